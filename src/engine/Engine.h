@@ -1,0 +1,126 @@
+// Engine: owns every subsystem and runs the frame; game code reaches it through the facades below.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Event.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+
+namespace suds {
+
+class TweenManager;
+class PhysicsWorld;
+class UISystem;
+class AudioSystem;
+class RoutineScheduler;
+
+class Engine {
+public:
+    // The newest engine becomes the current one; it clears every static event.
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();      // the current engine; aborts with a message when there is none
+    static Engine* TryGet();   // null when there is none
+
+    Time time;
+    Input input;
+    Log log;
+    Random random;
+    Screen screen;
+    SceneManager scenes;
+
+    PrefsStore& prefs() { return *prefs_; }
+    void SetPrefs(std::unique_ptr<PrefsStore> p);
+    TweenManager& tweens() { return *tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    UISystem& ui() { return *ui_; }
+    AudioSystem& audio() { return *audio_; }
+    RoutineScheduler& routines() { return *routines_; }
+
+    // Runs one frame of `dt` real seconds with this frame's pointer.
+    void Step(float dt, const PointerFrame& pointer);
+    void Step(float dt) { Step(dt, input.LastFrame()); }
+    // Loads a scene at once (start of the game, tests).
+    bool LoadSceneNow(const std::string& name);
+    Scene* activeScene() const { return active_.get(); }
+    Scene& persistentScene() { return *persistent_; }
+    // Reports the application going to the background (true) or coming back (false).
+    void SetApplicationPaused(bool paused);
+    // Every live object of both scenes, active scene first, in hierarchy order.
+    void ForEachObject(const std::function<bool(GameObject*)>& fn) const;
+
+    // Scene-building state: while true, new components wait for the scene's activation pass.
+    bool building() const { return building_; }
+
+    // Internal hooks used by GameObject and Component.
+    GameObject* NewObject(const std::string& name, Transform* parent);
+    void Attached(Component* c);
+    void ActiveChanged(GameObject* obj, bool nowActive);
+    void QueueDestroy(Object* o, float delay = 0);
+    void DestroyNow(GameObject* obj);
+    void DestroyNow(Component* c);
+    void MakePersistent(GameObject* obj);
+    void SetComponentEnabled(Component* c, bool on);
+    GameObject* InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos, const Quat* rot);
+
+private:
+    void RunPendingStarts();
+    template <class F>
+    void ForEachLive(F&& f);
+    void CompactLive();
+    void Enable(Component* c);
+    void Disable(Component* c);
+    void Activate(GameObject* obj);
+    void Deactivate(GameObject* obj);
+    void FlushDestroys();
+    void DoSceneLoad(int index);
+    struct CopyContext;
+    GameObject* CopyTree(const GameObject* src, Transform* parent, CopyContext& ctx);
+
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<UISystem> ui_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RoutineScheduler> routines_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+
+    std::vector<Component*> live_;  // enabled components on active objects, in enabling order
+    bool liveDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    struct PendingDestroy {
+        RefBase target;
+        float delay;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyardObjects_;
+    std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    double fixedAccumulator_ = 0;
+    bool building_ = false;
+    bool paused_ = false;
+    Engine* previous_ = nullptr;
+};
+
+// Facades bound to the current engine.
+inline Time& GetTime() { return Engine::Get().time; }
+inline Input& GetInput() { return Engine::Get().input; }
+inline PrefsStore& GetPrefs() { return Engine::Get().prefs(); }
+inline SceneManager& GetScenes() { return Engine::Get().scenes; }
+inline Random& GetRandom() { return Engine::Get().random; }
+inline Screen& GetScreen() { return Engine::Get().screen; }
+
+}  // namespace suds

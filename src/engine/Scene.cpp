@@ -1,0 +1,109 @@
+// Scenes and the scene manager.
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace suds {
+
+Scene::~Scene() = default;
+
+GameObject* Scene::Adopt(std::unique_ptr<GameObject> obj) {
+    GameObject* raw = obj.get();
+    raw->scene_ = this;
+    raw->sceneSlot_ = objects_.size();
+    objects_.push_back(std::move(obj));
+    return raw;
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
+    size_t slot = obj->sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != obj) return nullptr;
+    std::unique_ptr<GameObject> out = std::move(objects_[slot]);
+    if (slot != objects_.size() - 1) {
+        objects_[slot] = std::move(objects_.back());
+        objects_[slot]->sceneSlot_ = slot;
+    }
+    objects_.pop_back();
+    RemoveRoot(obj);
+    out->scene_ = nullptr;
+    return out;
+}
+
+void Scene::AddRoot(GameObject* obj) {
+    if (std::find(roots_.begin(), roots_.end(), obj) == roots_.end()) roots_.push_back(obj);
+}
+
+void Scene::RemoveRoot(GameObject* obj) { std::erase(roots_, obj); }
+
+static bool Visit(GameObject* o, const std::function<bool(GameObject*)>& fn) {
+    if (!fn(o)) return false;
+    auto kids = o->transform()->children();
+    for (Transform* c : kids)
+        if (!Visit(c->gameObject(), fn)) return false;
+    return true;
+}
+
+void Scene::ForEachObject(const std::function<bool(GameObject*)>& fn) const {
+    auto roots = roots_;
+    for (GameObject* r : roots)
+        if (!Visit(r, fn)) return;
+}
+
+void SceneManager::Register(const std::string& name, SceneBuilder builder) {
+    if (IndexOf(name) >= 0) {
+        LogError("Scene \"" + name + "\" is registered twice; the second builder is ignored.");
+        return;
+    }
+    entries_.push_back({name, std::move(builder)});
+}
+
+std::string SceneManager::SceneNameAt(int index) const {
+    if (index < 0 || index >= SceneCount()) return "";
+    return entries_[index].name;
+}
+
+int SceneManager::IndexOf(const std::string& name) const {
+    for (int i = 0; i < SceneCount(); ++i)
+        if (entries_[i].name == name) return i;
+    return -1;
+}
+
+std::string SceneManager::ActiveSceneName() const {
+    Scene* s = engine_ ? engine_->activeScene() : nullptr;
+    return s ? s->name() : "";
+}
+
+int SceneManager::ActiveSceneIndex() const {
+    Scene* s = engine_ ? engine_->activeScene() : nullptr;
+    return s ? s->buildIndex() : -1;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    int i = IndexOf(name);
+    if (i < 0) {
+        LogError("Scene \"" + name + "\" couldn't be loaded because it is not in the build.");
+        return;
+    }
+    pending_ = i;
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+        LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: out of range.");
+        return;
+    }
+    pending_ = buildIndex;
+}
+
+void SceneManager::ReloadActiveScene() {
+    int i = ActiveSceneIndex();
+    if (i < 0) {
+        LogError("There is no registered active scene to reload.");
+        return;
+    }
+    pending_ = i;
+}
+
+}  // namespace suds

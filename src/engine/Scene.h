@@ -1,0 +1,77 @@
+// Scene: owns its objects; the scene manager keeps the named builders in build order.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+
+namespace suds {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    size_t objectCount() const { return objects_.size(); }
+
+    // Visits every object depth first in hierarchy order; return false from `fn` to stop.
+    void ForEachObject(const std::function<bool(GameObject*)>& fn) const;
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    friend class Transform;
+    GameObject* Adopt(std::unique_ptr<GameObject> obj);
+    std::unique_ptr<GameObject> Release(GameObject* obj);
+    void AddRoot(GameObject* obj);
+    void RemoveRoot(GameObject* obj);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class SceneManager {
+public:
+    // Adds a scene to the build order.
+    void Register(const std::string& name, SceneBuilder builder);
+    int SceneCount() const { return static_cast<int>(entries_.size()); }
+    // Empty when out of range.
+    std::string SceneNameAt(int index) const;
+    int IndexOf(const std::string& name) const;  // -1 when unknown
+    bool Has(const std::string& name) const { return IndexOf(name) >= 0; }
+
+    std::string ActiveSceneName() const;
+    int ActiveSceneIndex() const;
+
+    // Replaces the active scene at the end of this frame. An unknown name is logged and ignored.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    void ReloadActiveScene();
+    bool HasPendingLoad() const { return pending_ >= 0; }
+    int loadCount() const { return loadCount_; }
+
+private:
+    friend class Engine;
+    struct Entry {
+        std::string name;
+        SceneBuilder builder;
+    };
+    std::vector<Entry> entries_;
+    int pending_ = -1;
+    int loadCount_ = 0;
+    Engine* engine_ = nullptr;
+};
+
+}  // namespace suds

@@ -1,0 +1,197 @@
+// Transform: hierarchy and poses.
+#include "engine/Transform.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+
+namespace suds {
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        LogError("Can't make '" + name() + "' a child of its own descendant '" + parent->name() + "'.");
+        return;
+    }
+    GameObject* obj = gameObject();
+    bool wasActive = obj->activeInHierarchy();
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+
+    Scene* oldScene = obj->scene();
+    if (parent_) {
+        std::erase(parent_->children_, this);
+    } else if (oldScene) {
+        oldScene->RemoveRoot(obj);
+    }
+    parent_ = parent;
+    Engine& engine = Engine::Get();
+    Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
+    if (parent) {
+        parent->children_.push_back(this);
+    }
+    if (newScene != oldScene && oldScene && newScene) {
+        // the subtree moves with its object
+        std::vector<GameObject*> subtree;
+        std::function<void(Transform*)> collect = [&](Transform* t) {
+            subtree.push_back(t->gameObject());
+            for (Transform* c : t->children_) collect(c);
+        };
+        collect(this);
+        for (GameObject* g : subtree) newScene->Adopt(oldScene->Release(g));
+    }
+    if (!parent && newScene) newScene->AddRoot(obj);
+
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
+        localScale_ = Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+    }
+    bool nowActive = obj->activeInHierarchy();
+    if (wasActive != nowActive) engine.ActiveChanged(obj, nowActive);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) {
+        LogError("Child index " + std::to_string(index) + " is out of range for '" + name() + "' (" +
+                 std::to_string(childCount()) + " children).");
+        return nullptr;
+    }
+    return children_[index];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parent_) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    Scene* s = gameObject()->scene();
+    if (!s) return 0;
+    auto it = std::find(s->roots_.begin(), s->roots_.end(), gameObject());
+    return static_cast<int>(it - s->roots_.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parent_) {
+        auto& v = parent_->children_;
+        std::erase(v, this);
+        index = std::clamp(index, 0, static_cast<int>(v.size()));
+        v.insert(v.begin() + index, this);
+        return;
+    }
+    Scene* s = gameObject()->scene();
+    if (!s) return;
+    auto& v = s->roots_;
+    std::erase(v, gameObject());
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, gameObject());
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == other) return true;
+    return false;
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+void Transform::DetachChildren() {
+    auto kids = children_;
+    for (Transform* c : kids) c->SetParent(nullptr, true);
+}
+
+Vec3 Transform::localEulerAngles() const { return math::ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& e) { localRotation_ = math::Euler(e); }
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1), localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * m : m;
+}
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const { return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_; }
+
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vec3 Transform::eulerAngles() const { return math::ToEuler(rotation()); }
+
+void Transform::SetPosition(const Vec3& p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
+
+void Transform::SetRotation(const Quat& q) {
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+}
+
+void Transform::SetEulerAngles(const Vec3& e) { SetRotation(math::Euler(e)); }
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::forward() const { return rotation() * math::kForward; }
+Vec3 Transform::right() const { return rotation() * math::kRight; }
+Vec3 Transform::up() const { return rotation() * math::kUp; }
+void Transform::SetForward(const Vec3& f) { SetRotation(math::LookRotation(f)); }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const {
+    Vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
+    return parent_ ? parent_->TransformPoint(local) : local;
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
+    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Vec3 v = glm::inverse(localRotation_) * (inParent - localPosition_);
+    return Vec3(localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0,
+                localScale_.z != 0 ? v.z / localScale_.z : 0);
+}
+
+Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+    SetPosition(position() + (worldSpace ? delta : rotation() * delta));
+}
+
+void Transform::Rotate(const Vec3& e, bool worldSpace) {
+    Quat q = math::Euler(e);
+    if (worldSpace) {
+        SetRotation(q * rotation());
+    } else {
+        localRotation_ = glm::normalize(localRotation_ * q);
+    }
+}
+
+void Transform::LookAt(const Vec3& p, const Vec3& up) {
+    Vec3 d = p - position();
+    if (glm::dot(d, d) < 1e-12f) return;
+    SetRotation(math::LookRotation(d, up));
+}
+
+}  // namespace suds

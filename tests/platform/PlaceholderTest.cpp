@@ -1,0 +1,3 @@
+// Placeholder until the services have tests.
+#include <gtest/gtest.h>
+TEST(Platform, Builds) { SUCCEED(); }
