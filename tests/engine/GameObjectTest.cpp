@@ -21,10 +21,12 @@ struct Probe : ComponentT<Probe> {
     void OnDestroy() override { Rec("OnDestroy"); }
 };
 
-class GameObjectTest : public test::SceneFixture {};
+class GameObjectTest : public test::SceneFixture {
+protected:
+    std::vector<std::string> calls;
+};
 
 TEST_F(GameObjectTest, LifecycleOrderOnSceneLoad) {
-    std::vector<std::string> calls;
     LoadScene("A", [&](Scene&) {
         for (const char* id : {"a", "b"}) {
             auto* p = GameObject::Create(id)->AddComponent<Probe>();
