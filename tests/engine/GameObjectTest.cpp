@@ -8,6 +8,8 @@ using namespace suds;
 namespace {
 
 struct Probe : ComponentT<Probe> {
+    Probe() = default;
+    Probe(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
     std::vector<std::string>* log = nullptr;
     std::string id;
     void Rec(const char* what) {
@@ -17,27 +19,229 @@ struct Probe : ComponentT<Probe> {
     void OnEnable() override { Rec("OnEnable"); }
     void Start() override { Rec("Start"); }
     void Update() override { Rec("Update"); }
+    void LateUpdate() override { Rec("LateUpdate"); }
     void OnDisable() override { Rec("OnDisable"); }
     void OnDestroy() override { Rec("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Rec(p ? "Pause" : "Resume"); }
+};
+
+// Holds references into its own tree and out of it, to check the copy re-points only the former.
+struct Linker : ComponentT<Linker> {
+    Ref<GameObject> child;
+    Ref<Probe> probe;
+    Ref<GameObject> outside;
+    std::vector<Ref<Transform>> list;
 };
 
 class GameObjectTest : public test::SceneFixture {
 protected:
+    Probe* MakeProbe(const std::string& id, Transform* parent = nullptr) {
+        return GameObject::Create(id, parent)->AddComponent<Probe>(&calls, id);
+    }
     std::vector<std::string> calls;
 };
 
-TEST_F(GameObjectTest, LifecycleOrderOnSceneLoad) {
+TEST_F(GameObjectTest, SceneLoadAwakesEverythingBeforeAnyStart) {
     LoadScene("A", [&](Scene&) {
-        for (const char* id : {"a", "b"}) {
-            auto* p = GameObject::Create(id)->AddComponent<Probe>();
-            p->log = &calls;
-            p->id = id;
-        }
+        MakeProbe("a");
+        MakeProbe("b");
     });
     Frames(1);
-    std::vector<std::string> want = {"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable",
-                                     "a:Start", "b:Start",    "a:Update", "b:Update"};
+    std::vector<std::string> want = {"a:Awake",  "a:OnEnable", "b:Awake",      "b:OnEnable",    "a:Start",
+                                     "b:Start",  "a:Update",   "b:Update",     "a:LateUpdate", "b:LateUpdate"};
     EXPECT_EQ(calls, want);
+}
+
+TEST_F(GameObjectTest, AddedComponentAwakesAtOnceAndStartsBeforeItsFirstUpdate) {
+    Probe* p = MakeProbe("x");
+    EXPECT_EQ(calls, (std::vector<std::string>{"x:Awake", "x:OnEnable"}));
+    calls.clear();
+    Frames(1);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[0], "x:Start");
+    EXPECT_EQ(calls[1], "x:Update");
+    (void)p;
+}
+
+TEST_F(GameObjectTest, DeactivatingAParentDisablesChildrenAndReactivationEnablesThem) {
+    Probe* parent = MakeProbe("p");
+    Probe* child = MakeProbe("c", parent->transform());
+    Frames(1);
+    calls.clear();
+    parent->gameObject()->SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnDisable", "c:OnDisable"}));
+    EXPECT_FALSE(child->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(child->gameObject()->activeSelf());
+    calls.clear();
+    Frames(1);
+    EXPECT_TRUE(calls.empty()) << "inactive objects get no updates";
+    parent->gameObject()->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:OnEnable", "c:OnEnable"}));
+}
+
+TEST_F(GameObjectTest, InactiveObjectAwakesOnlyWhenFirstActivated) {
+    GameObject* g = GameObject::Create("late");
+    g->SetActive(false);
+    g->AddComponent<Probe>(&calls, "late");
+    EXPECT_TRUE(calls.empty());
+    g->SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+}
+
+TEST_F(GameObjectTest, DisabledComponentGetsNoStartUntilEnabled) {
+    Probe* p = MakeProbe("d");
+    p->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "d:Start"), 0);
+    p->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "d:Start"), 1);
+}
+
+TEST_F(GameObjectTest, DestroyWaitsForTheEndOfTheFrameAndRefsGoNull) {
+    Probe* p = MakeProbe("gone");
+    Ref<Probe> ref(p);
+    Ref<GameObject> obj(p->gameObject());
+    Frames(1);
+    Destroy(p->gameObject());
+    EXPECT_TRUE(ref) << "still there until the frame ends";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(obj);
+    EXPECT_EQ(calls.back(), "gone:OnDestroy");
+}
+
+TEST_F(GameObjectTest, DestroyImmediateTakesTheWholeTree) {
+    Probe* root = MakeProbe("r");
+    Probe* kid = MakeProbe("k", root->transform());
+    Ref<Probe> kidRef(kid);
+    DestroyImmediate(root->gameObject());
+    EXPECT_FALSE(kidRef);
+    EXPECT_EQ(GameObject::Find("k"), nullptr);
+    Frames(1);  // the memory goes at the end of the frame without trouble
+}
+
+TEST_F(GameObjectTest, DestroyingOneComponentKeepsTheObject) {
+    Probe* p = MakeProbe("one");
+    GameObject* g = p->gameObject();
+    Destroy(p);
+    Frames(1);
+    EXPECT_EQ(g->GetComponent<Probe>(), nullptr);
+    EXPECT_NE(GameObject::Find("one"), nullptr);
+}
+
+TEST_F(GameObjectTest, SelfDestroyDuringUpdateIsSafe) {
+    struct Suicide : ComponentT<Suicide> {
+        void Update() override { DestroyImmediate(gameObject()); }
+    };
+    GameObject::Create("s")->AddComponent<Suicide>();
+    Frames(3);
+    EXPECT_EQ(GameObject::Find("s"), nullptr);
+}
+
+TEST_F(GameObjectTest, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
+    GameObject* holder = GameObject::Create("Templates");
+    holder->SetActive(false);
+    GameObject* tmpl = GameObject::Create("Thing", holder->transform());
+    GameObject* child = GameObject::Create("Child", tmpl->transform());
+    child->transform()->SetLocalPosition({0, 2, 0});
+    auto* probe = child->AddComponent<Probe>();
+    GameObject* outside = GameObject::Create("Outside");
+    auto* link = tmpl->AddComponent<Linker>();
+    link->child = child;
+    link->probe = probe;
+    link->outside = outside;
+    link->list = {child->transform(), outside->transform()};
+
+    GameObject* copy = Instantiate(tmpl, Vec3{5, 0, 0}, Quat(1, 0, 0, 0));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->activeInHierarchy()) << "the copy leaves the inactive holder behind";
+    auto* copyLink = copy->GetComponent<Linker>();
+    ASSERT_NE(copyLink, nullptr);
+    GameObject* copyChild = copy->transform()->GetChild(0)->gameObject();
+    EXPECT_EQ(copyLink->child.Get(), copyChild);
+    EXPECT_EQ(copyLink->probe.Get(), copyChild->GetComponent<Probe>());
+    EXPECT_EQ(copyLink->outside.Get(), outside) << "references out of the tree stay";
+    EXPECT_EQ(copyLink->list[0].Get(), copyChild->transform());
+    EXPECT_EQ(copyLink->list[1].Get(), outside->transform());
+    EXPECT_TRUE(math::Approximately(copyChild->transform()->position(), Vec3{5, 2, 0}));
+    EXPECT_EQ(link->child.Get(), child) << "the template is untouched";
+}
+
+TEST_F(GameObjectTest, InstantiateOfMissingTemplateLogsAndReturnsNull) {
+    EXPECT_EQ(Instantiate(static_cast<const GameObject*>(nullptr)), nullptr);
+    EXPECT_TRUE(Logged("Instantiate"));
+}
+
+TEST_F(GameObjectTest, FindByTagIsInSceneOrderAndSkipsInactive) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c", a->transform());
+    for (auto* g : {a, b, c}) g->SetTag("Gate");
+    b->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Gate"), (std::vector<GameObject*>{a, c}));
+}
+
+TEST_F(GameObjectTest, SceneLoadReplacesObjectsButKeepsSurvivors) {
+    LoadScene("One", [&](Scene&) {
+        MakeProbe("temp");
+        DontDestroyOnLoad(MakeProbe("keeper")->gameObject());
+    });
+    engine->scenes.Register("Two", [&](Scene&) { MakeProbe("fresh"); });
+    engine->scenes.LoadScene("Two");
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "One") << "a load waits for the end of the frame";
+    Frames(1);
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "Two");
+    EXPECT_EQ(GameObject::Find("temp"), nullptr);
+    EXPECT_NE(GameObject::Find("keeper"), nullptr);
+    EXPECT_NE(GameObject::Find("fresh"), nullptr);
+    EXPECT_EQ(engine->scenes.SceneCount(), 2);
+}
+
+TEST_F(GameObjectTest, UnknownSceneIsLoggedAndIgnored) {
+    LoadScene("Only", [](Scene&) {});
+    engine->scenes.LoadScene("Nowhere");
+    Frames(1);
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "Only");
+    EXPECT_TRUE(Logged("Nowhere"));
+}
+
+TEST_F(GameObjectTest, ApplicationPauseReachesLiveComponents) {
+    MakeProbe("p");
+    Frames(1);
+    calls.clear();
+    engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(true);
+    engine->SetApplicationPaused(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p:Pause", "p:Resume"}));
+}
+
+TEST_F(GameObjectTest, ReparentingUnderInactiveParentDisables) {
+    GameObject* off = GameObject::Create("off");
+    off->SetActive(false);
+    Probe* p = MakeProbe("moved");
+    calls.clear();
+    p->transform()->SetParent(off->transform());
+    EXPECT_EQ(calls, (std::vector<std::string>{"moved:OnDisable"}));
+}
+
+TEST_F(GameObjectTest, ChildIndexOutOfRangeIsLoggedNotFatal) {
+    GameObject* g = GameObject::Create("lonely");
+    EXPECT_EQ(g->transform()->GetChild(3), nullptr);
+    EXPECT_TRUE(Logged("out of range"));
+}
+
+TEST_F(GameObjectTest, SiblingOrder) {
+    GameObject* p = GameObject::Create("p");
+    GameObject* a = GameObject::Create("a", p->transform());
+    GameObject* b = GameObject::Create("b", p->transform());
+    GameObject* c = GameObject::Create("c", p->transform());
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(p->transform()->GetChild(0)->gameObject(), b);
+    EXPECT_EQ(p->transform()->GetChild(2)->gameObject(), a);
+    c->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(c->transform()->GetSiblingIndex(), 0);
+    EXPECT_EQ(b->transform()->GetSiblingIndex(), 1);
 }
 
 }  // namespace
