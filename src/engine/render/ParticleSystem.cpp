@@ -1,0 +1,113 @@
+// CPU particles: emission by rate and burst, motion, ageing and fade-out.
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace suds {
+
+template <class F>
+void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
+    if (!withChildren || !gameObject()) {
+        f(*this);
+        return;
+    }
+    for (ParticleSystem* ps : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) f(*ps);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        if (ps.playing_ && ps.emitting_) return;  // already running: a second Play does not restart
+        ps.playing_ = true;
+        ps.emitting_ = true;
+        ps.time_ = 0;
+        ps.emitDebt_ = 0;
+        ps.Emit(ps.burstCount);
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
+        ps.emitting_ = false;
+        ps.playing_ = false;
+    });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    ForSelfAndChildren(withChildren, [](ParticleSystem& ps) { ps.particles_.clear(); });
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && particleCount() < maxParticles; ++i) EmitOne();
+}
+
+void ParticleSystem::EmitOne() {
+    Random& rng = Engine::Get().random;
+    // A direction inside the cone around forward: pick an angle off the axis and a turn around it.
+    float off = rng.Range(0.f, std::max(0.f, coneAngle)) * math::kDeg2Rad;
+    float turn = rng.Range(0.f, 2.f * math::kPi);
+    Vec3 local{std::sin(off) * std::cos(turn), std::sin(off) * std::sin(turn), std::cos(off)};
+    Transform* t = transform();
+    Particle p;
+    p.position = t ? t->position() : Vec3{0, 0, 0};
+    p.velocity = (t ? t->rotation() * local : local) * startSpeed;
+    p.color = startColor;
+    p.size = startSize;
+    p.lifetime = std::max(startLifetime, 1e-3f);
+    particles_.push_back(p);
+}
+
+void ParticleSystem::OnEnable() {
+    if (playOnAwake) {
+        playing_ = false;
+        Play(false);
+    }
+}
+
+void ParticleSystem::Update() {
+    Simulate(Engine::Get().time.deltaTime);
+}
+
+void ParticleSystem::Age(float dt) {
+    for (Particle& p : particles_) {
+        p.age += dt;
+        p.velocity.y -= gravity * dt;
+        p.position += p.velocity * dt;
+        float life = math::Clamp01(p.age / p.lifetime);
+        p.color = startColor;
+        p.color.a = startColor.a * (1.f - life);
+        p.size = startSize * math::Lerp(1.f, sizeOverLifetime, life);
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0) return;
+    Age(dt);
+    if (!emitting_) {
+        if (playing_ && particles_.empty()) playing_ = false;
+        return;
+    }
+    // Emit for the part of the step that lies inside the pass.
+    float emitTime = dt;
+    time_ += dt;
+    if (time_ >= duration) {
+        if (loop && duration > 0) {
+            time_ = std::fmod(time_, duration);
+        } else {
+            emitTime = std::max(0.f, dt - (time_ - duration));
+            time_ = duration;
+            emitting_ = false;
+        }
+    }
+    emitDebt_ += std::max(0.f, emissionRate) * emitTime;
+    int n = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(n);
+    Emit(n);
+}
+
+}  // namespace suds

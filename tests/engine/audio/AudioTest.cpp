@@ -1,0 +1,141 @@
+// Audio: playing state follows clip length and pitch; the mix applies source and global volume and pitch.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "testkit/SceneFixture.h"
+
+using namespace suds;
+
+namespace {
+
+constexpr int kRate = 1000;  // a low rate keeps sample arithmetic readable
+
+class AudioTest : public test::SceneFixture {
+protected:
+    AudioSource* Source(AudioClipPtr clip) {
+        auto* s = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->clip = std::move(clip);
+        return s;
+    }
+    AudioSystem& audio() { return engine->audio(); }
+    std::vector<float> Mix(int frames, int rate = kRate) {
+        std::vector<float> out(static_cast<size_t>(frames), 99.f);
+        audio().Mix(out.data(), frames, rate);
+        return out;
+    }
+};
+
+TEST_F(AudioTest, PlayingEndsAfterTheClipLengthDividedByPitch) {
+    struct Case {
+        float pitch;
+        float stillPlayingAt, stoppedAt;
+    };
+    for (Case c : {Case{1.f, 0.95f, 1.05f}, Case{2.f, 0.45f, 0.55f}, Case{0.5f, 1.9f, 2.1f}}) {
+        auto* s = Source(AudioClip::Constant("c", 0.5f, 1.f, kRate));
+        s->pitch = c.pitch;
+        s->Play();
+        audio().Update(c.stillPlayingAt);
+        EXPECT_TRUE(s->isPlaying()) << "pitch " << c.pitch;
+        audio().Update(c.stoppedAt - c.stillPlayingAt);
+        EXPECT_FALSE(s->isPlaying()) << "pitch " << c.pitch;
+        EXPECT_EQ(audio().playingCount(), 0);
+    }
+}
+
+TEST_F(AudioTest, LoopKeepsPlayingAndStopOrDeactivationEndsIt) {
+    auto* s = Source(AudioClip::Constant("c", 0.5f, 0.2f, kRate));
+    s->loop = true;
+    s->Play();
+    audio().Update(1.05f);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.05f, 1e-3f);
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+
+    s->Play();
+    s->gameObject()->SetActive(false);
+    EXPECT_FALSE(s->isPlaying());
+    s->Play();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(Logged("cannot play while disabled"));
+}
+
+TEST_F(AudioTest, OneShotsCountAsPlayingAndMissingClipsAreLogged) {
+    auto* s = Source(nullptr);
+    s->Play();
+    EXPECT_TRUE(Logged("Play without a clip"));
+    s->PlayOneShot(AudioClip::Constant("short", 0.1f, 0.1f, kRate));
+    EXPECT_TRUE(s->isPlaying()) << "a pool asking for a free source right after sees it busy";
+    audio().Update(0.11f);
+    EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioTest, MixScalesByVolumeAndGlobalVolumeAndSumsSources) {
+    auto* a = Source(AudioClip::Constant("a", 0.5f, 1.f, kRate));
+    auto* b = Source(AudioClip::Constant("b", 0.25f, 1.f, kRate));
+    a->volume = 0.5f;
+    audio().volume = 0.8f;
+    a->Play();
+    auto out = Mix(10);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.2f);
+
+    b->PlayOneShot(b->clip, 0.5f);
+    out = Mix(10);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.2f + 0.25f * 0.5f * 0.8f);
+
+    audio().volume = 0;
+    out = Mix(10);
+    for (float v : out) EXPECT_FLOAT_EQ(v, 0.f) << "muted globally";
+}
+
+TEST_F(AudioTest, MixResamplesByPitchAndStopsAtTheClipEnd) {
+    // A ramp 0, 1, 2, ... (scaled) shows which samples are read.
+    std::vector<float> ramp(100);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 100.f;
+    auto* s = Source(std::make_shared<AudioClip>("ramp", ramp, kRate));
+    s->pitch = 1.5f;
+    s->Play();
+    auto out = Mix(4);
+    EXPECT_FLOAT_EQ(out[0], 0.f);
+    EXPECT_FLOAT_EQ(out[1], 0.015f) << "linear between samples 1 and 2";
+    EXPECT_FLOAT_EQ(out[3], 0.045f);
+
+    s->pitch = 1.f;
+    s->Play();
+    out = Mix(120, kRate * 2);  // the output runs twice as fast as the clip
+    EXPECT_FLOAT_EQ(out[1], 0.005f);
+    out = Mix(120, kRate * 2);
+    EXPECT_FLOAT_EQ(out[85], 0.f) << "past the last sample the mix is silent";
+}
+
+TEST_F(AudioTest, MixerNeverTrailsTheGameClockByMoreThanItsLatency) {
+    std::vector<float> ramp(2000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<float>(i) / 2000.f;
+    auto* s = Source(std::make_shared<AudioClip>("ramp", ramp, kRate));
+    s->Play();
+    audio().Update(1.f);  // a long stall with no mixing
+    auto out = Mix(1);
+    EXPECT_NEAR(out[0], 0.9f / 2.f, 1e-4f) << "resumes 0.1 s behind the 1 s game position";
+}
+
+TEST_F(AudioTest, LibraryMakesEveryNamedClipAndRefusesUnknownNames) {
+    AudioClipLibrary lib;
+    for (const auto& name : AudioClipLibrary::Names()) {
+        AudioClipPtr c = lib.Get(name);
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_GT(c->length(), 0.02f) << name;
+        EXPECT_LT(c->length(), 2.f) << name;
+        float peak = 0;
+        for (float v : c->samples()) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.05f) << name << " is audible";
+        EXPECT_LE(peak, 1.f) << name << " does not clip";
+        EXPECT_EQ(lib.Get(name), c) << "made once and shared";
+    }
+    EXPECT_EQ(lib.Get("nope"), nullptr);
+    EXPECT_TRUE(Logged("no sound named \"nope\""));
+}
+
+}  // namespace
