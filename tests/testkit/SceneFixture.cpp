@@ -1,9 +1,12 @@
 // The shared scene fixture.
 #include "testkit/SceneFixture.h"
 
+#include "platform/Services.h"
+
 namespace suds::test {
 
 SceneFixture::SceneFixture() : engine(std::make_unique<Engine>()) {
+    platform::Services::Reset();
     auto p = std::make_unique<MemoryPrefs>();
     prefs_ = p.get();
     engine->SetPrefs(std::move(p));
@@ -13,7 +16,10 @@ SceneFixture::SceneFixture() : engine(std::make_unique<Engine>()) {
     engine->random.Seed(12345);
 }
 
-SceneFixture::~SceneFixture() { engine.reset(); }
+SceneFixture::~SceneFixture() {
+    engine.reset();
+    platform::Services::Reset();
+}
 
 void SceneFixture::Frames(int n) {
     for (int i = 0; i < n; ++i) {
