@@ -1,0 +1,64 @@
+// Canvas scaling and its registration with the UI system.
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/ui/UISystem.h"
+
+namespace suds {
+
+float Canvas::scaleFactor() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.f;
+    const Screen* screen = Engine::TryGet() ? &Engine::Get().screen : nullptr;
+    if (!screen || screen->width <= 0 || screen->height <= 0) return 1.f;
+    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.f;
+    // Blending on a log scale keeps a halfway match symmetric: twice as wide and half as tall gives 1.
+    float logW = std::log2(static_cast<float>(screen->width) / referenceResolution.x);
+    float logH = std::log2(static_cast<float>(screen->height) / referenceResolution.y);
+    float match = math::Clamp01(matchWidthOrHeight);
+    return std::exp2(math::Lerp(logW, logH, match));
+}
+
+Rect Canvas::ScreenRect() const {
+    const Screen& s = Engine::Get().screen;
+    return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
+Vec2 Canvas::size() const {
+    Rect r = ScreenRect();
+    return Vec2(r.width, r.height) / scaleFactor();
+}
+
+Canvas* Canvas::Of(const GameObject* obj) {
+    for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+void Canvas::SyncTransform() {
+    Transform* t = transform();
+    if (!t) return;
+    Rect r = ScreenRect();
+    float sf = scaleFactor();
+    t->SetPosition({r.width * 0.5f, r.height * 0.5f, 0});
+    t->SetRotation(Quat(1, 0, 0, 0));
+    Vec3 parentScale = t->parent() ? t->parent()->lossyScale() : Vec3(1);
+    auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
+    t->SetLocalScale({safeDiv(sf, parentScale.x), safeDiv(sf, parentScale.y), safeDiv(sf, parentScale.z)});
+}
+
+void Canvas::Awake() {
+    SyncTransform();
+}
+
+void Canvas::OnEnable() {
+    SyncTransform();
+    if (Engine* e = Engine::TryGet()) e->ui().Register(this);
+}
+
+void Canvas::OnDisable() {
+    if (Engine* e = Engine::TryGet()) e->ui().Unregister(this);
+}
+
+}  // namespace suds

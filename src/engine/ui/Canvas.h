@@ -1,0 +1,48 @@
+// Canvas: a screen-space overlay that holds UI elements and scales their layout to the screen.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Screen.h"
+
+namespace suds {
+
+// A canvas covers the whole screen. Its children are laid out in canvas units: a layout designed at
+// `referenceResolution` fits any window because one canvas unit is `scaleFactor()` pixels. The
+// canvas keeps its own Transform at the screen centre with that scale, so the world position of any
+// element below it is its position in screen pixels (origin bottom left); moving or tweening an
+// element's world position moves it on screen.
+class Canvas : public ComponentT<Canvas> {
+public:
+    enum class ScaleMode {
+        ConstantPixelSize,    // one canvas unit is `constantScaleFactor` pixels
+        ScaleWithScreenSize,  // fit `referenceResolution`, matching width, height or between
+    };
+
+    // Higher orders draw on top and take the pointer first; equal orders follow hierarchy order.
+    int sortingOrder = 0;
+    ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
+    Vec2 referenceResolution{1080, 1920};
+    // 0 matches the width, 1 the height, values between blend the two (on a log scale).
+    float matchWidthOrHeight = 0.f;
+    float constantScaleFactor = 1.f;
+
+    // Pixels per canvas unit for the current screen.
+    float scaleFactor() const;
+    // The canvas size in canvas units (the screen divided by the scale factor).
+    Vec2 size() const;
+    // The screen in pixels.
+    Rect ScreenRect() const;
+
+    // The nearest canvas at or above `obj`, or null.
+    static Canvas* Of(const GameObject* obj);
+    // Puts the Transform at the screen centre with the current scale factor (the UI system calls it
+    // every frame; call it after changing the screen or the scaling mid-frame).
+    void SyncTransform();
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace suds
