@@ -1,12 +1,111 @@
-// Light physics: colliders, rigid bodies, triggers and raycasts.
+// PhysicsWorld: the registered colliders and bodies, stepped once per fixed step by the engine.
 #pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 
 namespace suds {
 
+class Rigidbody;
+struct RaycastHit;
+
 class PhysicsWorld {
 public:
-    // One fixed step: integrates bodies and sends trigger and collision callbacks.
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec3 gravity{0, -9.81f, 0};
+
+    // One fixed step: integrates bodies, pushes dynamic bodies out of solid colliders, then sends
+    // trigger and collision callbacks.
     void Step(float dt);
+
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask, bool hitTriggers) const;
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                       bool hitTriggers) const;
+    std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                         bool hitTriggers) const;
+
+    size_t colliderCount() const { return liveColliders_; }
+    size_t pairCount() const { return pairs_.size(); }
+
+    // Called by colliders and bodies as they are enabled and disabled.
+    void Register(Collider* c);
+    void Unregister(Collider* c);
+    void Register(Rigidbody* b);
+    void Unregister(Rigidbody* b);
+
+private:
+    struct Entry {
+        Collider* collider = nullptr;  // null once it has left the world
+        Ref<Collider> ref;             // guards against a collider freed without leaving
+        uint32_t id = 0;
+        Transform* transform = nullptr;  // a component never changes objects
+        Rigidbody* body = nullptr;       // refreshed every step
+        // The body lookup is reused while no body came or went and the chain of parents is the
+        // one it was made for; deeper chains than this are looked up every step.
+        static constexpr int kChain = 4;
+        Transform* chain[kChain] = {};
+        uint32_t bodyGeneration = 0;  // 0: no cached lookup
+        ColliderShape shape;
+        int proxy = -1;  // its place in the sweep list; -1 until it joins it
+    };
+    // What the sweep needs of a collider, kept small and in sweep order so that sorting and
+    // sweeping stay in cache; the entries themselves stay in registration order.
+    struct Proxy {
+        Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds
+        Rigidbody* body = nullptr;
+        int entry = 0;
+        bool valid = false;  // false while the transform holds non-finite numbers
+    };
+    struct Pair {
+        Ref<Collider> a, b;
+        uint32_t idA = 0, idB = 0;
+        bool trigger = false;
+        uint32_t lastStep = 0;
+    };
+    struct Contact;
+    struct Event;
+
+    void Compact();
+    void CompactBodies();
+    void DropLeftColliders();
+    void Integrate(float dt);
+    void RefreshEntries();
+    Rigidbody* LookUpBody(Entry& e) const;
+    Rigidbody* BodyOf(const Collider* c) const;
+    void SortEntries();
+    void FindContacts(std::vector<Contact>& out);
+    void ResolveContacts(const std::vector<Contact>& contacts);
+    void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
+    void Dispatch(const std::vector<Event>& events);
+
+    std::vector<Entry> entries_;  // registered colliders, in registration order
+    std::vector<Proxy> proxies_;  // nearly sorted along the sweep axis
+    struct BodyEntry {
+        Rigidbody* body = nullptr;  // null once it has left the world
+        Transform* transform = nullptr;
+    };
+    std::vector<BodyEntry> bodies_;
+    std::unordered_map<uint64_t, Pair> pairs_;
+    size_t liveColliders_ = 0;
+    bool collidersLeft_ = false;  // since the last compaction
+    bool collidersJoined_ = false;
+    uint32_t bodyGeneration_ = 1;       // changes whenever a body joins or leaves
+    uint32_t refreshedGeneration_ = 0;  // the generation the entries' bodies were looked up in
+    uint32_t nextId_ = 1;
+    uint32_t stepCount_ = 0;
+    int sweepAxis_ = 0;
+    float dt_ = 0.02f;
 };
 
 }  // namespace suds

@@ -1,0 +1,64 @@
+// Physics step cost with many moving trigger colliders, to check that it grows close to linearly.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+using namespace suds;
+
+struct Counter : ComponentT<Counter> {
+    long* enters = nullptr;
+    void OnTriggerEnter(Collider&) override { ++*enters; }
+};
+
+// Colliders spread along a track at a fixed density (two per metre on a 6 m wide band, like the
+// runner's), each with a kinematic body, swaying sideways every step so pairs keep starting and
+// ending and the sweep order keeps changing.
+void BM_TriggerStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Engine engine;
+    engine.log.ClearSinks();
+    engine.random.Seed(7);
+    long enters = 0;
+    std::vector<Transform*> moving;
+    std::vector<float> baseX;
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = GameObject::Create("c");
+        float x = engine.random.Range(-3.f, 3.f);
+        float z = engine.random.Range(0.f, n * 0.5f);
+        go->transform()->SetPosition({x, 0, z});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->radius = 0.3f;
+        s->isTrigger = (i % 2) == 0;
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<Counter>()->enters = &enters;
+        moving.push_back(go->transform());
+        baseX.push_back(x);
+    }
+    PhysicsWorld& world = engine.physics();
+    world.Step(0.02f);
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (int i = 0; i < n; ++i) {
+            Vec3 p = moving[i]->localPosition();
+            p.x = baseX[i] + 0.5f * std::sin(0.1f * frame + i);
+            moving[i]->SetLocalPosition(p);
+        }
+        world.Step(0.02f);
+    }
+    benchmark::DoNotOptimize(enters);
+    state.counters["pairs"] = static_cast<double>(world.pairCount());
+    state.counters["per_collider"] = benchmark::Counter(
+        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

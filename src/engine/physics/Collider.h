@@ -1,0 +1,74 @@
+// Colliders: the box and sphere volumes the physics world tests for triggers, contacts and rays.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/render/Camera.h"
+
+namespace suds {
+
+class Rigidbody;
+class PhysicsWorld;
+struct RaycastHit;
+
+// A collider's volume in world space: an oriented box or a sphere.
+struct ColliderShape {
+    enum class Kind { Box, Sphere };
+    Kind kind = Kind::Box;
+    Vec3 center{0, 0, 0};
+    Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes of its frame
+    Vec3 halfExtents{0, 0, 0};                         // box
+    float radius = 0;                                  // sphere
+};
+
+// The base of every collider. It takes part in physics while it is enabled on an active object.
+class Collider : public Component {
+public:
+    Collider() = default;
+    // A copy starts unregistered; it joins the world when it is enabled.
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+    ~Collider() override;
+
+    bool isTrigger = false;  // reports enter/stay/exit instead of pushing bodies apart
+    Vec3 center{0, 0, 0};    // in the object's local space
+
+    // The nearest enabled rigid body on this object or above it; null for a static collider.
+    Rigidbody* attachedRigidbody() const;
+    // The volume in world space (transform position, rotation and scale applied).
+    ColliderShape worldShape() const;
+    // The volume placed by a given local-to-world matrix.
+    virtual ColliderShape ShapeIn(const Mat4& localToWorld) const = 0;
+    // The world-space axis-aligned box around the volume.
+    Bounds bounds() const;
+    // The point of the volume nearest to `p` (p itself when it is inside).
+    Vec3 ClosestPoint(const Vec3& p) const;
+    // Casts against this collider alone; a ray starting inside the volume doesn't hit it.
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* world_ = nullptr;  // set while registered
+    int slot_ = -1;                  // index in the world's collider list
+    uint32_t worldId_ = 0;           // a new id at every registration; pairs remember it
+};
+
+class BoxCollider : public ComponentT<BoxCollider, Collider> {
+public:
+    Vec3 size{1, 1, 1};  // in the object's local space
+    ColliderShape ShapeIn(const Mat4& localToWorld) const override;
+};
+
+class SphereCollider : public ComponentT<SphereCollider, Collider> {
+public:
+    float radius = 0.5f;  // scaled by the largest axis of the object's scale
+    ColliderShape ShapeIn(const Mat4& localToWorld) const override;
+};
+
+}  // namespace suds

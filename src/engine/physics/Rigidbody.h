@@ -1,0 +1,102 @@
+// Rigidbody: a body the physics world moves with velocity, forces and gravity, or a kinematic one.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace suds {
+
+class PhysicsWorld;
+
+enum class ForceMode {
+    Force,           // continuous, mass-dependent: velocity += force * step / mass
+    Acceleration,    // continuous, ignores mass: velocity += acceleration * step
+    Impulse,         // at once, mass-dependent: velocity += impulse / mass
+    VelocityChange,  // at once, ignores mass: velocity += change
+};
+
+// World axes a body may not move along or turn about.
+enum class RigidbodyConstraints : uint32_t {
+    None = 0,
+    FreezePositionX = 1u << 1,
+    FreezePositionY = 1u << 2,
+    FreezePositionZ = 1u << 3,
+    FreezeRotationX = 1u << 4,
+    FreezeRotationY = 1u << 5,
+    FreezeRotationZ = 1u << 6,
+    FreezePosition = (1u << 1) | (1u << 2) | (1u << 3),
+    FreezeRotation = (1u << 4) | (1u << 5) | (1u << 6),
+    FreezeAll = FreezePosition | FreezeRotation,
+};
+constexpr RigidbodyConstraints operator|(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) | static_cast<uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator&(RigidbodyConstraints a, RigidbodyConstraints b) {
+    return static_cast<RigidbodyConstraints>(static_cast<uint32_t>(a) & static_cast<uint32_t>(b));
+}
+constexpr RigidbodyConstraints operator~(RigidbodyConstraints a) {
+    return static_cast<RigidbodyConstraints>(~static_cast<uint32_t>(a) &
+                                             static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
+}
+inline RigidbodyConstraints& operator|=(RigidbodyConstraints& a, RigidbodyConstraints b) {
+    return a = a | b;
+}
+inline RigidbodyConstraints& operator&=(RigidbodyConstraints& a, RigidbodyConstraints b) {
+    return a = a & b;
+}
+// True when every flag of `flags` is set in `c`.
+constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags) {
+    return (c & flags) == flags;
+}
+
+class Rigidbody : public ComponentT<Rigidbody> {
+public:
+    Rigidbody() = default;
+    // A copy keeps the settings and the motion but no pending forces or moves.
+    Rigidbody(const Rigidbody& o);
+    ~Rigidbody() override;
+
+    bool isKinematic = false;  // moved only by MovePosition / the transform; pushes, isn't pushed
+    bool useGravity = true;
+    float mass = 1;  // a mass that isn't a positive number is logged and read as 1
+    float drag = 0;  // linear damping per second
+    float angularDrag = 0.05f;
+    Vec3 velocity{0, 0, 0};         // world units per second
+    Vec3 angularVelocity{0, 0, 0};  // radians per second about each world axis
+    RigidbodyConstraints constraints = RigidbodyConstraints::None;
+
+    void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+    // Moves the body to `position` at the next physics step (a kinematic body reports the move
+    // as its velocity to the bodies it touches).
+    void MovePosition(const Vec3& position);
+    void MoveRotation(const Quat& rotation);
+    Vec3 position() const;
+    Quat rotation() const;
+    // The velocity the body moved with in the last step (for a kinematic body, from its moves).
+    Vec3 pointVelocity() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    float EffectiveMass();
+    PhysicsWorld* world_ = nullptr;
+    int slot_ = -1;
+    Vec3 force_{0, 0, 0};  // accumulated for the next step, already divided by mass
+    Vec3 torque_{0, 0, 0};
+    bool hasMove_ = false;
+    Vec3 movePosition_{0, 0, 0};
+    bool hasTurn_ = false;
+    Quat moveRotation_{1, 0, 0, 0};
+    Vec3 lastPosition_{0, 0, 0};  // where the body was at the start of the last step
+    Vec3 stepVelocity_{0, 0, 0};
+    bool hasLastPosition_ = false;
+    bool warnedMass_ = false;
+};
+
+}  // namespace suds
