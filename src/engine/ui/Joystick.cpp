@@ -1,4 +1,5 @@
 // Joystick: turns a drag into a value inside the unit circle.
+#include "engine/GameObject.h"
 #include "engine/ui/Joystick.h"
 
 #include "engine/ui/RectTransform.h"

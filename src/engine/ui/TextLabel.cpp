@@ -1,4 +1,5 @@
 // TextLabel: the layout estimate, auto-sizing and the change counter.
+#include "engine/GameObject.h"
 #include "engine/ui/TextLabel.h"
 
 #include <algorithm>
