@@ -1,12 +1,111 @@
-// Tweens: timed changes of positions, rotations, scales, colours and values, advanced once per frame.
+// TweenManager: owns and advances every tween of an engine; game code goes through Tweens.h.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/tween/Tween.h"
 
 namespace suds {
 
+class Material;
+struct TweenData;
+
+// How a tween reads and writes its value; every value travels as four floats.
+struct TweenAccess {
+    std::function<Vec4()> get;
+    std::function<void(const Vec4&)> set;
+};
+
+// What the value does over the tween's progress.
+enum class TweenShape {
+    Lerp,       // start to end
+    AngleLerp,  // Euler degrees, the short way round unless relative
+    Slerp,      // quaternions (x, y, z, w)
+    Jump,       // lerp plus arcs on y
+    Punch,      // springs out by `end` and back to start
+    Shake,      // quaternion start, shaken by random Euler offsets
+};
+
+// Everything needed to create a value tween.
+struct TweenSpec {
+    TweenAccess access;
+    TweenShape shape = TweenShape::Lerp;
+    Vec4 end{0};
+    float duration = 0;
+    const void* target = nullptr;
+    RefBase guard;                     // the tween ends quietly once this object is destroyed
+    std::weak_ptr<Material> material;  // ... or once this material is released
+    float power = 0;                   // jump height; punch elasticity; shake randomness
+    int count = 1;                     // jumps; punch and shake vibrato
+    bool fadeOut = true;               // shake
+};
+
 class TweenManager {
 public:
+    TweenManager();
+    ~TweenManager();
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    // Advances every started tween by one frame; tweens created during this frame wait for the next.
     void Update(float dt, float unscaledDt);
+    // Drops every tween without calling anything (engine shutdown).
     void Clear();
+
+    Tween Create(TweenSpec spec);
+    Tween CreateCall(float delay, std::function<void()> fn, bool ignoreTimeScale);
+    Sequence CreateSequence();
+
+    int Kill(const void* target, bool complete);
+    int KillAll(bool complete);
+    int Count() const { return alive_; }
+    bool IsTweening(const void* target) const;
+
+    // Handle operations (see Tween.h).
+    TweenData* Find(const Tween& t);
+    const TweenData* Find(const Tween& t) const;
+    void Kill(TweenData& d, bool complete);
+    void Complete(TweenData& d);
+    void SetTarget(TweenData& d, const void* target, const Object* guard);
+    float Elapsed(const TweenData& d, bool includeLoops) const;
+    float Duration(const TweenData& d, bool includeLoops) const;
+
+    // Sequence building (see Tween.h).
+    void Insert(TweenData& seq, float at, const Tween& child, bool join);
+    void InsertCallback(TweenData& seq, float at, std::function<void()> fn);
+    void AppendInterval(TweenData& seq, float seconds);
+    void PrependInterval(TweenData& seq, float seconds);
+
+private:
+    TweenData& Allocate();
+    int CurrentFrame() const;
+    void Advance(TweenData& d, double dt);
+    bool Begin(TweenData& d);
+    void ReadStart(TweenData& d);
+    void Render(TweenData& d, double position);
+    void RenderValue(TweenData& d, double position);
+    void RenderSequence(TweenData& d, double position);
+    void SweepTimeline(TweenData& seq, double from, double to);
+    void TimelineStep(TweenData& seq, double from, double to);
+    void DriveChild(TweenData& child, double childStart, double time, bool forward);
+    void Rewind(TweenData& seq);
+    void Finish(TweenData& d);
+    void Die(TweenData& d, bool callOnKill);
+    bool TargetAlive(const TweenData& d) const;
+    void Compact();
+
+    std::vector<std::unique_ptr<TweenData>> slots_;
+    std::vector<uint32_t> free_;
+    std::vector<uint32_t> order_;  // live slots in creation order
+    int alive_ = 0;
+    int depth_ = 0;        // > 0 while the manager is calling out, so nothing is freed under a caller
+    int updates_ = 0;      // frame stand-in when no engine exists
+    bool deaths_ = false;  // some slot in order_ waits to be freed
 };
 
 }  // namespace suds
