@@ -1,0 +1,242 @@
+// GameController: start-up, level transitions and turning pickups into currency.
+#include "core/GameController.h"
+
+#include <climits>
+#include <cmath>
+
+#include "core/Data.h"
+#include "core/EventController.h"
+#include "core/LevelSequence.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/tween/Tweens.h"
+#include "fridge/DrawerController.h"
+#include "fridge/FillManager.h"
+#include "platform/Services.h"
+#include "ui/GameOverPanel.h"
+#include "ui/GamePlayPanel.h"
+#include "ui/IncomeIncremental.h"
+#include "ui/LevelCompletedPanel.h"
+#include "ui/LevelSliderController.h"
+#include "ui/PanelManager.h"
+
+namespace suds {
+
+namespace {
+bool CheckVariable(const std::shared_ptr<FloatVariable>& v, const char* field) {
+    if (!v) LogError(std::string("GameController: ") + field + " is not set; its step is skipped");
+    return v != nullptr;
+}
+
+void SetValue(const std::shared_ptr<FloatVariable>& v, const char* field, float value) {
+    if (CheckVariable(v, field)) v->Value = value;
+}
+
+void ReloadActiveScene() {
+    SceneManager& scenes = GetScenes();
+    scenes.LoadScene(scenes.ActiveSceneName());
+}
+
+// Integer part of a float amount, kept inside the int range.
+int WholePart(float value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= static_cast<float>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<float>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+}  // namespace
+
+void GameController::Awake() {
+    if (!RegisterSingleton()) return;
+    Subscribe();
+    Time& time = GetTime();
+    time.multiTouchEnabled = false;
+    time.targetFrameRate = 60;
+    ApplySettings();
+    platform::Services::Get().haptics().InitVibration();
+    income = ReadIncome() - 1;
+    EventController::CheckGorvan();
+    Data::InitializePrefs(Upgrades, totalCurrency, GemTotalCurrency);
+}
+
+void GameController::Subscribe() {
+    IncomeIncremental::OnIncomeIncrementalUpgraded.Add(this, &GameController::OnIncomeUpgraded);
+    DrawerController::OnNextButtonPressed.Add(this, &GameController::LoadNextLevel);
+    FillManager::NextButton.Add(this, &GameController::LoadNextLevel);
+    PanelManager::OnPanelsInitialized.Add(this, &GameController::ResetCollectable);
+    GamePlayPanel::OnLevelRestart.Add(this, &GameController::RestartGame);
+    GameOverPanel::OnRestartButtonPressed.Add(this, &GameController::RestartGame);
+    LevelCompletedPanel::OnNextLevelButtonPressed.Add(this, &GameController::LoadFillTheFridgeLevel);
+    subscribed_ = true;
+}
+
+void GameController::OnDestroy() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    IncomeIncremental::OnIncomeIncrementalUpgraded.Remove(this, &GameController::OnIncomeUpgraded);
+    DrawerController::OnNextButtonPressed.Remove(this, &GameController::LoadNextLevel);
+    FillManager::NextButton.Remove(this, &GameController::LoadNextLevel);
+    PanelManager::OnPanelsInitialized.Remove(this, &GameController::ResetCollectable);
+    GamePlayPanel::OnLevelRestart.Remove(this, &GameController::RestartGame);
+    GameOverPanel::OnRestartButtonPressed.Remove(this, &GameController::RestartGame);
+    LevelCompletedPanel::OnNextLevelButtonPressed.Remove(this, &GameController::LoadFillTheFridgeLevel);
+}
+
+int GameController::ReadIncome() const {
+    // The key is formed from the asset's own name; the upgrade buttons write under UpgradeName, so
+    // the two agree only when the asset is named after its upgrade.
+    if (Upgrades.size() <= kIncomeUpgradeIndex || !Upgrades[kIncomeUpgradeIndex]) {
+        LogError("GameController: Upgrades has no income upgrade at index 2; income is 0");
+        return 1;
+    }
+    return GetPrefs().GetInt(Upgrades[kIncomeUpgradeIndex]->name + Data::Level, 1);
+}
+
+void GameController::ApplySettings() {
+    bool muted = GetPrefs().GetString(Data::Sound, "") == Data::Disabled;
+    Engine::Get().audio().volume = muted ? 0.f : 1.f;
+}
+
+void GameController::OnIncomeUpgraded() {
+    income += 1;
+}
+
+void GameController::ResetCollectable() {
+    SetValue(sessionCurrency, "sessionCurrency", 0);
+}
+
+void GameController::LevelCompleted() {
+    if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
+    PrefsStore& prefs = GetPrefs();
+    if (passLevel) {
+        OnLevelCompleted.Raise();
+        LevelSliderController::value = 0;
+        PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
+        prefs.SetInt(Data::Level, prefs.GetInt(Data::Level, 1) + 1);
+        if (CheckVariable(sessionCurrency, "sessionCurrency"))
+            prefs.SetFloat(Data::TotalCurrency,
+                           prefs.GetFloat(Data::TotalCurrency, 0) + sessionCurrency->Value);
+        if (CheckVariable(gemSessionCurrency, "gemSessionCurrency"))
+            prefs.SetFloat(Data::GemTotalCurrency,
+                           prefs.GetFloat(Data::GemTotalCurrency, 0) + gemSessionCurrency->Value);
+    } else {
+        OnLevelCompletedSameScene.Raise();
+        int level = prefs.GetInt(Data::Level, 1);
+        EventController::SendLevelCompletedEvent(level);
+        EventController::SendLevelStartedEvent(level + 1);
+        prefs.SetInt(Data::Level, level + 1);
+    }
+    prefs.Save();
+}
+
+void GameController::LoadNextLevel() {
+    SetValue(sessionCurrency, "sessionCurrency", 0);
+    PrefsStore& prefs = GetPrefs();
+    EventController::SendLevelCompletedEvent(prefs.GetInt(Data::Level, 1));
+    for (int kind = 0; kind < 4; ++kind) prefs.SetInt(Data::GlassCount + std::to_string(kind), 0);
+    prefs.SetInt(Data::FillTutorial, 2);
+    prefs.SetInt(Data::PlateCount, 0);
+    if (!passLevel) {
+        ReloadActiveScene();
+        return;
+    }
+    int sceneCount = GetScenes().SceneCount();
+    auto choice = LevelSequence::SceneForLevel(prefs.GetInt(Data::Level, 1), sceneCount);
+    if (!choice) return;
+    int number = choice->number;
+    LogInfo(std::string(choice->wrapped ? "Check 1" : "Check 2") + ": Real Level - " +
+            std::to_string(number) + " , Scene Count - " + std::to_string(sceneCount));
+    // Level 1 is the first-run level; coming back from the fridge never replays it.
+    if (number == 1) number = 2;
+    GetScenes().LoadScene(LevelSequence::kRunnerScenePrefix + std::to_string(number));
+}
+
+void GameController::LoadFillTheFridgeLevel() {
+    GetPrefs().SetInt(Data::Tutorial, 1);
+    SetValue(sessionCurrency, "sessionCurrency", 0);
+    GetScenes().LoadScene("FillTheFridge");
+}
+
+void GameController::RestartGame() {
+    SetValue(sessionCurrency, "sessionCurrency", 0);
+    SetValue(gemSessionCurrency, "gemSessionCurrency", 0);
+    ReloadActiveScene();
+}
+
+void GameController::GameOver() {
+    OnGameOver.Raise();
+    EventController::SendLevelFailedEvent(GetPrefs().GetInt(Data::Level, 1));
+    LevelSliderController::value = 0;
+    PanelManager::ShowPanel<GameOverPanel>(false, true);
+}
+
+void GameController::Collect(GameObject* collectable, float Amount, bool SaveCollectable,
+                             bool destroyCollectable) {
+    CollectAny(collectable, Amount, SaveCollectable, destroyCollectable, false);
+}
+
+void GameController::CollectMoney(GameObject* collectable, float Amount, bool SaveCollectable,
+                                  bool destroyCollectable) {
+    CollectAny(collectable, Amount, SaveCollectable, destroyCollectable, true);
+}
+
+void GameController::CollectAny(GameObject* collectable, float Amount, bool SaveCollectable,
+                                bool destroyCollectable, bool money) {
+    GamePlayPanel* panel = PanelManager::GetPanel<GamePlayPanel>();
+    if (!panel)
+        LogWarning("GameController: no gameplay panel in this scene; nothing is shown for the pickup");
+    if (moneyCollectSelection == MoneyCollectSelection::onSceneObject) {
+        float counted = Amount + static_cast<float>(income);
+        Transform* from = collectable ? collectable->transform() : nullptr;
+        if (panel && from) {
+            if (money) {
+                panel->SlideCollectableMoneyImageOnScreen(from, collectableMoneyImagePrefab, kCollectSeconds,
+                                                          WholePart(counted) / 2);
+            } else {
+                panel->SlideCollectableImageOnScreen(from, collectableImagePrefab, kCollectSeconds);
+            }
+        }
+        CountLater(money ? sessionCurrency : gemSessionCurrency, counted, SaveCollectable, money);
+    } else if (panel) {
+        panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1, SaveCollectable);
+    }
+    if (destroyCollectable && collectable) Destroy(collectable);
+    OnCollectableCollected.Raise();
+}
+
+void GameController::CountLater(std::shared_ptr<FloatVariable> session, float amount, bool save, bool money) {
+    const char* field = money ? "sessionCurrency" : "gemSessionCurrency";
+    Tweens::DelayedCall(
+        kCollectSeconds,
+        [session, amount, save, money, field] {
+            if (save) {
+                SetValue(session, field, 0);
+                AddToStoredTotal(money ? Data::TotalCurrency : Data::GemTotalCurrency, amount);
+            } else if (CheckVariable(session, field)) {
+                session->Value += amount;
+            }
+        },
+        true);
+}
+
+void GameController::SetCollectable(float Amount) {
+    AddToStoredTotal(Data::GemTotalCurrency, Amount);
+}
+
+void GameController::SetMoneyCollectable(float Amount) {
+    AddToStoredTotal(Data::TotalCurrency, Amount);
+}
+
+void GameController::AddToStoredTotal(const std::string& key, float amount) {
+    PrefsStore& prefs = GetPrefs();
+    prefs.SetFloat(key, prefs.GetFloat(key, 0) + amount);
+    prefs.Save();
+    OnTotalMoneyChanged.Raise();
+}
+
+void GameController::OpenInstagramPage() {
+    auto url = Data::WombixURL(instagramAccount);
+    if (!url) return;
+    platform::Services::Get().urlOpener().OpenUrl(*url, Data::WombixURLScheme);
+}
+
+}  // namespace suds

@@ -1,0 +1,13 @@
+// DrawerController: one fridge drawer; tells when a drawer closed by the next button has shut.
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace suds {
+
+class DrawerController : public ComponentT<DrawerController> {
+public:
+    static inline Event<> OnNextButtonPressed;
+};
+
+}  // namespace suds

@@ -1,0 +1,317 @@
+// Game controller: start-up, level transitions, pickups and the events it listens to.
+#include <gtest/gtest.h>
+
+#include "core/CoreFixture.h"
+#include "core/Data.h"
+#include "engine/audio/AudioSystem.h"
+#include "fridge/DrawerController.h"
+#include "fridge/FillManager.h"
+#include "ui/IncomeIncremental.h"
+#include "ui/LevelSliderController.h"
+
+namespace suds::test {
+namespace {
+
+using platform::LevelEvent;
+using Sent = platform::RecordingAnalytics::Sent;
+
+class GameControllerTest : public CoreFixture {};
+
+TEST_F(GameControllerTest, StartUpAppliesFrameSettingsSoundAndChecksAnalytics) {
+    prefs().SetString(Data::Sound, Data::Disabled);
+    Open("Level 1");
+    EXPECT_FALSE(engine->time.multiTouchEnabled);
+    EXPECT_EQ(engine->time.targetFrameRate, 60);
+    EXPECT_EQ(engine->audio().volume, 0.f);
+    EXPECT_EQ(services.haptics.initCount, 1);
+    EXPECT_TRUE(Logged("Gorvan is initialized"));
+    ASSERT_NE(RunnerGameController::instance.Get(), nullptr);
+    EXPECT_EQ(RunnerGameController::instance.Get(), controller());
+}
+
+TEST_F(GameControllerTest, PanelsInitializedClearsTheSessionMoneyOnly) {
+    session->Value = 12;
+    gemSession->Value = 3;
+    Open("Level 1");
+    EXPECT_EQ(session->Value, 0);
+    EXPECT_EQ(gemSession->Value, 3);
+}
+
+TEST_F(GameControllerTest, IncomeIsTheStoredIncomeLevelMinusOneAndRisesWithEachUpgrade) {
+    prefs().SetInt("IncomeLevel", 3);
+    Open("Level 1");
+    EXPECT_EQ(controller()->income, 2);
+    IncomeIncremental::OnIncomeIncrementalUpgraded.Raise();
+    IncomeIncremental::OnIncomeIncrementalUpgraded.Raise();
+    EXPECT_EQ(controller()->income, 4);
+}
+
+TEST_F(GameControllerTest, IncomeKeyComesFromTheAssetNameNotTheUpgradeName) {
+    upgrades[2]->name = "IncomeAsset";
+    prefs().SetInt("IncomeLevel", 5);
+    Open("Level 1");
+    EXPECT_EQ(controller()->income, 0);
+}
+
+TEST_F(GameControllerTest, TooFewUpgradesLogsAndGivesNoIncome) {
+    upgrades.resize(2);
+    Open("Level 1");
+    EXPECT_EQ(controller()->income, 0);
+    EXPECT_TRUE(Logged("no income upgrade at index 2"));
+    EXPECT_EQ(prefs().GetFloat(Data::Version), 1.f);
+}
+
+TEST_F(GameControllerTest, LevelCompletedTwiceCountsOnce) {
+    Open("Level 3");
+    float startMoney = prefs().GetFloat(Data::TotalCurrency);
+    session->Value = 10;
+    gemSession->Value = 2;
+    LevelSliderController::value = 5;
+    int saves = prefs().saveCount;
+
+    controller()->LevelCompleted();
+    controller()->LevelCompleted();
+
+    EXPECT_EQ(prefs().GetInt(Data::Level), 2);
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), startMoney + 10);
+    EXPECT_EQ(prefs().GetFloat(Data::GemTotalCurrency), 2);
+    EXPECT_EQ(session->Value, 10);  // cleared later, by the next scene's panels
+    EXPECT_EQ(LevelSliderController::value, 0);
+    EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_FALSE(PanelManager::GetPanel<ProbeGamePlayPanel>()->gameObject()->activeSelf());
+    EXPECT_EQ(prefs().saveCount, saves + 1);
+}
+
+TEST_F(GameControllerTest, LevelCompletedInTheSameSceneSendsCompletedThenStarted) {
+    passLevel = false;
+    prefs().SetFloat(Data::Version, 1);
+    prefs().SetInt(Data::Level, 7);
+    prefs().SetFloat(Data::TotalCurrency, 30);
+    Open("Level 1");
+    session->Value = 9;
+    int raised = 0;
+    GameController::OnLevelCompletedSameScene.Add(nullptr, [&raised] { ++raised; });
+
+    controller()->LevelCompleted();
+
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(services.analytics.sent,
+              (std::vector<Sent>{{LevelEvent::Completed, 7}, {LevelEvent::Started, 8}}));
+    EXPECT_TRUE(Logged("Gorvan Level Completed: Level7"));
+    EXPECT_TRUE(Logged("Gorvan Level Started Event: Level8"));
+    EXPECT_EQ(prefs().GetInt(Data::Level), 8);
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), 30);
+    EXPECT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
+}
+
+TEST_F(GameControllerTest, LevelCompletedOutsideGameplayDoesNothing) {
+    startOnGamePlay = false;
+    Open("Level 1");
+    controller()->LevelCompleted();
+    EXPECT_EQ(prefs().GetInt(Data::Level), 1);
+    EXPECT_FALSE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+}
+
+TEST_F(GameControllerTest, CollectMoneyFliesHalfTheWholeAmountAndCountsHalfASecondLater) {
+    struct Case {
+        float amount;
+        int incomeLevel;
+        int images;
+        float counted;
+    };
+    for (Case c : {Case{5, 1, 2, 5}, Case{1, 1, 0, 1}, Case{5, 3, 3, 7}, Case{7.9f, 1, 3, 7.9f}}) {
+        SCOPED_TRACE(c.amount);
+        prefs().SetInt("IncomeLevel", c.incomeLevel);
+        Open("Level 1");
+        auto* coin = GameObject::Create("Coin");
+        controller()->CollectMoney(coin, c.amount, false, false);
+        ASSERT_EQ(gamePlay()->moneyImages.size(), 1u);
+        EXPECT_EQ(gamePlay()->moneyImages[0], c.images);
+        EXPECT_EQ(gamePlay()->lastTime, 0.5f);
+        RunFor(0.4f);
+        EXPECT_EQ(session->Value, 0);
+        RunFor(0.2f);
+        EXPECT_FLOAT_EQ(session->Value, c.counted);
+        EXPECT_TRUE(coin->IsAlive());
+    }
+}
+
+TEST_F(GameControllerTest, DelayedCountRunsOnRealTimeEvenWhenTheGameIsPaused) {
+    Open("Level 1");
+    engine->time.timeScale = 0;
+    controller()->Collect(GameObject::Create("Gem"), 2, false, true);
+    EXPECT_EQ(gamePlay()->gemSlides, 1);
+    RunFor(0.6f);
+    EXPECT_EQ(gemSession->Value, 2);
+    EXPECT_EQ(GameObject::Find("Gem"), nullptr);
+}
+
+TEST_F(GameControllerTest, DelayedCountSurvivesASceneLoad) {
+    Open("Level 1");
+    controller()->CollectMoney(GameObject::Create("Coin"), 4, false, true);
+    controller()->RestartGame();  // clears the session, then the count lands in the new scene
+    RunFor(0.6f);
+    EXPECT_EQ(session->Value, 4);
+}
+
+TEST_F(GameControllerTest, SaveCollectableGoesStraightToTheStoredTotal) {
+    Open("Level 1");
+    float before = prefs().GetFloat(Data::TotalCurrency);
+    int changed = 0;
+    GameController::OnTotalMoneyChanged.Add(nullptr, [&changed] { ++changed; });
+    session->Value = 4;
+    controller()->CollectMoney(GameObject::Create("Coin"), 6, true, false);
+    RunFor(0.6f);
+    EXPECT_EQ(session->Value, 0);
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), before + 6);
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(GameControllerTest, OnUIStacksTheBareAmountAndLeavesTheCountToThePanel) {
+    selection = MoneyCollectSelection::onUI;
+    prefs().SetInt("IncomeLevel", 4);
+    Open("Level 1");
+    int collected = 0;
+    GameController::OnCollectableCollected.Add(nullptr, [&collected] { ++collected; });
+    controller()->Collect(GameObject::Create("Gem"), 3, false, false);
+    controller()->CollectMoney(GameObject::Create("Coin"), 5, false, false);
+    EXPECT_EQ(gamePlay()->stacked, (std::vector<float>{3, 5}));
+    EXPECT_TRUE(gamePlay()->moneyImages.empty());
+    RunFor(0.6f);
+    EXPECT_EQ(session->Value, 0);
+    EXPECT_EQ(gemSession->Value, 0);
+    EXPECT_EQ(collected, 2);
+}
+
+TEST_F(GameControllerTest, SpendingMayTakeTheTotalBelowZero) {
+    Open("Level 1");
+    controller()->SetMoneyCollectable(-50);
+    controller()->SetCollectable(-2);
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), -50);
+    EXPECT_EQ(prefs().GetFloat(Data::GemTotalCurrency), -2);
+}
+
+TEST_F(GameControllerTest, GameOverShowsThePanelAndSendsFailed) {
+    Open("Level 1");
+    controller()->GameOver();
+    EXPECT_TRUE(PanelManager::IsPanelActive<GameOverPanel>());
+    EXPECT_EQ(services.analytics.sent, (std::vector<Sent>{{LevelEvent::Failed, 1}}));
+    EXPECT_EQ(prefs().GetInt(Data::Level), 1);
+}
+
+TEST_F(GameControllerTest, RestartButtonsReloadTheSceneAndClearBothSessions) {
+    Open("Level 4");
+    int loads = engine->scenes.loadCount();
+    session->Value = 3;
+    gemSession->Value = 3;
+    GameOverPanel::OnRestartButtonPressed.Raise();
+    EXPECT_EQ(gemSession->Value, 0);
+    Settle();
+    EXPECT_EQ(engine->scenes.loadCount(), loads + 1);
+    EXPECT_EQ(active(), "Level 4");
+    GamePlayPanel::OnLevelRestart.Raise();
+    Settle();
+    EXPECT_EQ(engine->scenes.loadCount(), loads + 2);
+}
+
+TEST_F(GameControllerTest, NextLevelButtonOpensTheFridge) {
+    Open("Level 4");
+    LevelCompletedPanel::OnNextLevelButtonPressed.Raise();
+    Settle();
+    EXPECT_EQ(active(), "FillTheFridge");
+    EXPECT_EQ(prefs().GetInt(Data::Tutorial), 1);
+}
+
+TEST_F(GameControllerTest, LoadNextLevelPicksTheRunnerSceneAndNeverLevelOne) {
+    struct Case {
+        int level;
+        const char* line;
+        const char* scene;
+    };
+    for (Case c : {Case{1, "Check 2: Real Level - 1 , Scene Count - 13", "Level 2"},
+                   Case{10, "Check 1: Real Level - 10 , Scene Count - 13", "Level 10"},
+                   Case{11, "Check 2: Real Level - 1 , Scene Count - 13", "Level 2"},
+                   Case{20, "Check 1: Real Level - 10 , Scene Count - 13", "Level 10"},
+                   Case{13, "Check 2: Real Level - 3 , Scene Count - 13", "Level 3"}}) {
+        SCOPED_TRACE(c.level);
+        prefs().SetFloat(Data::Version, 1);
+        prefs().SetInt(Data::Level, c.level);
+        prefs().SetInt("GlassCount2", 4);
+        prefs().SetInt(Data::PlateCount, 4);
+        Open("FillTheFridge");
+        services.analytics.sent.clear();
+        FillManager::NextButton.Raise();
+        Settle();
+        EXPECT_TRUE(Logged(c.line));
+        EXPECT_EQ(active(), c.scene);
+        EXPECT_EQ(services.analytics.sent, (std::vector<Sent>{{LevelEvent::Completed, c.level}}));
+        EXPECT_EQ(prefs().GetInt("GlassCount2", -1), 0);
+        EXPECT_EQ(prefs().GetInt(Data::PlateCount, -1), 0);
+        EXPECT_EQ(prefs().GetInt(Data::FillTutorial), 2);
+    }
+}
+
+TEST_F(GameControllerTest, LoadNextLevelInASameSceneModeReloadsIt) {
+    passLevel = false;
+    Open("Level 5");
+    int loads = engine->scenes.loadCount();
+    DrawerController::OnNextButtonPressed.Raise();
+    Settle();
+    EXPECT_EQ(engine->scenes.loadCount(), loads + 1);
+    EXPECT_EQ(active(), "Level 5");
+}
+
+TEST_F(GameControllerTest, LoadNextLevelWithoutRunnerScenesLoadsNothing) {
+    engine->scenes.Register("FillTheFridge", [](Scene&) {});
+    engine->LoadSceneNow("FillTheFridge");
+    auto* gc = GameObject::Create("GC")->AddComponent<GameController>();
+    gc->passLevel = true;
+    gc->LoadNextLevel();
+    EXPECT_FALSE(engine->scenes.HasPendingLoad());
+    EXPECT_TRUE(Logged("Content error"));
+}
+
+TEST_F(GameControllerTest, ADestroyedControllerHearsNothingAndItsSuccessorTakesOver) {
+    Open("Level 1");
+    GameController* first = controller();
+    GameOverPanel::OnRestartButtonPressed.Raise();
+    Settle();
+    ASSERT_NE(controller(), nullptr);
+    EXPECT_NE(controller(), first);
+    EXPECT_EQ(IncomeIncremental::OnIncomeIncrementalUpgraded.ListenerCount(), 1u);
+    EXPECT_EQ(FillManager::NextButton.ListenerCount(), 1u);
+    EXPECT_EQ(PanelManager::OnPanelsInitialized.ListenerCount(), 1u);
+}
+
+TEST_F(GameControllerTest, ASecondControllerInTheSceneRemovesItselfAndSubscribesNothing) {
+    Open("Level 1");
+    GameController* first = controller();
+    auto* extra = GameObject::Create("Extra");
+    extra->AddComponent<RunnerGameController>();
+    Frames(1);
+    EXPECT_EQ(controller(), first);
+    EXPECT_EQ(RunnerGameController::instance.Get(), first);
+    EXPECT_EQ(extra->GetComponent<GameController>(), nullptr);
+    EXPECT_TRUE(extra->IsAlive());
+    EXPECT_EQ(GamePlayPanel::OnLevelRestart.ListenerCount(), 1u);
+}
+
+TEST_F(GameControllerTest, OpenInstagramPageOpensTheProfileLink) {
+    Open("Level 1");
+    controller()->OpenInstagramPage();
+    EXPECT_EQ(services.urls.opened, (std::vector<std::string>{"instagram://user?username=wombix.games"}));
+}
+
+TEST_F(GameControllerTest, OpenInstagramPageRefusesAForeignAccountName) {
+    for (const char* bad : {"studio&x=1", "a b", "", "x/../y", "n\xc3\xa4me"}) {
+        SCOPED_TRACE(bad);
+        account = bad;
+        Open("Level 1");
+        controller()->OpenInstagramPage();
+        EXPECT_TRUE(services.urls.opened.empty());
+        EXPECT_TRUE(Logged("refused"));
+    }
+}
+
+}  // namespace
+}  // namespace suds::test
