@@ -1,19 +1,390 @@
-// The game's command line and run loop.
+// The run: platform services, the frame source (window, autoplay or replay), recording and reports.
 #include "app/App.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "app/AutoplayBot.h"
+#include "app/BootScene.h"
+#include "app/ReplayFile.h"
+#include "app/SceneDigest.h"
+#include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
+#include "platform/FileSink.h"
+#include "platform/Haptics.h"
+#include "platform/LocalAnalytics.h"
+#include "platform/Services.h"
+#include "platform/SqlitePrefs.h"
+#include "platform/UrlOpener.h"
 
 namespace suds::app {
 
-int Main(int, char**) {
+namespace {
+
+constexpr float kHeadlessStep = 1.f / 60.f;
+constexpr float kMaxWindowStep = 0.1f;  // a stall (window drag, debugger) must not fling the game ahead
+constexpr int kDefaultHeadlessFrames = 3600;
+constexpr int kRunFailure = 1;
+constexpr uint64_t kDefaultHeadlessSeed = 1;
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "suds: %s\n", line.c_str());
+}
+
+bool ApplicationPaused(const Engine& engine) { return engine.applicationPaused(); }
+
+// Where each frame's outside input comes from.
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // Fills in the next frame's input and hands its keys, screen and pause to the engine; false
+    // once the run is over.
+    virtual bool Next(Engine& engine, ReplayFrame& frame) = 0;
+    // Shows the frame that was just simulated.
+    virtual void Present(Engine&, float) {}
+};
+
+void ApplyOutsideInput(Engine& engine, const ReplayFrame& f) {
+    engine.input.textTyped = f.text;
+    engine.input.backspaces = f.backspaces;
+    engine.input.enterPressed = f.enter;
+    engine.input.escapePressed = f.escape;
+    if (f.screenSize) engine.screen.SetSize(f.screenSize->width, f.screenSize->height);
+    if (f.paused) engine.SetApplicationPaused(*f.paused);
+}
+
+class AutoplaySource : public FrameSource {
+public:
+    AutoplaySource(uint64_t seed, int width, int height) : bot_(seed, width, height) {}
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        frame = {};
+        frame.dt = kHeadlessStep;
+        frame.pointer = bot_.Next();
+        ApplyOutsideInput(engine, frame);
+        return true;
+    }
+
+private:
+    AutoplayBot bot_;
+};
+
+class ReplaySource : public FrameSource {
+public:
+    explicit ReplaySource(std::vector<ReplayFrame> frames) : frames_(std::move(frames)) {}
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        if (next_ >= frames_.size()) return false;
+        frame = frames_[next_++];
+        ApplyOutsideInput(engine, frame);
+        return true;
+    }
+
+private:
+    std::vector<ReplayFrame> frames_;
+    size_t next_ = 0;
+};
+
+class WindowSource : public FrameSource {
+public:
+    // `recordedSize` is the size a replay starts with; a window that came up at another size (a
+    // high-DPI screen, a tiling window manager) shows as a resize on the first frame.
+    WindowSource(DesktopWindow& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
+
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        frame = {};
+        // The first frame has no previous one to measure; it gets the nominal step.
+        frame.dt = first_ ? kHeadlessStep : std::clamp(window_.WaitFrame(engine), 0.f, kMaxWindowStep);
+        first_ = false;
+        if (!window_.PollFrame(engine, frame.pointer)) return false;
+        // PollFrame has handed keys, size and pause to the engine; keep them for the recording.
+        frame.text = engine.input.textTyped;
+        frame.backspaces = engine.input.backspaces;
+        frame.enter = engine.input.enterPressed;
+        frame.escape = engine.input.escapePressed;
+        const ScreenSize size{engine.screen.width, engine.screen.height};
+        if (size != lastSize_) frame.screenSize = size;
+        lastSize_ = size;
+        const bool paused = ApplicationPaused(engine);
+        if (paused != lastPaused_) frame.paused = paused;
+        lastPaused_ = paused;
+        return true;
+    }
+    void Present(Engine& engine, float dt) override {
+        window_.PlayAudio(engine, dt);
+        window_.Render(engine);
+    }
+
+private:
+    DesktopWindow& window_;
+    ScreenSize lastSize_;
+    bool lastPaused_ = false;
+    bool first_ = true;
+};
+
+// Scenes in build order; the first one is where a run starts without --scene.
+void RegisterScenes(Engine& engine) {
+    // The game's own scenes go first once content::RegisterScenes(engine) exists.
+    RegisterBootScene(engine);
+}
+
+std::string KnownScenes(const Engine& engine) {
+    std::string names;
+    for (int i = 0; i < engine.scenes.SceneCount(); ++i)
+        names += (i ? ", " : "") + engine.scenes.SceneNameAt(i);
+    return names;
+}
+
+// Empty when `path` can be created or overwritten as a file.
+std::string CheckOutputPath(const std::string& option, const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path p(path);
+    if (fs::is_directory(p, ec)) return option + " cannot write '" + path + "': it is a folder";
+    const fs::path parent = p.parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec))
+        return option + " cannot write '" + path + "': its folder does not exist";
+    return "";
+}
+
+// The preferences file of this run; empty for an in-memory store.
+std::filesystem::path PrefsPathFor(const Options& options, bool headless) {
+    if (!options.prefsPath.empty()) return options.prefsPath;
+    // Headless runs (tests, bots, replays) start from first-run defaults and never touch the
+    // player's saved progress.
+    if (headless) return {};
+    std::filesystem::path path = platform::DefaultPrefsPath();
+    if (path.empty()) LogWarning("No home folder is known: progress is kept in memory for this run only");
+    return path;
+}
+
+std::unique_ptr<PrefsStore> MakePrefs(const std::filesystem::path& path) {
+    if (path.empty()) return std::make_unique<MemoryPrefs>();
+    return platform::SqlitePrefs::Open(path);
+}
+
+// A windowed game reports to local files and really opens links; headless runs keep the recording
+// backends, so a bot never spawns a browser and remote settings never change a replay.
+platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath) {
+    platform::ServiceSet set;
+    if (!prefsPath.empty())
+        set.analytics = std::make_unique<platform::LocalAnalytics>(
+            platform::LocalAnalyticsOptions::BesidePrefs(prefsPath));
+    set.haptics = std::make_unique<platform::DesktopHaptics>();
+    set.urlOpener = std::make_unique<platform::SystemUrlOpener>();
+    return set;
+}
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+// SDL falls back to an invisible offscreen window when there is no display, and a game nobody can
+// see or close must not start. An explicit SDL_VIDEODRIVER is trusted as the caller's choice.
+bool HasDisplay() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
+}
+
+float Median(std::vector<float> values) {
+    if (values.empty()) return 0;
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
+    return values[mid];
+}
+
+// What one run is set up with once the command line, the replay file and the window are settled.
+struct RunSetup {
+    std::optional<Replay> replay;
+    ReplayHeader header;  // seed, starting scene and screen size, as a recording would hold them
+    bool headless = true;
+    std::optional<int> frameLimit;
+};
+
+// A bad path on the command line is a usage error, found before anything starts.
+bool CheckOutputPaths(const Options& options) {
+    const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logPath},
+                                                                  {"--record", &options.recordPath},
+                                                                  {"--screenshot", &options.screenshotPath},
+                                                                  {"--prefs", &options.prefsPath}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty()) continue;
+        if (std::string error = CheckOutputPath(option, *path); !error.empty()) {
+            Say(error);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Seed, scene and size from the replay file or the command line; an exit code when they are bad.
+std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSetup& setup) {
+    setup.frameLimit = options.frames;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        setup.replay = LoadReplay(options.replayPath, error);
+        if (!setup.replay) {
+            Say(error);
+            return kRunFailure;
+        }
+        setup.header = setup.replay->header;
+        if (!engine.scenes.Has(setup.header.scene)) {
+            Say(options.replayPath + ": the replay starts in scene '" + setup.header.scene +
+                "', which this build lacks");
+            return kRunFailure;
+        }
+        return std::nullopt;
+    }
+    setup.headless = options.headless;
+    setup.header.seed = options.seed
+                            ? *options.seed
+                            : (options.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull);
+    setup.header.scene = options.scene.empty() ? engine.scenes.SceneNameAt(0) : options.scene;
+    setup.header.width = options.width;
+    setup.header.height = options.height;
+    if (!engine.scenes.Has(setup.header.scene)) {
+        Say("unknown scene '" + setup.header.scene + "' (known: " + KnownScenes(engine) + ")");
+        return kUsageExitCode;
+    }
+    return std::nullopt;
+}
+
+// Opens the window of a windowed run, or turns the run headless; an exit code when a screenshot
+// was asked for and no window came up.
+std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine, DesktopWindow& window,
+                                        RunSetup& setup) {
+    if (setup.headless) return std::nullopt;
+    DesktopOptions desktop;
+    desktop.width = options.width;
+    desktop.height = options.height;
+    // A screenshot needs only pixels, which the offscreen window does give.
+    const bool canShow = HasDisplay() || !options.screenshotPath.empty();
+    if (canShow && window.Open(engine, desktop)) return std::nullopt;
+    if (!options.screenshotPath.empty()) {
+        Say("no window could be opened, so no screenshot can be taken");
+        return kRunFailure;
+    }
+    // Through the log, so a --log file shows why the run had no window.
+    LogWarning(canShow ? "No window could be opened (no OpenGL?): running headless"
+                       : "No display found: running headless");
+    setup.headless = true;
+    engine.screen.SetSize(setup.header.width, setup.header.height);
+    return std::nullopt;
+}
+
+std::unique_ptr<FrameSource> MakeSource(const Options& options, DesktopWindow& window, RunSetup& setup) {
+    const ReplayHeader& h = setup.header;
+    if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay->frames));
+    if (setup.headless)
+        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height);
+    return std::make_unique<WindowSource>(window, ScreenSize{h.width, h.height});
+}
+
+void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& limit, ReplayWriter& recorder,
+               std::vector<float>& frameTimes) {
+    int frames = 0;
+    for (; !limit || frames < *limit; ++frames) {
+        ReplayFrame frame;
+        if (!source.Next(engine, frame)) break;
+        recorder.Write(frame);
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(frame.dt, frame.pointer);
+        source.Present(engine, frame.dt);
+        const auto end = std::chrono::steady_clock::now();
+        frameTimes.push_back(std::chrono::duration<float, std::milli>(end - start).count());
+        if (frame.paused && *frame.paused) engine.prefs().Save();  // the system may end a paused game
+    }
+}
+
+// Saves, closes and writes what the run was asked to produce; the exit code.
+int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, const RunSetup& setup,
+              ReplayWriter& recorder, const std::vector<float>& frameTimes) {
+    int exitCode = 0;
+    if (!engine.prefs().Save()) LogWarning("The preferences could not be saved at the end of the run");
+    if (std::string error; !recorder.Close(error)) {
+        Say(error);
+        exitCode = kRunFailure;
+    }
+    if (!options.screenshotPath.empty() && !setup.headless &&
+        !window.SaveScreenshot(options.screenshotPath)) {
+        Say("the screenshot could not be written to '" + options.screenshotPath + "'");
+        exitCode = kRunFailure;
+    }
+    if (options.stats) {
+        std::printf("median frame time: %.3f ms over %zu frames\n", Median(frameTimes), frameTimes.size());
+        if (!setup.headless) {
+            const DesktopStats s = window.Stats();
+            std::printf("last frame: %d draw calls, %d instances, %d triangles\n", s.drawCalls, s.instances,
+                        s.triangles);
+        }
+    }
+    if (options.digest) std::printf("digest: %s\n", FormatDigest(SceneDigest(engine)).c_str());
+    std::fflush(stdout);
+    return exitCode;
+}
+
+}  // namespace
+
+int Run(const Options& options) {
+    if (!CheckOutputPaths(options)) return kUsageExitCode;
     Engine engine;
-    engine.scenes.Register("Boot", [](Scene&) { GameObject::Create("Boot"); });
-    engine.LoadSceneNow("Boot");
-    for (int i = 0; i < 600; ++i) engine.Step(1.f / 60.f);
-    std::printf("ok\n");
-    return 0;
+    if (!options.logPath.empty()) {
+        auto sink = platform::FileSink::Open(options.logPath);
+        if (!sink) {
+            Say("--log cannot write '" + options.logPath + "'");
+            return kUsageExitCode;
+        }
+        engine.log.AddSink(sink);
+    }
+    RegisterScenes(engine);
+
+    RunSetup setup;
+    if (auto failed = SettleRun(options, engine, setup)) return *failed;
+    engine.screen.SetSize(setup.header.width, setup.header.height);
+    DesktopWindow window;
+    if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
+    if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
+
+    const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);
+    engine.SetPrefs(MakePrefs(prefsPath));
+    std::optional<platform::ServicesScope> services;
+    if (!setup.headless) services.emplace(DesktopServices(prefsPath));
+    engine.random.Seed(setup.header.seed);
+
+    ReplayWriter recorder;
+    if (std::string error;
+        !options.recordPath.empty() && !recorder.Open(options.recordPath, setup.header, error)) {
+        Say(error);
+        return kRunFailure;
+    }
+    std::unique_ptr<FrameSource> source = MakeSource(options, window, setup);
+    if (!engine.LoadSceneNow(setup.header.scene)) {
+        Say("the scene '" + setup.header.scene + "' could not be loaded");
+        return kRunFailure;
+    }
+    std::vector<float> frameTimes;
+    RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes);
+    return FinishRun(options, engine, window, setup, recorder, frameTimes);
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLineResult parsed = ParseCommandLine(args);
+    if (!parsed.ok()) {
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return kUsageExitCode;
+    }
+    if (parsed.options.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    return Run(parsed.options);
 }
 
 }  // namespace suds::app

@@ -59,6 +59,7 @@ public:
     Scene& persistentScene() { return *persistent_; }
     // Reports the application going to the background (true) or coming back (false).
     void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
     // Every live object of both scenes, active scene first, in hierarchy order.
     void ForEachObject(const std::function<bool(GameObject*)>& fn) const;
 

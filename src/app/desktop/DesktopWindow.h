@@ -2,8 +2,10 @@
 // The app's run loop owns the frame; this class only pumps events, draws and plays.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
 
@@ -13,8 +15,21 @@ class Engine;
 
 namespace suds::app {
 
+// What the last frames cost, for --stats and the stress test.
+struct DesktopStats {
+    int frames = 0;
+    int drawCalls = 0;  // of the last frame
+    int instances = 0;
+    int triangles = 0;
+    int textRebuilds = 0;     // text meshes rebuilt since the window opened
+    float lastFrameMs = 0;    // building and drawing the last frame, presenting included
+    float medianFrameMs = 0;  // over the last 240 frames
+    float lastBuildMs = 0;    // of that, walking the scene and the UI into batches
+    bool audio = false;       // a sound device is open
+};
+
 struct DesktopOptions {
-    int width = 540;   // portrait phone shape by default
+    int width = 540;  // portrait phone shape by default
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // tests may render without showing the window
@@ -40,6 +55,15 @@ public:
     bool SaveScreenshot(const std::string& path);
     // Real seconds since the previous call, paced by vsync and the target frame rate.
     float WaitFrame(Engine& engine);
+
+    // The last rendered frame, RGB, bottom row first.
+    bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) const;
+    DesktopStats Stats() const;
+    // Drawable pixels per window point (2 on a high-DPI screen).
+    float PixelScale() const;
+    // SDL's id of the window (0 when closed), for events addressed to it.
+    uint32_t WindowId() const;
+    int WindowHeight() const;  // in window points
 
 private:
     struct Impl;

@@ -1,0 +1,192 @@
+// Parsing of the game's command line into Options, with one-line errors.
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <climits>
+#include <functional>
+#include <string_view>
+
+namespace suds::app {
+
+namespace {
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+// Whole decimal number with nothing around it; from_chars accepts no sign for unsigned, which is
+// what a seed or a frame count wants.
+template <class T>
+bool ParseWhole(std::string_view text, T& out) {
+    if (text.empty() || text.front() == '+' || text.front() == '-') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+using Setter = std::function<std::string(Options&, std::string_view)>;  // answers an error or ""
+
+struct OptionDef {
+    std::string_view name;
+    bool takesValue;
+    Setter set;
+};
+
+std::string SetFrames(Options& o, std::string_view v) {
+    uint64_t n = 0;
+    if (!ParseWhole(v, n) || n == 0 || n > static_cast<uint64_t>(INT_MAX))
+        return "--frames needs a positive whole number, got " + Quoted(v);
+    o.frames = static_cast<int>(n);
+    return "";
+}
+
+std::string SetSeedInto(std::optional<uint64_t>& slot, std::string_view option, std::string_view v) {
+    uint64_t n = 0;
+    if (!ParseWhole(v, n))
+        return std::string(option) + " needs a whole number from 0 to 18446744073709551615, got " + Quoted(v);
+    slot = n;
+    return "";
+}
+
+std::string SetSize(Options& o, std::string_view v) {
+    const std::string error = "--size needs WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) +
+                              " to " + std::to_string(kMaxSide) + " (e.g. 540x960), got " + Quoted(v);
+    const size_t x = v.find('x');
+    if (x == std::string_view::npos) return error;
+    int w = 0, h = 0;
+    if (!ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h)) return error;
+    if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide) return error;
+    o.width = w;
+    o.height = h;
+    o.sizeGiven = true;
+    return "";
+}
+
+Setter PathInto(std::string Options::*field, std::string_view option) {
+    return [field, option](Options& o, std::string_view v) -> std::string {
+        if (v.empty()) return std::string(option) + " needs a file path, got ''";
+        if (v.find('\0') != std::string_view::npos)
+            return std::string(option) + " got a path with a NUL byte";
+        o.*field = std::string(v);
+        return "";
+    };
+}
+
+Setter Flag(bool Options::*field) {
+    return [field](Options& o, std::string_view) -> std::string {
+        o.*field = true;
+        return "";
+    };
+}
+
+const std::vector<OptionDef>& Definitions() {
+    static const std::vector<OptionDef> definitions = {
+        {"--headless", false, Flag(&Options::headless)},
+        {"--frames", true, SetFrames},
+        {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
+        {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
+        {"--log", true, PathInto(&Options::logPath, "--log")},
+        {"--scene", true,
+         [](Options& o, std::string_view v) -> std::string {
+             if (v.empty()) return "--scene needs a scene name, got ''";
+             o.scene = std::string(v);
+             return "";
+         }},
+        {"--record", true, PathInto(&Options::recordPath, "--record")},
+        {"--replay", true, PathInto(&Options::replayPath, "--replay")},
+        {"--size", true, SetSize},
+        {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
+        {"--stats", false, Flag(&Options::stats)},
+        {"--digest", false, Flag(&Options::digest)},
+        {"--help", false, Flag(&Options::help)},
+        {"-h", false, Flag(&Options::help)},
+        {"--autoplay-seed", true,
+         [](Options& o, std::string_view v) { return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v); }},
+    };
+    return definitions;
+}
+
+const OptionDef* FindOption(std::string_view name) {
+    for (const OptionDef& s : Definitions())
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// Options that make no sense together, checked once every option is read.
+std::string CheckCombinations(const Options& o) {
+    if (!o.replayPath.empty()) {
+        if (!o.recordPath.empty()) return "--record and --replay cannot be used together";
+        if (o.seed) return "--seed cannot be used with --replay: the replay file holds its seed";
+        if (!o.scene.empty()) return "--scene cannot be used with --replay: the replay file holds its scene";
+        if (o.autoplaySeed) return "--autoplay-seed cannot be used with --replay";
+        if (o.sizeGiven) return "--size cannot be used with --replay: the replay file holds its screen size";
+        if (!o.screenshotPath.empty())
+            return "--screenshot cannot be used with --replay: replays run headless";
+    }
+    if (!o.screenshotPath.empty()) {
+        if (o.headless) return "--screenshot cannot be used with --headless: it needs the window";
+        if (!o.frames) return "--screenshot needs --frames N (the frame to capture)";
+    }
+    return "";
+}
+
+}  // namespace
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLineResult result;
+    auto fail = [&](const std::string& message) {
+        result.error = "suds: " + message;
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string_view arg = args[i];
+        std::string_view name = arg;
+        std::optional<std::string_view> inlineValue;
+        if (const size_t eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        const OptionDef* def = FindOption(name);
+        if (!def) {
+            if (!arg.starts_with("-")) return fail("unexpected argument " + Quoted(arg) + " (try --help)");
+            return fail("unknown option " + Quoted(name));
+        }
+        std::string_view value;
+        if (def->takesValue) {
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                return fail(std::string(name) + " needs a value");
+            }
+        } else if (inlineValue) {
+            return fail(std::string(name) + " takes no value, got " + Quoted(*inlineValue));
+        }
+        if (std::string error = def->set(result.options, value); !error.empty()) return fail(error);
+    }
+    if (result.options.help) return result;
+    if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
+    return result;
+}
+
+std::string UsageText() {
+    return "usage: suds [options]\n"
+           "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
+           "  --frames N          stop after N frames (headless default: 3600)\n"
+           "  --seed S            seed of the game's random numbers\n"
+           "  --prefs PATH        preferences file to load and save\n"
+           "  --log PATH          also write the log to this file\n"
+           "  --scene NAME        start in this scene\n"
+           "  --record FILE       write the run's frames and input to FILE\n"
+           "  --replay FILE       replay a recorded run, headless\n"
+           "  --size WxH          window size in pixels (default 540x960)\n"
+           "  --screenshot FILE   with --frames N: render N frames, save the last as PNG, exit\n"
+           "  --stats             print the median frame time after the run\n"
+           "  --digest            print a hash of the final scene state after the run\n"
+           "  --help              show this text\n";
+}
+
+}  // namespace suds::app

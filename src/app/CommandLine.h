@@ -1,0 +1,47 @@
+// The game's command line: the options of one run and the parser that reads them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace suds::app {
+
+// A usage error (unknown option, bad value) ends the process with this code.
+constexpr int kUsageExitCode = 2;
+
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;     // stop after this many frames
+    std::optional<uint64_t> seed;  // the engine's random source
+    std::string prefsPath;
+    std::string logPath;
+    std::string scene;  // empty: the first registered scene
+    std::string recordPath;
+    std::string replayPath;
+    std::string screenshotPath;
+    int width = 540;
+    int height = 960;
+    bool sizeGiven = false;
+    bool stats = false;
+    bool digest = false;
+    bool help = false;
+    // Not shown in the help: the headless autoplay bot's own seed, so tests can vary the input
+    // without changing the game's random numbers.
+    std::optional<uint64_t> autoplaySeed;
+};
+
+struct CommandLineResult {
+    Options options;
+    std::string error;  // one line, "suds: ..."; empty when the command line is good
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Pure: touches no file and no global state.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The text --help prints.
+std::string UsageText();
+
+}  // namespace suds::app

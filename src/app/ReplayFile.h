@@ -1,0 +1,83 @@
+// The record/replay file: a header line, then one line per frame with its time step and input.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Input.h"
+
+namespace suds::app {
+
+constexpr std::string_view kReplayFormat = "suds-replay";
+constexpr int kReplayVersion = 1;
+
+struct ReplayHeader {
+    uint64_t seed = 1;
+    std::string scene;
+    int width = 540;
+    int height = 960;
+    bool operator==(const ReplayHeader&) const = default;
+};
+
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const ScreenSize&) const = default;
+};
+
+// Everything a frame received from outside the simulation.
+struct ReplayFrame {
+    float dt = 0;
+    PointerFrame pointer;
+    std::string text;  // typed this frame
+    int backspaces = 0;
+    bool enter = false;
+    bool escape = false;
+    std::optional<ScreenSize> screenSize;  // only on frames where the window was resized
+    std::optional<bool> paused;            // only on frames where the application paused or resumed
+    bool operator==(const ReplayFrame&) const = default;
+};
+
+struct Replay {
+    ReplayHeader header;
+    std::vector<ReplayFrame> frames;
+};
+
+// Floats are written in their shortest form that reads back to the same bits.
+std::string FormatHeader(const ReplayHeader& header);
+std::string FormatFrame(const ReplayFrame& frame);
+
+// A false answer leaves `error` saying what is wrong with the line (no line number).
+bool ParseHeader(std::string_view line, ReplayHeader& out, std::string& error);
+bool ParseFrame(std::string_view line, ReplayFrame& out, std::string& error);
+
+// A whole file's text; on failure `error` is "line N: ..." for the first bad line.
+std::optional<Replay> ParseReplay(std::string_view text, std::string& error);
+// Reads and parses a file; on failure `error` is "PATH:N: ..." or "PATH: ...".
+std::optional<Replay> LoadReplay(const std::string& path, std::string& error);
+
+// Writes a recording as the run goes, so a crash keeps the frames played so far.
+class ReplayWriter {
+public:
+    ReplayWriter() = default;
+    ~ReplayWriter();
+    ReplayWriter(const ReplayWriter&) = delete;
+    ReplayWriter& operator=(const ReplayWriter&) = delete;
+
+    bool Open(const std::string& path, const ReplayHeader& header, std::string& error);
+    void Write(const ReplayFrame& frame);
+    // False (with `error`) when anything failed to reach the file.
+    bool Close(std::string& error);
+    bool isOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    bool failed_ = false;
+};
+
+}  // namespace suds::app

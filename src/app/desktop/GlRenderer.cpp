@@ -1,0 +1,448 @@
+// OpenGL drawing of a FrameData: one instanced call per batch, text and UI from the glyph atlas.
+#include "app/desktop/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "app/desktop/FontAtlas.h"
+#include "app/desktop/PrimitiveMeshes.h"
+#include "engine/Log.h"
+
+namespace suds::app {
+namespace {
+
+// Instances live in a buffer texture, six texels each (model columns, colour, params). Each draw
+// covers `uCopies` copies of the mesh per instance, so software rasterisers run their per-instance
+// set-up once for a whole group of shapes rather than once per shape.
+const char* kSceneVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aCopy;
+uniform samplerBuffer uInstances;
+uniform int uBase;
+uniform int uCopies;
+uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform float uAmbient;
+uniform vec2 uViewport;
+out vec4 vColor;
+out vec2 vUv;
+out float vLight;
+out float vLocalY;
+flat out vec4 vParams;
+void main() {
+    int texel = (uBase + gl_InstanceID * uCopies + int(aCopy + 0.5)) * 6;
+    mat4 m = mat4(texelFetch(uInstances, texel), texelFetch(uInstances, texel + 1),
+                  texelFetch(uInstances, texel + 2), texelFetch(uInstances, texel + 3));
+    vec4 iColor = texelFetch(uInstances, texel + 4);
+    vec4 iParams = texelFetch(uInstances, texel + 5);
+    int mode = int(iParams.x + 0.5);
+    mat3 m3 = mat3(m);
+    // M * S^-2 is the normal matrix of a rotation-and-scale model matrix, without an inverse.
+    vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
+    vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
+    vec4 clip = uViewProj * (m * vec4(aPos, 1.0));
+    if (mode == 6) {
+        // Inverted hull pushed out along the screen-space normal: a rim of constant pixel width.
+        vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
+        float len = length(dir);
+        if (len > 1e-5) clip.xy += dir / len * iParams.y * 2.0 / uViewport * clip.w;
+    }
+    gl_Position = clip;
+    float diffuse = max(dot(n, uLightDir), 0.0);
+    bool unlit = mode >= 3;
+    vLight = unlit ? 1.0 : uAmbient + (1.0 - uAmbient) * diffuse;
+    vColor = iColor;
+    vUv = aUv;
+    vParams = iParams;
+    vLocalY = (aPos.y - iParams.z) / max(iParams.w - iParams.z, 1e-5);
+}
+)";
+
+const char* kSceneFragment = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+in float vLight;
+in float vLocalY;
+flat in vec4 vParams;
+out vec4 fragColor;
+void main() {
+    int mode = int(vParams.x + 0.5);
+    vec4 c = vColor;
+    float light = vLight;
+    if (mode == 1) {
+        float s = fract((vUv.x + vParams.y) * 4.0 + (vUv.y + vParams.z) * 4.0);
+        if (s < 0.5) c.rgb *= 0.7;
+    } else if (mode == 2) {
+        if (vLocalY > vParams.y) discard;
+        // Seen from inside the vessel is the liquid's surface: lighter and evenly lit.
+        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = 1.0; }
+    } else if (mode == 4) {
+        vec2 d = vUv * 2.0 - 1.0;
+        float r2 = dot(d, d);
+        if (r2 > 1.0) discard;
+        c.a *= 1.0 - r2 * r2;
+    } else if (mode == 5) {
+        vec2 d = vUv * 2.0 - 1.0;
+        float r = length(d);
+        if (r > 1.0 || r < vParams.z) discard;
+        // Clockwise from the top, as a countdown ring reads.
+        float angle = degrees(atan(d.x, d.y));
+        if (angle < 0.0) angle += 360.0;
+        if (angle > vParams.y) discard;
+    }
+    fragColor = vec4(c.rgb * light, c.a);
+}
+)";
+
+const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uMatrix * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float a = texture(uAtlas, vUv).r;
+    if (a * vColor.a < 0.004) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+}
+)";
+
+GLuint Compile(GLenum type, const char* src, const char* what) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        LogError(std::string("Shader ") + what + " does not compile: " + log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* what) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, what), f = Compile(GL_FRAGMENT_SHADER, fs, what);
+    if (!v || !f) return 0;
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        LogError(std::string("Shader ") + what + " does not link: " + log);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;  // of one copy
+    int copies = 1;
+};
+
+// Copies of a mesh per group: a few thousand vertices per group keeps the vertex stage busy.
+int CopiesFor(const MeshData& md) {
+    return std::clamp(4096 / std::max<int>(static_cast<int>(md.vertices.size()), 1), 1, 128);
+}
+
+struct CopyVertex {
+    MeshVertex v;
+    float copy;
+};
+
+void* Offset(size_t bytes) {
+    return reinterpret_cast<void*>(bytes);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+    GLuint sceneProgram = 0, textProgram = 0;
+    GLint uViewProj = -1, uLightDir = -1, uAmbient = -1, uViewport = -1, uTextMatrix = -1, uAtlas = -1;
+    std::array<GpuMesh, kMeshKindCount> meshes;
+    GLuint instanceBuffer = 0, instanceTexture = 0;
+    GLint uBase = -1, uCopies = -1, uInstances = -1;
+    GLuint textVao = 0, textBuffer = 0;
+    GLuint atlas = 0;
+    GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    int fbWidth = 0, fbHeight = 0;
+    bool ready = false;
+
+    void Upload(GpuMesh& gm, const MeshData& md) {
+        gm.copies = CopiesFor(md);
+        std::vector<CopyVertex> verts;
+        std::vector<uint32_t> indices;
+        for (int c = 0; c < gm.copies; ++c) {
+            uint32_t base = static_cast<uint32_t>(verts.size());
+            for (const MeshVertex& v : md.vertices) verts.push_back({v, static_cast<float>(c)});
+            for (uint32_t i : md.indices) indices.push_back(base + i);
+        }
+        glGenVertexArrays(1, &gm.vao);
+        glBindVertexArray(gm.vao);
+        glGenBuffers(1, &gm.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(CopyVertex)),
+                     verts.data(), GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(CopyVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(CopyVertex, copy)));
+        glGenBuffers(1, &gm.ibo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        gm.indexCount = static_cast<GLsizei>(md.indices.size());
+        glBindVertexArray(0);
+    }
+
+    // Whole groups in one instanced call, the remainder as one partial group.
+    void DrawBatch(const GpuMesh& m, const DrawBatch& b, RenderStats& stats) {
+        glBindVertexArray(m.vao);
+        int groups = b.count / m.copies, rest = b.count % m.copies;
+        if (groups > 0) {
+            glUniform1i(uBase, b.first);
+            glUniform1i(uCopies, m.copies);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount * m.copies, GL_UNSIGNED_INT, nullptr, groups);
+            ++stats.drawCalls;
+        }
+        if (rest > 0) {
+            glUniform1i(uBase, b.first + groups * m.copies);
+            glUniform1i(uCopies, m.copies);
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount * rest, GL_UNSIGNED_INT, nullptr, 1);
+            ++stats.drawCalls;
+        }
+        stats.instances += b.count;
+        stats.triangles += m.indexCount / 3 * b.count;
+    }
+
+    void EnsureTarget(int w, int h) {
+        if (fbo && w == fbWidth && h == fbHeight) return;
+        if (!fbo) {
+            glGenFramebuffers(1, &fbo);
+            glGenRenderbuffers(1, &colorRb);
+            glGenRenderbuffers(1, &depthRb);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            LogError("Offscreen framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
+                     " is incomplete");
+        fbWidth = w;
+        fbHeight = h;
+    }
+
+    void DrawText(const std::vector<TextVertex>& verts, const Mat4& matrix, RenderStats& stats) {
+        if (verts.empty()) return;
+        glUseProgram(textProgram);
+        glUniformMatrix4fv(uTextMatrix, 1, GL_FALSE, &matrix[0][0]);
+        glBindVertexArray(textVao);
+        glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)),
+                     verts.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
+        ++stats.drawCalls;
+        stats.triangles += static_cast<int>(verts.size() / 3);
+    }
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+    Impl& g = *impl_;
+    if (!g.ready) return;
+    for (GpuMesh& m : g.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    glDeleteBuffers(1, &g.instanceBuffer);
+    glDeleteTextures(1, &g.instanceTexture);
+    glDeleteVertexArrays(1, &g.textVao);
+    glDeleteBuffers(1, &g.textBuffer);
+    glDeleteTextures(1, &g.atlas);
+    glDeleteFramebuffers(1, &g.fbo);
+    glDeleteRenderbuffers(1, &g.colorRb);
+    glDeleteRenderbuffers(1, &g.depthRb);
+    glDeleteProgram(g.sceneProgram);
+    glDeleteProgram(g.textProgram);
+}
+
+bool GlRenderer::Init(const FontAtlas& font) {
+    Impl& g = *impl_;
+    g.sceneProgram = Link(kSceneVertex, kSceneFragment, "scene");
+    g.textProgram = Link(kTextVertex, kTextFragment, "text");
+    if (!g.sceneProgram || !g.textProgram) return false;
+    g.uViewProj = glGetUniformLocation(g.sceneProgram, "uViewProj");
+    g.uLightDir = glGetUniformLocation(g.sceneProgram, "uLightDir");
+    g.uAmbient = glGetUniformLocation(g.sceneProgram, "uAmbient");
+    g.uViewport = glGetUniformLocation(g.sceneProgram, "uViewport");
+    g.uTextMatrix = glGetUniformLocation(g.textProgram, "uMatrix");
+    g.uAtlas = glGetUniformLocation(g.textProgram, "uAtlas");
+
+    g.uBase = glGetUniformLocation(g.sceneProgram, "uBase");
+    g.uCopies = glGetUniformLocation(g.sceneProgram, "uCopies");
+    g.uInstances = glGetUniformLocation(g.sceneProgram, "uInstances");
+    glGenBuffers(1, &g.instanceBuffer);
+    glGenTextures(1, &g.instanceTexture);
+    const MeshData shapes[kMeshKindCount] = {MakeCube(),  MakeSphere(), MakeCylinder(),  MakeCapsule(),
+                                             MakePlane(), MakeQuad(),   MakeSphere(8, 6)};
+    for (int k = 0; k < kMeshKindCount; ++k) g.Upload(g.meshes[k], shapes[k]);
+
+    glGenVertexArrays(1, &g.textVao);
+    glBindVertexArray(g.textVao);
+    glGenBuffers(1, &g.textBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, g.textBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                          Offset(offsetof(TextVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(offsetof(TextVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(offsetof(TextVertex, color)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &g.atlas);
+    glBindTexture(GL_TEXTURE_2D, g.atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font.loaded()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.pixels().data());
+    } else {
+        // Without a font, shapes still draw: a one-texel white atlas.
+        const uint8_t white = 255;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+    }
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.ready = true;
+    return true;
+}
+
+void GlRenderer::Draw(const FrameData& frame, int width, int height) {
+    Impl& g = *impl_;
+    stats_ = {};
+    if (!g.ready || width <= 0 || height <= 0) return;
+    g.EnsureTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glViewport(0, 0, width, height);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.f);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    if (frame.hasCamera && !frame.batches.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glUseProgram(g.sceneProgram);
+        Mat4 viewProj = frame.projection * frame.view;
+        glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
+        Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.4f));
+        glUniform3f(g.uLightDir, light.x, light.y, light.z);
+        glUniform1f(g.uAmbient, 0.45f);
+        glUniform2f(g.uViewport, static_cast<float>(width), static_cast<float>(height));
+        glBindBuffer(GL_TEXTURE_BUFFER, g.instanceBuffer);
+        glBufferData(GL_TEXTURE_BUFFER,
+                     static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
+                     frame.instances.data(), GL_STREAM_DRAW);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_BUFFER, g.instanceTexture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, g.instanceBuffer);
+        glUniform1i(g.uInstances, 1);
+        for (const DrawBatch& b : frame.batches) {
+            if (b.cull == CullMode::None) {
+                glDisable(GL_CULL_FACE);
+            } else {
+                glEnable(GL_CULL_FACE);
+                glCullFace(b.cull == CullMode::Front ? GL_FRONT : GL_BACK);
+            }
+            if (b.blend) {
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+            } else {
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+            }
+            g.DrawBatch(g.meshes[static_cast<int>(b.mesh)], b, stats_);
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, g.atlas);
+    glUseProgram(g.textProgram);
+    glUniform1i(g.uAtlas, 0);
+    if (frame.hasCamera) {
+        glDepthMask(GL_FALSE);
+        g.DrawText(frame.worldText, frame.projection * frame.view, stats_);
+    }
+    glDisable(GL_DEPTH_TEST);
+    Mat4 ortho = glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
+    g.DrawText(frame.ui, ortho, stats_);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) const {
+    const Impl& g = *impl_;
+    if (!g.fbo || g.fbWidth <= 0) return false;
+    width = g.fbWidth;
+    height = g.fbHeight;
+    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace suds::app

@@ -1,0 +1,111 @@
+// The command line parser: good command lines and the one-line errors of bad ones.
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace suds::app {
+namespace {
+
+TEST(CommandLine, EmptyGivesTheDefaults) {
+    const CommandLineResult r = ParseCommandLine({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_FALSE(r.options.frames);
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_EQ(r.options.width, 540);
+    EXPECT_EQ(r.options.height, 960);
+    EXPECT_TRUE(r.options.scene.empty());
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    const CommandLineResult r =
+        ParseCommandLine({"--headless", "--frames", "600", "--seed", "18446744073709551615", "--prefs",
+                          "p.db", "--log=run.log", "--scene", "Level 3", "--record", "run.rec", "--size",
+                          "720x1280", "--stats", "--digest", "--autoplay-seed", "9"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.prefsPath, "p.db");
+    EXPECT_EQ(o.logPath, "run.log");
+    EXPECT_EQ(o.scene, "Level 3");
+    EXPECT_EQ(o.recordPath, "run.rec");
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.stats);
+    EXPECT_TRUE(o.digest);
+    EXPECT_EQ(o.autoplaySeed, 9u);
+}
+
+TEST(CommandLine, ScreenshotAndReplayWithTheirCompanions) {
+    const CommandLineResult shot = ParseCommandLine({"--frames", "3", "--screenshot", "out.png"});
+    ASSERT_TRUE(shot.ok()) << shot.error;
+    EXPECT_EQ(shot.options.screenshotPath, "out.png");
+    const CommandLineResult replay = ParseCommandLine({"--replay", "run.rec", "--frames", "10", "--digest"});
+    ASSERT_TRUE(replay.ok()) << replay.error;
+    EXPECT_EQ(replay.options.replayPath, "run.rec");
+}
+
+TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
+    const CommandLineResult r = ParseCommandLine({"--help", "--screenshot", "x.png"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_TRUE(r.options.help);
+    EXPECT_NE(UsageText().find("--replay FILE"), std::string::npos);
+    EXPECT_EQ(UsageText().find("--autoplay-seed"), std::string::npos);
+}
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::string error;
+};
+
+class CommandLineRefuses : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(CommandLineRefuses, WithOneLineNamingTheProblem) {
+    const CommandLineResult r = ParseCommandLine(GetParam().args);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error, GetParam().error);
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineRefuses,
+    ::testing::Values(
+        BadCase{{"--fast"}, "suds: unknown option '--fast'"},
+        BadCase{{"--fast=1"}, "suds: unknown option '--fast'"},
+        BadCase{{"level1"}, "suds: unexpected argument 'level1' (try --help)"},
+        BadCase{{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'"},
+        BadCase{{"--frames", "0"}, "suds: --frames needs a positive whole number, got '0'"},
+        BadCase{{"--frames", "-5"}, "suds: --frames needs a positive whole number, got '-5'"},
+        BadCase{{"--frames", "12.5"}, "suds: --frames needs a positive whole number, got '12.5'"},
+        BadCase{{"--frames", "99999999999"},
+                "suds: --frames needs a positive whole number, got '99999999999'"},
+        BadCase{{"--frames"}, "suds: --frames needs a value"},
+        BadCase{{"--seed", "-1"},
+                "suds: --seed needs a whole number from 0 to 18446744073709551615, got '-1'"},
+        BadCase{
+            {"--seed", "18446744073709551616"},
+            "suds: --seed needs a whole number from 0 to 18446744073709551615, got '18446744073709551616'"},
+        BadCase{{"--size", "540"},
+                "suds: --size needs WIDTHxHEIGHT with sides from 64 to 8192 (e.g. 540x960), got '540'"},
+        BadCase{{"--size", "10x960"},
+                "suds: --size needs WIDTHxHEIGHT with sides from 64 to 8192 (e.g. 540x960), got '10x960'"},
+        BadCase{{"--size", "540x"},
+                "suds: --size needs WIDTHxHEIGHT with sides from 64 to 8192 (e.g. 540x960), got '540x'"},
+        BadCase{{"--log", ""}, "suds: --log needs a file path, got ''"},
+        BadCase{{"--scene="}, "suds: --scene needs a scene name, got ''"},
+        BadCase{{"--headless=yes"}, "suds: --headless takes no value, got 'yes'"},
+        BadCase{{"--record", "a", "--replay", "b"}, "suds: --record and --replay cannot be used together"},
+        BadCase{{"--replay", "b", "--seed", "3"},
+                "suds: --seed cannot be used with --replay: the replay file holds its seed"},
+        BadCase{{"--replay", "b", "--scene", "Boot"},
+                "suds: --scene cannot be used with --replay: the replay file holds its scene"},
+        BadCase{{"--replay", "b", "--size", "100x100"},
+                "suds: --size cannot be used with --replay: the replay file holds its screen size"},
+        BadCase{{"--screenshot", "a.png"}, "suds: --screenshot needs --frames N (the frame to capture)"},
+        BadCase{{"--headless", "--frames", "2", "--screenshot", "a.png"},
+                "suds: --screenshot cannot be used with --headless: it needs the window"}));
+
+}  // namespace
+}  // namespace suds::app

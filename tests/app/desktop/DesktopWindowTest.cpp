@@ -1,0 +1,244 @@
+// The desktop window end to end: pixels of a drawn scene, scripted clicks and keys, screenshots, sound
+// fallback.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "app/desktop/DesktopEvents.h"
+#include "WindowFixture.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace suds::app::test {
+namespace {
+
+namespace ev = desktop_events;
+
+bool IsRed(Pixel p) {
+    return p.r > 110 && p.g < 60 && p.b < 60;
+}
+bool IsBlue(Pixel p) {
+    return p.b > 200 && p.r < 40 && p.g < 40;
+}
+bool IsWhite(Pixel p) {
+    return p.r > 220 && p.g > 220 && p.b > 220;
+}
+
+GameObject* MakeCamera() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* c = cam->AddComponent<Camera>();
+    c->backgroundColor = {0.1f, 0.1f, 0.1f, 1.f};
+    cam->transform()->SetPosition({0, 0, -5});
+    return cam;
+}
+
+Canvas* MakeCanvas() {
+    GameObject* o = GameObject::Create("Canvas");
+    auto* c = o->AddComponent<Canvas>();
+    c->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    return c;
+}
+
+RectTransform* UiBox(Canvas* canvas, const std::string& name, Vec2 anchor, Vec2 offset, Vec2 size) {
+    GameObject* o = GameObject::Create(name, canvas->transform());
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->AnchorTo(anchor, offset);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// A red cube in the middle, a blue square in the bottom-left corner and a white label near the top.
+void BuildTestScene(Scene&) {
+    MakeCamera();
+    GameObject* cube = GameObject::Create("Cube");
+    cube->transform()->SetEulerAngles({20, 30, 0});
+    cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("Red", Color::Red()));
+    Canvas* canvas = MakeCanvas();
+    UiBox(canvas, "Corner", {0, 0}, {0, 0}, {120, 120})->gameObject()->AddComponent<Image>()->color =
+        Color::Blue();
+    auto* label =
+        UiBox(canvas, "Title", {0.5f, 1}, {0, -40}, {500, 120})->gameObject()->AddComponent<TextLabel>();
+    label->text = "SUDS";
+    label->fontSize = 100;
+}
+
+class DesktopWindowTest : public WindowFixture {};
+
+TEST_F(DesktopWindowTest, DrawsTheMeshTheUiRectangleAndTheText) {
+    LoadScene("Pixels", BuildTestScene);
+    Loop();
+    Grab();
+    ASSERT_EQ(width, 540);
+    ASSERT_EQ(height, 960);
+    EXPECT_TRUE(IsRed(At(270, 480))) << At(270, 480).r << "," << At(270, 480).g << "," << At(270, 480).b;
+    EXPECT_TRUE(IsBlue(At(60, 60)));
+    EXPECT_TRUE(IsBlue(At(5, 5)));
+    EXPECT_FALSE(IsBlue(At(130, 130)));  // the square ends where its rectangle does
+    // The cube is lit: the faces seen across its middle are not all one shade.
+    int darkest = 255, brightest = 0;
+    for (int x = 150; x < 390; ++x)
+        if (IsRed(At(x, 470)))
+            darkest = std::min(darkest, At(x, 470).r), brightest = std::max(brightest, At(x, 470).r);
+    EXPECT_GT(brightest - darkest, 20);
+    // Glyph strokes of the label inside its rectangle (top 100 .. 220 px), nothing white elsewhere.
+    EXPECT_GT(CountIn(20, 740, 520, 940, IsWhite), 400);
+    EXPECT_EQ(CountIn(0, 0, 540, 700, IsWhite), 0);
+}
+
+TEST_F(DesktopWindowTest, NothingButTheBackgroundWithoutACamera) {
+    LoadScene("Empty", [](Scene&) { GameObject::Create("Cube")->AddComponent<MeshRenderer>(); });
+    Loop();
+    Grab();
+    EXPECT_EQ(CountIn(0, 0, 540, 960, IsWhite), 0);
+}
+
+TEST_F(DesktopWindowTest, AScriptedClickOnAButtonCallsItsListener) {
+    int clicks = 0;
+    LoadScene("Buttons", [&](Scene&) {
+        MakeCamera();
+        RectTransform* rt = UiBox(MakeCanvas(), "Play", {0.5f, 0.5f}, {0, -200}, {200, 100});
+        rt->gameObject()->AddComponent<Image>()->color = Color::Green();
+        rt->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    });
+    Loop();
+    struct Case {
+        Vec2 at;
+        int expected;
+    };
+    // Centre of the button is (270, 280); the second press lands beside it.
+    for (Case c : {Case{{270, 280}, 1}, Case{{420, 280}, 1}, Case{{190, 240}, 2}}) {
+        ASSERT_TRUE(ev::MouseButton(window, c.at.x, c.at.y, true));
+        PointerFrame down = Loop();
+        EXPECT_TRUE(down.pressed);
+        EXPECT_NEAR(down.position.x, c.at.x, 1.f);
+        EXPECT_NEAR(down.position.y, c.at.y, 1.f);  // origin at the bottom: SDL's y is flipped
+        ASSERT_TRUE(ev::MouseButton(window, c.at.x, c.at.y, false));
+        PointerFrame up = Loop();
+        EXPECT_TRUE(up.released);
+        EXPECT_FALSE(up.held);
+        EXPECT_EQ(clicks, c.expected) << "press at " << c.at.x << "," << c.at.y;
+    }
+}
+
+TEST_F(DesktopWindowTest, AButtonIsDrawnInItsCurrentColour) {
+    Button* button = nullptr;
+    LoadScene("Tint", [&](Scene&) {
+        MakeCamera();
+        RectTransform* rt = UiBox(MakeCanvas(), "B", {0.5f, 0.5f}, {0, 0}, {200, 100});
+        rt->gameObject()->AddComponent<Image>()->color = Color::White();
+        button = rt->gameObject()->AddComponent<Button>();
+        button->pressedColor = {1, 0, 0, 1};
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsWhite(At(270, 480)));
+    ev::MouseButton(window, 270, 480, true);
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsRed(At(270, 480)));
+}
+
+class PauseProbe : public ComponentT<PauseProbe> {
+public:
+    std::vector<bool>* calls = nullptr;
+    void OnApplicationPause(bool paused) override { calls->push_back(paused); }
+};
+
+TEST_F(DesktopWindowTest, KeysTextAndFocusReachTheEngine) {
+    std::vector<bool> pauses;
+    LoadScene("Keys",
+              [&](Scene&) { GameObject::Create("Probe")->AddComponent<PauseProbe>()->calls = &pauses; });
+    ev::Text("ab");
+    ev::Text("\xC3\xA9");
+    ev::Key(ScriptedKey::Backspace);
+    ev::Key(ScriptedKey::Enter);
+    ev::Key(ScriptedKey::Escape);
+    PointerFrame p;
+    window.PollFrame(*engine, p);
+    EXPECT_EQ(engine->input.textTyped, "ab\xC3\xA9");
+    EXPECT_EQ(engine->input.backspaces, 1);
+    EXPECT_TRUE(engine->input.enterPressed);
+    EXPECT_TRUE(engine->input.escapePressed);
+
+    ev::Focus(window, false);
+    ev::Focus(window, false);  // a second loss is the same pause, not another one
+    window.PollFrame(*engine, p);
+    ev::Focus(window, true);
+    window.PollFrame(*engine, p);
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(DesktopWindowTest, TitleFollowsTheActiveScene) {
+    LoadScene("Level 3", [](Scene&) {});
+    Loop();
+    EXPECT_EQ(ev::Title(window), "Suds \xE2\x80\x94 Level 3");
+    engine->scenes.Register("FillTheFridge", [](Scene&) {});
+    engine->scenes.LoadScene("FillTheFridge");
+    Loop();
+    Loop();
+    EXPECT_EQ(ev::Title(window), "Suds \xE2\x80\x94 FillTheFridge");
+}
+
+TEST_F(DesktopWindowTest, ScreenshotIsAPngWithTheTopRowFirst) {
+    LoadScene("Pixels", BuildTestScene);
+    Loop();
+    std::string path = ::testing::TempDir() + "suds_shot.png";
+    ASSERT_TRUE(window.SaveScreenshot(path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(w, 540);
+    EXPECT_EQ(h, 960);
+    // The blue square sits bottom left on screen, so in the file's last rows.
+    auto px = [&](int x, int yFromTop) {
+        unsigned char* p =
+            img + (static_cast<size_t>(yFromTop) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return Pixel{p[0], p[1], p[2]};
+    };
+    EXPECT_TRUE(IsBlue(px(30, h - 30)));
+    EXPECT_FALSE(IsBlue(px(30, 30)));
+    stbi_image_free(img);
+    std::remove(path.c_str());
+    EXPECT_FALSE(window.SaveScreenshot("/nonexistent-dir/x.png"));
+    EXPECT_TRUE(Logged("Could not write the screenshot"));
+}
+
+TEST_F(DesktopWindowTest, ScreenFollowsTheDrawableSize) {
+    EXPECT_EQ(engine->screen.width, 540);
+    EXPECT_EQ(engine->screen.height, 960);
+    EXPECT_EQ(engine->screen.safeArea, (Rect{0, 0, 540, 960}));
+}
+
+class SoundFallbackTest : public WindowFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        WindowFixture::SetUp();
+    }
+    void TearDown() override {
+        WindowFixture::TearDown();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+TEST_F(SoundFallbackTest, NoDeviceMeansSilenceAndOneLogLine) {
+    LoadScene("Quiet", [](Scene&) {});
+    for (int i = 0; i < 5; ++i) Loop();
+    EXPECT_FALSE(window.Stats().audio);
+    int lines = 0;
+    for (const auto& l : logged().lines) lines += l.text.find("No sound") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(window.Stats().frames, 5);
+}
+
+}  // namespace
+}  // namespace suds::app::test

@@ -1,0 +1,199 @@
+// Frame batches: one instanced batch per mesh for opaque shapes, transparent ones back to front,
+// hierarchy and activity respected, outlines, blend shapes, and culling behind the camera.
+#include <gtest/gtest.h>
+
+#include "app/desktop/FrameBuilder.h"
+#include "app/desktop/TextCache.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/TextLabel.h"
+#include "testkit/SceneFixture.h"
+
+namespace suds::app {
+namespace {
+
+class FrameBuilderTest : public suds::test::SceneFixture {
+protected:
+    static void Camera0(float z = -10) {
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->AddComponent<Camera>();
+        cam->transform()->SetPosition({0, 0, z});
+    }
+    static MeshRenderer* Shape(PrimitiveMesh mesh, Vec3 pos, Color color = Color::White(),
+                               Transform* parent = nullptr) {
+        GameObject* o = GameObject::Create("Shape", parent);
+        o->transform()->SetLocalPosition(pos);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = mesh;
+        r->SetSharedMaterial(std::make_shared<Material>("M", color));
+        return r;
+    }
+    FrameData Build() {
+        FrameData f;
+        FrameBuilder().Build(*engine, f);
+        return f;
+    }
+    static int Count(const FrameData& f, bool blend) {
+        int n = 0;
+        for (auto& b : f.batches) n += b.blend == blend ? b.count : 0;
+        return n;
+    }
+};
+
+TEST_F(FrameBuilderTest, OpaqueShapesShareOneBatchPerMesh) {
+    LoadScene("Many", [](Scene&) {
+        Camera0(-40);
+        for (int i = 0; i < 300; ++i)
+            Shape(i % 3 ? PrimitiveMesh::Cube : PrimitiveMesh::Sphere,
+                  {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)},
+                  Color(static_cast<float>(i % 5) / 5.f, 0.5f, 0.5f));
+    });
+    FrameData f = Build();
+    ASSERT_EQ(f.batches.size(), 2u);
+    EXPECT_EQ(f.batches[0].mesh, MeshKind::Cube);
+    EXPECT_EQ(f.batches[0].count, 200);
+    EXPECT_EQ(f.batches[1].mesh, MeshKind::SphereLow);  // all small on screen from that far
+    EXPECT_EQ(f.batches[1].count, 100);
+    EXPECT_EQ(f.instances.size(), 300u);
+    // Each instance keeps its own colour.
+    EXPECT_NE(f.instances[0].color, f.instances[1].color);
+}
+
+TEST_F(FrameBuilderTest, TransparentShapesComeLastFromFarToNear) {
+    LoadScene("Glass", [](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Cube, {0, 0, 0});
+        for (float z : {1.f, 5.f, 3.f}) Shape(PrimitiveMesh::Sphere, {0, 0, z}, Color(1, 1, 1, 0.5f));
+        auto* flagged = Shape(PrimitiveMesh::Sphere, {0, 0, 4}, Color(1, 1, 1, 1));
+        flagged->sharedMaterial()->transparent = true;
+    });
+    FrameData f = Build();
+    ASSERT_EQ(f.batches.size(), 2u);
+    EXPECT_FALSE(f.batches[0].blend);
+    const DrawBatch& glass = f.batches[1];
+    EXPECT_TRUE(glass.blend);
+    ASSERT_EQ(glass.count, 4);  // neighbours of one mesh merge into one draw
+    std::vector<float> zs;
+    for (int i = 0; i < glass.count; ++i)
+        zs.push_back(f.instances[static_cast<size_t>(glass.first + i)].model[3].z);
+    EXPECT_EQ(zs, (std::vector<float>{5, 4, 3, 1}));
+}
+
+TEST_F(FrameBuilderTest, InactiveDisabledAndInvisibleThingsAreSkipped) {
+    LoadScene("Skips", [](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Cube, {0, 0, 0});
+        Shape(PrimitiveMesh::Cube, {1, 0, 0})->gameObject()->SetActive(false);
+        Shape(PrimitiveMesh::Cube, {2, 0, 0})->SetEnabled(false);
+        GameObject* parent = GameObject::Create("Off");
+        Shape(PrimitiveMesh::Cube, {3, 0, 0}, Color::White(), parent->transform());
+        parent->SetActive(false);
+        Shape(PrimitiveMesh::Cube, {0, 0, -30});                   // behind the camera
+        Shape(PrimitiveMesh::Cube, {0, 0, 0}, Color(1, 1, 1, 0));  // fully faded
+    });
+    FrameData f = Build();
+    EXPECT_EQ(Count(f, false) + Count(f, true), 1);
+    EXPECT_EQ(f.culledObjects, 1);
+}
+
+TEST_F(FrameBuilderTest, ChildrenDrawAtTheirWorldPose) {
+    LoadScene("Tree", [](Scene&) {
+        Camera0();
+        GameObject* parent = GameObject::Create("Parent");
+        parent->transform()->SetPosition({1, 2, 3});
+        parent->transform()->SetLocalScale({2, 2, 2});
+        Shape(PrimitiveMesh::Cube, {1, 0, 0}, Color::White(), parent->transform());
+    });
+    FrameData f = Build();
+    ASSERT_EQ(f.instances.size(), 1u);
+    EXPECT_TRUE(math::Approximately(Vec3(f.instances[0].model[3]), Vec3(3, 2, 3)));
+    EXPECT_NEAR(glm::length(Vec3(f.instances[0].model[0])), 2.f, 1e-5f);
+}
+
+TEST_F(FrameBuilderTest, OutlinesAndBlendShapesChangeWhatIsDrawn) {
+    LoadScene("Effects", [](Scene&) {
+        Camera0();
+        auto* r = Shape(PrimitiveMesh::Sphere, {0, 0, 0});
+        auto* o = r->gameObject()->AddComponent<Outline>();
+        o->color = Color::Green();
+        o->width = 4;
+        GameObject* blob = GameObject::Create("Blob");
+        blob->transform()->SetPosition({2, 0, 0});
+        auto* sk = blob->AddComponent<SkinnedMeshRenderer>();
+        sk->SetBlendShapeWeight(0, 100);
+    });
+    FrameData f = Build();
+    const DrawBatch* rim = nullptr;
+    for (auto& b : f.batches)
+        if (b.cull == CullMode::Front) rim = &b;
+    ASSERT_NE(rim, nullptr);
+    const InstanceData& hull = f.instances[static_cast<size_t>(rim->first)];
+    EXPECT_EQ(hull.color, Vec4(0, 1, 0, 1));
+    EXPECT_EQ(hull.params.x, static_cast<float>(ShadeMode::Outline));
+    EXPECT_EQ(hull.params.y, 4.f);
+    const InstanceData* squashed = nullptr;
+    for (auto& i : f.instances)
+        if (i.model[3].x == 2.f) squashed = &i;
+    ASSERT_NE(squashed, nullptr);
+    EXPECT_NEAR(squashed->model[1].y, 0.8f, 1e-5f);
+    EXPECT_NEAR(squashed->model[0].x, 1.25f, 1e-5f);
+}
+
+TEST_F(FrameBuilderTest, SpheresSmallOnScreenUseTheCoarseMesh) {
+    LoadScene("Lod", [](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Sphere, {0, 0, 0});
+        Shape(PrimitiveMesh::Sphere, {0, 0, 80});
+        Shape(PrimitiveMesh::Sphere, {0, 0, 80})->transform()->SetLocalScale(Vec3(20));
+    });
+    FrameData f = Build();
+    int fine = 0, coarse = 0;
+    for (auto& b : f.batches) (b.mesh == MeshKind::Sphere ? fine : coarse) += b.count;
+    EXPECT_EQ(fine, 2);
+    EXPECT_EQ(coarse, 1);
+}
+
+TEST_F(FrameBuilderTest, WorldLabelsTurnWithTheirObjectOrFaceTheCamera) {
+    FontAtlas font;
+    ASSERT_TRUE(font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+    TextCache cache(font);
+    for (bool face : {false, true}) {
+        LoadScene(face ? "Facing" : "Turned", [&](Scene&) {
+            Camera0();
+            GameObject* o = GameObject::Create("Label");
+            o->transform()->SetEulerAngles({0, 90, 0});
+            auto* l = o->AddComponent<TextLabel>();
+            l->text = "Gate";
+            l->fontSize = 0.5f;
+            l->faceCamera = face;
+            GameObject::Create("Hidden")->AddComponent<TextLabel>()->text = "x";
+            GameObject::Find("Hidden")->SetActive(false);
+        });
+        FrameData f;
+        FrameBuilder b;
+        b.SetTextCache(&cache);
+        b.Build(*engine, f);
+        ASSERT_EQ(f.worldText.size(), 4u * 6u) << face;
+        float zMin = 1e9f, zMax = -1e9f;
+        for (const TextVertex& v : f.worldText)
+            zMin = std::min(zMin, v.position.z), zMax = std::max(zMax, v.position.z);
+        // Turned a quarter about Y the text runs along Z; facing the camera it stays in one depth.
+        if (face)
+            EXPECT_NEAR(zMax - zMin, 0.f, 1e-4f);
+        else
+            EXPECT_GT(zMax - zMin, 0.5f);
+    }
+}
+
+TEST_F(FrameBuilderTest, NoMainCameraDrawsNoShapes) {
+    LoadScene("Dark", [](Scene&) { Shape(PrimitiveMesh::Cube, {0, 0, 0}); });
+    FrameData f = Build();
+    EXPECT_FALSE(f.hasCamera);
+    EXPECT_TRUE(f.batches.empty());
+}
+
+}  // namespace
+}  // namespace suds::app
