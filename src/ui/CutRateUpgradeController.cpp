@@ -1,0 +1,11 @@
+// CutRateUpgradeController: the event first, then the purchase.
+#include "ui/CutRateUpgradeController.h"
+
+namespace suds {
+
+void CutRateUpgradeController::Upgrade() {
+    OnCutRateIncrementalUpgraded.Raise();
+    UpgradeButtonController::Upgrade();
+}
+
+}  // namespace suds

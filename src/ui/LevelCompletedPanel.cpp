@@ -1,0 +1,131 @@
+// LevelCompletedPanel: the won-level screen, its buttons and the bar towards the next unlockable item.
+#include "ui/LevelCompletedPanel.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/Data.h"
+#include "core/WombixExtensions.h"
+#include "engine/ui/Image.h"
+#include "ui/PanelManager.h"
+#include "ui/SettingsPanel.h"
+
+namespace suds {
+
+namespace {
+constexpr float kFillStep = 0.01f;
+constexpr float kFillStepSeconds = 0.025f;
+}  // namespace
+
+void LevelCompletedPanel::Initialize() {
+    if (settingsButton) settingsButton->onClick.AddListener(this, &LevelCompletedPanel::SettingsButtonClicked);
+    if (nextLevelButton) nextLevelButton->onClick.AddListener(this, &LevelCompletedPanel::NextLevelButtonPressed);
+}
+
+void LevelCompletedPanel::Show() {
+    Panel::Show();
+    if (openLevelEndProgressSlider) {
+        FillProgressSlider(3);
+    } else if (progressSlider) {
+        progressSlider->SetActive(false);
+    }
+    OnLevelCompletedPanelShown.Raise();
+    AdjustCollectable();
+    AdjustLevelText();
+    AdjustSettingButton();
+}
+
+void LevelCompletedPanel::Hide() {
+    Panel::Hide();
+    OnLevelCompletedPanelHide.Raise();
+}
+
+void LevelCompletedPanel::NextLevelButtonPressed() { OnNextLevelButtonPressed.Raise(); }
+
+void LevelCompletedPanel::SettingsButtonClicked() {
+    PanelManager::ShowPanel<SettingsPanel>(true, true);
+    OnSettingsButtonPressed.Raise();
+}
+
+void LevelCompletedPanel::FillProgressSlider(float perLevel) {
+    if (!progressSlider) {
+        LogError("LevelCompletedPanel: progressSlider is not set; no unlock progress is shown");
+        return;
+    }
+    if (!(perLevel > 0)) {
+        LogError("LevelCompletedPanel: " + WombixExtensions::ToText(perLevel) +
+                 " levels per item cannot fill a bar; the bar is hidden");
+        progressSlider->SetActive(false);
+        return;
+    }
+    PrefsStore& prefs = GetPrefs();
+    int level = prefs.GetInt(Data::Level, 1);
+    int character = prefs.GetInt(Data::CurrentCharacter, 0);
+    float remainder = std::fmod(static_cast<float>(level), perLevel);
+    if (character >= static_cast<int>(progressSliderImages.size())) {
+        progressSlider->SetActive(false);
+        return;
+    }
+    if (character < 0) {
+        LogError("LevelCompletedPanel: the stored item index " + std::to_string(character) +
+                 " is not a picture index; the bar is hidden");
+        progressSlider->SetActive(false);
+        return;
+    }
+    Transform* fillObject = progressSlider->transform()->childCount() > 0 ? progressSlider->transform()->GetChild(0)
+                                                                           : nullptr;
+    Image* fill = fillObject ? fillObject->gameObject()->GetComponent<Image>() : nullptr;
+    if (!fill) {
+        LogError("LevelCompletedPanel: the progress bar has no fill image on its first child");
+        return;
+    }
+    Transform* labelObject = fillObject->childCount() > 0 ? fillObject->GetChild(0) : nullptr;
+    TextLabel* percent = labelObject ? labelObject->gameObject()->GetComponent<TextLabel>() : nullptr;
+
+    float step = 1.f / perLevel;
+    float target = step * remainder;
+    if (target == 0) target = 1;
+    fill->fillAmount = target - step;
+    fill->SetPicture(progressSliderImages[static_cast<size_t>(character)]);
+    std::string label;
+    if (target < 1) {
+        label = "%" + std::to_string(static_cast<int>(target * 100));
+    } else {
+        label = "UNLOCKED";
+        prefs.SetInt(Data::CurrentCharacter, character + 1);
+    }
+    if (percent) percent->text = label;
+    StartRoutine(FillImage(target));
+}
+
+Routine LevelCompletedPanel::FillImage(float targetFill) {
+    Transform* fillObject = progressSlider ? progressSlider->transform()->GetChild(0) : nullptr;
+    Ref<Image> fill(fillObject ? fillObject->gameObject()->GetComponent<Image>() : nullptr);
+    if (!fill) co_return;
+    float amount = fill->fillAmount;
+    while (amount < targetFill) {
+        amount += kFillStep;
+        if (!fill) co_return;
+        fill->fillAmount = amount;
+        co_await Wait(kFillStepSeconds);
+    }
+}
+
+void LevelCompletedPanel::AdjustCollectable() {
+    if (collectable) collectable->SetActive(activateCollectable);
+    if (activateCollectable && collectableText)
+        collectableText->text =
+            WombixExtensions::WX_ConvertNumberToString(GetPrefs().GetFloat(Data::TotalCurrency, 0), true);
+}
+
+void LevelCompletedPanel::AdjustLevelText() {
+    if (level) level->SetActive(activateShowLevelText);
+    if (activateShowLevelText && levelText)
+        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+}
+
+void LevelCompletedPanel::AdjustSettingButton() {
+    if (settingsButton) settingsButton->gameObject()->SetActive(activateSettingButton);
+}
+
+}  // namespace suds

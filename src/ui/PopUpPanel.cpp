@@ -1,0 +1,8 @@
+// PopUpPanel: the empty initialization.
+#include "ui/PopUpPanel.h"
+
+namespace suds {
+
+void PopUpPanel::Initialize() {}
+
+}  // namespace suds

@@ -1,0 +1,14 @@
+// SettingsMenuPanel: a settings menu screen the scene content fills; shown and hidden like any panel.
+#pragma once
+
+#include "ui/Panel.h"
+
+namespace suds {
+
+// Its buttons are wired by the scene content, so there is nothing to initialize.
+class SettingsMenuPanel : public ComponentT<SettingsMenuPanel, Panel> {
+public:
+    void Initialize() override;
+};
+
+}  // namespace suds

@@ -1,0 +1,162 @@
+// UpgradeButtonController: availability, the price of the next level and the purchase.
+#include "ui/UpgradeButtonController.h"
+
+#include "core/Data.h"
+#include "core/GameController.h"
+#include "core/NumberText.h"
+#include "core/RunnerGameController.h"
+#include "core/Wombix.h"
+#include "core/WombixExtensions.h"
+#include "ui/UpgradePanel.h"
+
+namespace suds {
+
+namespace {
+void SetLabel(const Ref<TextLabel>& label, const std::string& text, const Color& color) {
+    if (TextLabel* l = label.Get()) {
+        l->text = text;
+        l->color = color;
+    }
+}
+
+void SetLabelColor(const Ref<TextLabel>& label, const Color& color) {
+    if (TextLabel* l = label.Get()) l->color = color;
+}
+
+template <class T>
+void SetObjectActive(const Ref<T>& part, bool active) {
+    if (T* p = part.Get()) p->gameObject()->SetActive(active);
+}
+}  // namespace
+
+void UpgradeButtonController::Awake() {
+    button = GetComponent<Button>();
+    if (!button) {
+        LogError("UpgradeButtonController: " + name() + " has no Button; it cannot be bought");
+        return;
+    }
+    // A run-time listener, not a bound one: a copy of this button wires its own in its Awake, and
+    // a bound listener would be copied along and buy twice.
+    button->onClick.AddListener([this] { Upgrade(); }, this);
+}
+
+void UpgradeButtonController::OnEnable() {
+    currentUpgradePrice = 0;
+    // Through the member pointer, so the most derived availability check runs.
+    GameController::OnTotalMoneyChanged.Add(this, &UpgradeButtonController::CheckAvailability);
+    if (UpgradePanel* panel = GetComponentInParent<UpgradePanel>()) {
+        enabledColor = panel->enabledColor;
+        disabledColor = panel->disabledColor;
+    }
+    CheckAvailability();
+    SetButtonName();
+}
+
+void UpgradeButtonController::OnDisable() {
+    GameController::OnTotalMoneyChanged.Remove(this, &UpgradeButtonController::CheckAvailability);
+}
+
+void UpgradeButtonController::SetButtonName() {
+    if (!upgradeVar) return;
+    if (TextLabel* l = buttonNameLabel.Get()) l->text = upgradeVar->UpgradeName;
+}
+
+int UpgradeButtonController::StoredLevel() const {
+    int level = GetPrefs().GetInt(upgradeVar->UpgradeName + Data::Level, 1);
+    if (level < 1) {
+        // Saved data is untrusted; a level below the first one reads as the reader's default.
+        LogWarning("UpgradeButtonController: stored level " + std::to_string(level) + " of " +
+                   upgradeVar->UpgradeName + " is below 1; reading it as 1");
+        return 1;
+    }
+    return level;
+}
+
+float UpgradeButtonController::CalculateCurrentPrice(int currentUpgradeLevel) const {
+    if (!upgradeVar) return 0;
+    const UpgradeVariable& u = *upgradeVar;
+    // Level by level in float, so prices match the designer's spreadsheet to the last digit.
+    float price = u.InitialPrice;
+    for (int level = 2; level <= currentUpgradeLevel; ++level)
+        price += u.increasePerLevel + u.increaseOfIncrease * static_cast<float>(level - 2);
+    return price;
+}
+
+float UpgradeButtonController::PriceOfLevel(int level) const {
+    const std::vector<float>& listed = upgradeVar->upgradePrices;
+    const size_t index = static_cast<size_t>(level - 1);
+    // Beyond the list the formula starts again from the initial price, not from the last listed one.
+    return index < listed.size() ? listed[index] : CalculateCurrentPrice(level);
+}
+
+void UpgradeButtonController::CheckAvailability() {
+    if (!upgradeVar) {
+        LogError("UpgradeButtonController: " + name() + " has no upgradeVar; it stays disabled");
+        if (Button* b = button.Get()) b->interactable = false;
+        return;
+    }
+    const float money = GetPrefs().GetFloat(Data::TotalCurrency, 0);
+    const int level = StoredLevel();
+    if (upgradeVar->UpgradeMaxLevel != -1 && level > upgradeVar->UpgradeMaxLevel) {
+        MaxButton();
+        return;
+    }
+    currentUpgradePrice = PriceOfLevel(level);
+    if (money >= currentUpgradePrice) {
+        EnableButton();
+    } else {
+        DisableButton();
+    }
+}
+
+void UpgradeButtonController::ShowLevelAndPrice(bool interactable, const Color& color) {
+    if (Button* b = button.Get()) b->interactable = interactable;
+    const int level = upgradeVar ? StoredLevel() : 1;
+    SetLabel(buttonLevelText, kLevelPrefix + std::to_string(level), color);
+    SetLabel(buttonPriceText, NumberText::Format(currentUpgradePrice), color);
+    SetLabelColor(buttonNameLabel, color);
+    if (Image* icon = buttonIcon.Get()) icon->color = color;
+}
+
+void UpgradeButtonController::EnableButton() { ShowLevelAndPrice(true, enabledColor); }
+
+void UpgradeButtonController::DisableButton() { ShowLevelAndPrice(false, disabledColor); }
+
+void UpgradeButtonController::MaxButton() {
+    if (Button* b = button.Get()) b->interactable = false;
+    SetLabel(buttonLevelText, kMaxText, disabledColor);
+    SetObjectActive(buttonLevelText, true);
+    SetObjectActive(buttonPriceText, false);
+    SetObjectActive(buttonIcon, false);
+    SetLabelColor(buttonNameLabel, disabledColor);
+}
+
+void UpgradeButtonController::Upgrade() {
+    if (!upgradeVar) {
+        LogError("UpgradeButtonController: " + name() + " has no upgradeVar; nothing is bought");
+        return;
+    }
+    GameController* controller = GameController::instance.Get();
+    if (!controller) {
+        // Without the controller the price could not be taken; the upgrade must not come free.
+        LogError("UpgradeButtonController: no game controller in this scene; " + upgradeVar->UpgradeName +
+                 " is not bought");
+        return;
+    }
+    const std::string levelKey = upgradeVar->UpgradeName + Data::Level;
+    const std::string amountKey = upgradeVar->UpgradeName + Data::Amount;
+    controller->SetMoneyCollectable(-currentUpgradePrice);
+    PrefsStore& prefs = GetPrefs();
+    prefs.SetInt(levelKey, StoredLevel() + 1);
+    prefs.SetFloat(amountKey, prefs.GetFloat(amountKey, 1) + upgradeVar->valueIncreasePerLevel);
+    prefs.Save();
+    CheckAvailability();
+    if (RunnerGameController* runner = RunnerGameController::instance.Get()) {
+        WombixExtensions::WX_PlaySound(runner->incrementalSound);
+    } else {
+        LogWarning("UpgradeButtonController: no runner game controller; the purchase plays no sound");
+    }
+    WombixSDK::Wombix::VibrateSoft();
+}
+
+}  // namespace suds
