@@ -1,4 +1,4 @@
-// KnifeLevelIncrementalController: the upgrade button that raises the knife level (and with it soap and dispenser).
+// KnifeLevelIncrementalController: the upgrade button that raises the knife, soap and dispenser level.
 #pragma once
 
 #include "ui/UpgradeButtonController.h"

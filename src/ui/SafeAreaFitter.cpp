@@ -22,7 +22,8 @@ void SafeAreaFitter::Awake() {
     const Rect& safe = screen.safeArea;
     const float w = static_cast<float>(screen.width);
     const float h = static_cast<float>(screen.height);
-    rect->SetAnchors(Vec2{safe.x / w, safe.y / h}, Vec2{(safe.x + safe.width) / w, (safe.y + safe.height) / h});
+    rect->SetAnchors(Vec2{safe.x / w, safe.y / h},
+                     Vec2{(safe.x + safe.width) / w, (safe.y + safe.height) / h});
 }
 
 }  // namespace suds

@@ -9,7 +9,8 @@
 namespace suds {
 
 namespace {
-void Listen(const Ref<Button>& button, const char* field, SettingsPanel* panel, void (SettingsPanel::*handler)()) {
+void Listen(const Ref<Button>& button, const char* field, SettingsPanel* panel,
+            void (SettingsPanel::*handler)()) {
     if (Button* b = button.Get()) {
         b->onClick.AddListener([panel, handler] { (panel->*handler)(); }, panel);
     } else {
@@ -29,7 +30,9 @@ void SettingsPanel::OnEnable() {
     SetToggleButtons();
 }
 
-void SettingsPanel::OnDisable() { GetTime().timeScale = 1; }
+void SettingsPanel::OnDisable() {
+    GetTime().timeScale = 1;
+}
 
 void SettingsPanel::SetToggleButtons() {
     ShowPicture(soundButton, IsOn(Data::Sound) ? soundOnImage : soundOffImage);
@@ -70,7 +73,9 @@ bool SettingsPanel::Toggle(const std::string& key) {
     return on;
 }
 
-bool SettingsPanel::IsOn(const std::string& key) { return GetPrefs().GetString(key, "") != Data::Disabled; }
+bool SettingsPanel::IsOn(const std::string& key) {
+    return GetPrefs().GetString(key, "") != Data::Disabled;
+}
 
 void SettingsPanel::ShowPicture(const Ref<Button>& button, const std::string& picture) {
     Button* b = button.Get();

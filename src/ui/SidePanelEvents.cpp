@@ -29,24 +29,23 @@ std::array<Pair, 4> Pairs() {
 }
 
 // Tells a follower's own handlers apart from anything else it subscribed to the same events.
-const char kShowTag = 0;
-const char kHideTag = 0;
+const char kFollowerTag = 0;
 }  // namespace
 
-void SidePanelEvents::Subscribe(Panel::SidePanels flags, const Object* owner, const std::function<void()>& show,
-                                const std::function<void()>& hide) {
+void SidePanelEvents::Subscribe(Panel::SidePanels flags, const Object* owner,
+                                const std::function<void()>& show, const std::function<void()>& hide) {
     for (const Pair& p : Pairs()) {
         if (!Panel::isSelected(flags, p.flag)) continue;
-        p.shown->Add(owner, show, &kShowTag);
-        p.hidden->Add(owner, hide, &kHideTag);
+        p.shown->Add(owner, show, &kFollowerTag);
+        p.hidden->Add(owner, hide, &kFollowerTag);
     }
 }
 
 void SidePanelEvents::Unsubscribe(Panel::SidePanels flags, const Object* owner) {
     for (const Pair& p : Pairs()) {
         if (!Panel::isSelected(flags, p.flag)) continue;
-        p.shown->Remove(owner, &kShowTag);
-        p.hidden->Remove(owner, &kHideTag);
+        p.shown->Remove(owner, &kFollowerTag);
+        p.hidden->Remove(owner, &kFollowerTag);
     }
 }
 

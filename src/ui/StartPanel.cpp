@@ -31,8 +31,9 @@ void StartPanel::Initialize() {
     GameController::OnTotalMoneyChanged.Add(this, &StartPanel::SetCollectableText);
     subscribed_ = true;
     if (EventTrigger* trigger = startGameButton.Get()) {
-        trigger->Add(EventTriggerType::PointerDown, [this](const PointerEventData&) { StartGameButtonClicked(); },
-                     this);
+        trigger->Add(
+            EventTriggerType::PointerDown, [this](const PointerEventData&) { StartGameButtonClicked(); },
+            this);
     } else {
         LogError("StartPanel: startGameButton is not set; a touch cannot start the level");
     }
@@ -81,7 +82,8 @@ void StartPanel::ActivateDeveloperPage() {
 
 void StartPanel::SetCollectableText() {
     PrefsStore& prefs = GetPrefs();
-    SetText(collectableText, WombixExtensions::WX_ConvertNumberToString(prefs.GetFloat(Data::TotalCurrency, 0)));
+    SetText(collectableText,
+            WombixExtensions::WX_ConvertNumberToString(prefs.GetFloat(Data::TotalCurrency, 0)));
     SetText(coinCollectableText,
             WombixExtensions::WX_ConvertNumberToString(prefs.GetFloat(Data::GemTotalCurrency, 0)));
 }
@@ -91,13 +93,18 @@ void StartPanel::AdjustCollectable() {
     if (activateCollectable) SetCollectableText();
 }
 
-void StartPanel::AdjustSettingButton() { SetActive(settingsButton, activateSettingButton); }
+void StartPanel::AdjustSettingButton() {
+    SetActive(settingsButton, activateSettingButton);
+}
 
 void StartPanel::AdjustLevelText() {
     SetActive(level, activateShowLevelText);
-    if (activateShowLevelText) SetText(levelText, "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1)));
+    if (activateShowLevelText)
+        SetText(levelText, "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1)));
 }
 
-void StartPanel::AdjustDeveloperPage() { SetActive(developerPage, activateDeveloperPage); }
+void StartPanel::AdjustDeveloperPage() {
+    SetActive(developerPage, activateDeveloperPage);
+}
 
 }  // namespace suds

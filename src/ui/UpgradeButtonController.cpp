@@ -118,9 +118,13 @@ void UpgradeButtonController::ShowLevelAndPrice(bool interactable, const Color& 
     if (Image* icon = buttonIcon.Get()) icon->color = color;
 }
 
-void UpgradeButtonController::EnableButton() { ShowLevelAndPrice(true, enabledColor); }
+void UpgradeButtonController::EnableButton() {
+    ShowLevelAndPrice(true, enabledColor);
+}
 
-void UpgradeButtonController::DisableButton() { ShowLevelAndPrice(false, disabledColor); }
+void UpgradeButtonController::DisableButton() {
+    ShowLevelAndPrice(false, disabledColor);
+}
 
 void UpgradeButtonController::MaxButton() {
     if (Button* b = button.Get()) b->interactable = false;

@@ -49,7 +49,8 @@ void UpgradePanel::GetUpgradeButtons() {
         return;
     }
     for (Transform* child : holder->children())
-        if (child->gameObject()->GetComponent<UpgradeButtonController>()) upgradeButtons.emplace_back(child->gameObject());
+        if (child->gameObject()->GetComponent<UpgradeButtonController>())
+            upgradeButtons.emplace_back(child->gameObject());
 }
 
 void UpgradePanel::HideUpgradeButtons() {

@@ -157,16 +157,23 @@ void PanelsFixture::BuildUpgradePanel(Transform* canvas) {
         GameObject* obj = b->gameObject();
         UpgradeButtonController* c = nullptr;
         switch (buttons[i].kind) {
-            case Kind::Plain: c = obj->AddComponent<UpgradeButtonController>(); break;
-            case Kind::CutRate: c = obj->AddComponent<CutRateUpgradeController>(); break;
-            case Kind::KnifeLevel: c = obj->AddComponent<KnifeLevelIncrementalController>(); break;
+            case Kind::Plain:
+                c = obj->AddComponent<UpgradeButtonController>();
+                break;
+            case Kind::CutRate:
+                c = obj->AddComponent<CutRateUpgradeController>();
+                break;
+            case Kind::KnifeLevel:
+                c = obj->AddComponent<KnifeLevelIncrementalController>();
+                break;
         }
         c->upgradeVar = buttons[i].upgrade;
         c->upgradeButtonShownPanels = buttons[i].flags;
         c->buttonNameLabel = MakeLabel("Name", obj->transform());
         c->buttonLevelText = MakeLabel("Level", obj->transform());
         c->buttonPriceText = MakeLabel("Price", obj->transform());
-        auto* icon = MakeRect("Icon", obj->transform(), {0, 0}, {40, 40})->gameObject()->AddComponent<Image>();
+        auto* icon =
+            MakeRect("Icon", obj->transform(), {0, 0}, {40, 40})->gameObject()->AddComponent<Image>();
         icon->raycastTarget = false;
         c->buttonIcon = icon;
         upgradeButtons.push_back(c);

@@ -1,5 +1,4 @@
-// PanelsFixture: a hand-built panel set (start, gameplay, game over, level completed, pause, settings,
-// upgrades, pointer hand) on a one-pixel-per-unit canvas, with a runner game controller and a sound pool.
+// PanelsFixture: a hand-built scene with every main panel and overlay on a one-pixel-per-unit canvas.
 #pragma once
 
 #include <memory>
@@ -35,6 +34,7 @@ public:
     int plays = 0;
 };
 
+// A runner game controller takes the purchases and a sound pool plays them; Build reads the options.
 class PanelsFixture : public SceneFixture {
 protected:
     enum class Kind { Plain, CutRate, KnifeLevel };

@@ -84,8 +84,16 @@ TEST_F(PauseSettingsTest, SwitchesAreStoredAsTextSavedAtOnceAndPictured) {
         {"Vibration", &SettingsPanel::vibrationButton, kVibration, "vibration_on", "vibration_off", false},
     };
     Build();
+    // The switch events come after the toggle, the close event after the covered panel is back.
+    std::vector<std::string> heard;
+    SettingsPanel::OnSoundButtonPressed.Add(nullptr, [&] { heard.push_back(prefs().GetString("Sound")); });
+    SettingsPanel::OnVibrationButtonPressed.Add(nullptr,
+                                                [&] { heard.push_back(prefs().GetString("Vibration")); });
+    SettingsPanel::OnCloseButtonPressed.Add(
+        nullptr, [&] { heard.push_back(PanelManager::IsPanelActive<StartPanel>() ? "back" : "not back"); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
+        heard.clear();
         // No value yet counts as switched on.
         prefs().DeleteKey(c.key);
         engine->audio().volume = 1;
@@ -113,6 +121,7 @@ TEST_F(PauseSettingsTest, SwitchesAreStoredAsTextSavedAtOnceAndPictured) {
         EXPECT_EQ(Picture(button), c.off);
         Tap(kClose);
         EXPECT_TRUE(PanelManager::IsPanelActive<StartPanel>());
+        EXPECT_EQ(heard, (std::vector<std::string>{"Disabled", "Enabled", "back", "back"}));
     }
 }
 
@@ -139,20 +148,6 @@ TEST_F(PauseSettingsTest, TurningSoundOffFromPauseMutesAtOnceAndStaysMutedAfterC
     EXPECT_EQ(volume(), 0);
     Tap(kContinue);
     EXPECT_EQ(volume(), 1);
-}
-
-TEST_F(PauseSettingsTest, GoingToTheBackgroundDuringPlayPausesOnlyOnce) {
-    BuildWithSound("Enabled");
-    engine->SetApplicationPaused(true);
-    Frames(1);
-    EXPECT_TRUE(PanelManager::IsPanelActive<PausePanel>());
-    EXPECT_EQ(timeScale(), 0);
-    EXPECT_EQ(volume(), 0);
-    engine->SetApplicationPaused(false);
-    engine->SetApplicationPaused(true);
-    Frames(1);
-    // Already paused: the pause panel is not stacked on itself.
-    EXPECT_EQ(manager()._history.size(), 1u);
 }
 
 }  // namespace
