@@ -14,6 +14,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/BootScene.h"
+#include "content/Scenes.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "app/desktop/DesktopWindow.h"
@@ -130,7 +131,8 @@ private:
 
 // Scenes in build order; the first one is where a run starts without --scene.
 void RegisterScenes(Engine& engine) {
-    // The game's own scenes go first once content::RegisterScenes(engine) exists.
+    // The game's own scenes go first: a run without --scene starts in the first one.
+    content::RegisterScenes(engine);
     RegisterBootScene(engine);
 }
 

@@ -11,7 +11,8 @@
 namespace suds {
 
 void GameOverPanel::Initialize() {
-    if (tapToRestartButton) tapToRestartButton->onClick.AddListener(this, &GameOverPanel::TapToRestartButtonClicked);
+    if (tapToRestartButton)
+        tapToRestartButton->onClick.AddListener(this, &GameOverPanel::TapToRestartButtonClicked);
     if (settingsButton) settingsButton->onClick.AddListener(this, &GameOverPanel::SettingButtonClicked);
 }
 
@@ -27,7 +28,9 @@ void GameOverPanel::Hide() {
     onGameOverPanelHide.Raise();
 }
 
-void GameOverPanel::TapToRestartButtonClicked() { OnRestartButtonPressed.Raise(); }
+void GameOverPanel::TapToRestartButtonClicked() {
+    OnRestartButtonPressed.Raise();
+}
 
 void GameOverPanel::SettingButtonClicked() {
     PanelManager::ShowPanel<SettingsPanel>(true, true);
@@ -41,7 +44,8 @@ void GameOverPanel::AdjustCollectable() {
 
 void GameOverPanel::SetCollectableText() {
     // The plain decimal form, not the shortened one of the other panels.
-    if (collectableText) collectableText->text = NumberText::Format(GetPrefs().GetFloat(Data::TotalCurrency, 0));
+    if (collectableText)
+        collectableText->text = NumberText::Format(GetPrefs().GetFloat(Data::TotalCurrency, 0));
 }
 
 void GameOverPanel::AdjustLevelText() {

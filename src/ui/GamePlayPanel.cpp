@@ -39,9 +39,13 @@ GameObject* ObjectOf(const Ref<C>& c) {
     return c ? c->gameObject() : nullptr;
 }
 
-float StoredFloat(const std::string& key) { return GetPrefs().GetFloat(key, 0); }
+float StoredFloat(const std::string& key) {
+    return GetPrefs().GetFloat(key, 0);
+}
 
-float SessionValue(const std::shared_ptr<FloatVariable>& v) { return v ? v->Value : 0.f; }
+float SessionValue(const std::shared_ptr<FloatVariable>& v) {
+    return v ? v->Value : 0.f;
+}
 
 // Where a world point shows on screen, flattened onto the canvas plane; nothing without a camera.
 std::optional<Vec3> ScreenPointOf(Vec3 world) {
@@ -96,7 +100,8 @@ void GamePlayPanel::Initialize() {
     if (nextButton) nextButton->onClick.AddListener(this, &GamePlayPanel::NextButtonClicked);
     if (collectableCounterText) counterRestScale_ = collectableCounterText->transform()->localScale();
     if (!sessionCurrency) LogWarning("GamePlayPanel: sessionCurrency is not set; the counters read it as 0");
-    if (!gemSessionCurrency) LogWarning("GamePlayPanel: gemSessionCurrency is not set; the counters read it as 0");
+    if (!gemSessionCurrency)
+        LogWarning("GamePlayPanel: gemSessionCurrency is not set; the counters read it as 0");
 }
 
 void GamePlayPanel::OnDestroy() {
@@ -130,15 +135,22 @@ void GamePlayPanel::AdjustCollectable() {
     if (activateCollectable) SetCollectableText();
 }
 
-void GamePlayPanel::AdjustRetryButton() { SetActive(retryButton, showRetryButton); }
+void GamePlayPanel::AdjustRetryButton() {
+    SetActive(retryButton, showRetryButton);
+}
 
-void GamePlayPanel::AdjustPauseButton() { SetActive(pauseButton, showPauseButton); }
+void GamePlayPanel::AdjustPauseButton() {
+    SetActive(pauseButton, showPauseButton);
+}
 
-void GamePlayPanel::AdjustLevelSlider() { SetActive(levelSlider, openLevelSlider); }
+void GamePlayPanel::AdjustLevelSlider() {
+    SetActive(levelSlider, openLevelSlider);
+}
 
 void GamePlayPanel::AdjustLevelText() {
     SetActive(levelTextObject, openLevelText);
-    if (openLevelText && levelText) levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+    if (openLevelText && levelText)
+        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
 }
 
 void GamePlayPanel::SetCollectableText() {
@@ -150,7 +162,9 @@ void GamePlayPanel::SetCollectableText() {
             StoredFloat(Data::GemTotalCurrency) + SessionValue(gemSessionCurrency), true);
 }
 
-void GamePlayPanel::ActivateIdleJoystick() { SetActive(idleJoystick, true); }
+void GamePlayPanel::ActivateIdleJoystick() {
+    SetActive(idleJoystick, true);
+}
 
 void GamePlayPanel::DoneButtonClicked() {
     OnDoneButtonPressed.Raise();
@@ -158,20 +172,32 @@ void GamePlayPanel::DoneButtonClicked() {
     SetActive(undoButton, false);
 }
 
-void GamePlayPanel::UndoButtonClicked() { OnUndoButtonPressed.Raise(); }
+void GamePlayPanel::UndoButtonClicked() {
+    OnUndoButtonPressed.Raise();
+}
 
-void GamePlayPanel::NextButtonClicked() { OnNextButtonPressed.Raise(); }
+void GamePlayPanel::NextButtonClicked() {
+    OnNextButtonPressed.Raise();
+}
 
-void GamePlayPanel::RetryButtonClicked() { OnLevelRestart.Raise(); }
+void GamePlayPanel::RetryButtonClicked() {
+    OnLevelRestart.Raise();
+}
 
 void GamePlayPanel::PauseButtonClicked() {
     PanelManager::ShowPanel<PausePanel>(true, true);
     OnPauseButtonPressed.Raise();
 }
 
-GameObject* GamePlayPanel::GetNextButton() const { return ObjectOf(nextButton); }
-GameObject* GamePlayPanel::GetDoneButton() const { return ObjectOf(doneButton); }
-GameObject* GamePlayPanel::GetUndoButton() const { return ObjectOf(undoButton); }
+GameObject* GamePlayPanel::GetNextButton() const {
+    return ObjectOf(nextButton);
+}
+GameObject* GamePlayPanel::GetDoneButton() const {
+    return ObjectOf(doneButton);
+}
+GameObject* GamePlayPanel::GetUndoButton() const {
+    return ObjectOf(undoButton);
+}
 
 GameObject* GamePlayPanel::SpawnImage(const Ref<GameObject>& prefab, Vec3 screenPoint) {
     if (!prefab) {
@@ -183,8 +209,8 @@ GameObject* GamePlayPanel::SpawnImage(const Ref<GameObject>& prefab, Vec3 screen
     return image;
 }
 
-void GamePlayPanel::SlideCollectableImageOnScreen(Transform* collectableTransform, Ref<GameObject> collectableImagePrefab,
-                                                  float time) {
+void GamePlayPanel::SlideCollectableImageOnScreen(Transform* collectableTransform,
+                                                  Ref<GameObject> collectableImagePrefab, float time) {
     if (!collectableTransform || !gemSlidePoint) {
         LogError("GamePlayPanel: no collected object or no gemSlidePoint; the gem image is skipped");
         return;
@@ -201,7 +227,8 @@ void GamePlayPanel::SlideCollectableImageOnScreen(Transform* collectableTransfor
 }
 
 void GamePlayPanel::SlideCollectableMoneyImageOnScreen(Transform* collectableTransform,
-                                                       Ref<GameObject> collectableImagePrefab, float time, int amount) {
+                                                       Ref<GameObject> collectableImagePrefab, float time,
+                                                       int amount) {
     if (amount <= 0) return;
     if (!collectableTransform || !slidePoint) {
         LogError("GamePlayPanel: no collected object or no slidePoint; the money images are skipped");
@@ -234,7 +261,8 @@ float GamePlayPanel::CounterValue() const {
     float value = 0;
     auto res = std::from_chars(text.data() + 1, text.data() + text.size(), value);
     if (res.ec != std::errc() || res.ptr != text.data() + text.size()) {
-        LogWarning("GamePlayPanel: the stacked counter reads '" + text + "', not '+' and a number; counting from 0");
+        LogWarning("GamePlayPanel: the stacked counter reads '" + text +
+                   "', not '+' and a number; counting from 0");
         return 0;
     }
     return value;
@@ -255,11 +283,12 @@ void GamePlayPanel::StackCollectableOnUI(Ref<GameObject> collectableImagePrefab,
     Transform* counter = collectableCounterText->transform();
     counter->SetLocalScale(counterRestScale_);
     Ref<GamePlayPanel> self(this);
-    counterPunch_ = Tweens::PunchScale(counter, Vec3(0.1f), 0.2f, 10, 1).OnComplete(
-        [self, collectableImagePrefab, collected, time, SaveCollectable] {
-            if (GamePlayPanel* panel = self.Get())
-                panel->StartStackRoutine(collectableImagePrefab, collected, time, SaveCollectable);
-        });
+    counterPunch_ =
+        Tweens::PunchScale(counter, Vec3(0.1f), 0.2f, 10, 1)
+            .OnComplete([self, collectableImagePrefab, collected, time, SaveCollectable] {
+                if (GamePlayPanel* panel = self.Get())
+                    panel->StartStackRoutine(collectableImagePrefab, collected, time, SaveCollectable);
+            });
 }
 
 void GamePlayPanel::StartStackRoutine(Ref<GameObject> prefab, float collected, float time, bool save) {
@@ -279,7 +308,8 @@ Routine GamePlayPanel::StackCollectableOnUICouroutine(Ref<GameObject> collectabl
     Transform* landing = collectable && collectable->transform()->childCount() > 1
                              ? collectable->transform()->GetChild(1)
                              : nullptr;
-    if (!landing) LogError("GamePlayPanel: the money counter has no landing point (child 1); images stay put");
+    if (!landing)
+        LogError("GamePlayPanel: the money counter has no landing point (child 1); images stay put");
     Vec3 from = collectableCounterImage ? collectableCounterImage->transform()->position() : Vec3(0);
     Ref<Transform> target(landing);
     Random& random = GetRandom();

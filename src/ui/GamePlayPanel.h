@@ -85,18 +85,19 @@ public:
     GameObject* GetUndoButton() const;
 
     // One gem image flies from the collectable's screen position to the gem counter.
-    virtual void SlideCollectableImageOnScreen(Transform* collectableTransform, Ref<GameObject> collectableImagePrefab,
-                                               float time);
+    virtual void SlideCollectableImageOnScreen(Transform* collectableTransform,
+                                               Ref<GameObject> collectableImagePrefab, float time);
     // `amount` money images fly to the money counter.
     virtual void SlideCollectableMoneyImageOnScreen(Transform* collectableTransform,
-                                                    Ref<GameObject> collectableImagePrefab, float time, int amount);
+                                                    Ref<GameObject> collectableImagePrefab, float time,
+                                                    int amount);
     // The amount is stacked on the counter, which counts it itself.
     virtual void StackCollectableOnUI(Ref<GameObject> collectableImagePrefab, float amount, float time,
                                       bool SaveCollectable);
 
 private:
-    Routine StackCollectableOnUICouroutine(Ref<GameObject> collectableImagePrefab, float collected, float time,
-                                           bool SaveCollectable);
+    Routine StackCollectableOnUICouroutine(Ref<GameObject> collectableImagePrefab, float collected,
+                                           float time, bool SaveCollectable);
     void StartStackRoutine(Ref<GameObject> prefab, float collected, float time, bool save);
     // A copy of the template at a screen point, under the panel, or null when it cannot be made.
     GameObject* SpawnImage(const Ref<GameObject>& prefab, Vec3 screenPoint);

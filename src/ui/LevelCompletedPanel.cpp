@@ -18,8 +18,10 @@ constexpr float kFillStepSeconds = 0.025f;
 }  // namespace
 
 void LevelCompletedPanel::Initialize() {
-    if (settingsButton) settingsButton->onClick.AddListener(this, &LevelCompletedPanel::SettingsButtonClicked);
-    if (nextLevelButton) nextLevelButton->onClick.AddListener(this, &LevelCompletedPanel::NextLevelButtonPressed);
+    if (settingsButton)
+        settingsButton->onClick.AddListener(this, &LevelCompletedPanel::SettingsButtonClicked);
+    if (nextLevelButton)
+        nextLevelButton->onClick.AddListener(this, &LevelCompletedPanel::NextLevelButtonPressed);
 }
 
 void LevelCompletedPanel::Show() {
@@ -40,7 +42,9 @@ void LevelCompletedPanel::Hide() {
     OnLevelCompletedPanelHide.Raise();
 }
 
-void LevelCompletedPanel::NextLevelButtonPressed() { OnNextLevelButtonPressed.Raise(); }
+void LevelCompletedPanel::NextLevelButtonPressed() {
+    OnNextLevelButtonPressed.Raise();
+}
 
 void LevelCompletedPanel::SettingsButtonClicked() {
     PanelManager::ShowPanel<SettingsPanel>(true, true);
@@ -72,8 +76,8 @@ void LevelCompletedPanel::FillProgressSlider(float perLevel) {
         progressSlider->SetActive(false);
         return;
     }
-    Transform* fillObject = progressSlider->transform()->childCount() > 0 ? progressSlider->transform()->GetChild(0)
-                                                                           : nullptr;
+    Transform* fillObject =
+        progressSlider->transform()->childCount() > 0 ? progressSlider->transform()->GetChild(0) : nullptr;
     Image* fill = fillObject ? fillObject->gameObject()->GetComponent<Image>() : nullptr;
     if (!fill) {
         LogError("LevelCompletedPanel: the progress bar has no fill image on its first child");

@@ -18,7 +18,8 @@ void SetLabel(const Ref<GameObject>& obj, int number) {
 void LevelSliderController::Awake() {
     Transform* fill = transform()->childCount() > 0 ? transform()->GetChild(0) : nullptr;
     slideFiller = fill ? fill->gameObject()->GetComponent<Image>() : nullptr;
-    if (!slideFiller) LogError("LevelSliderController: '" + name() + "' has no fill image on its first child");
+    if (!slideFiller)
+        LogError("LevelSliderController: '" + name() + "' has no fill image on its first child");
 }
 
 void LevelSliderController::OnEnable() {

@@ -1,4 +1,5 @@
-// Panel: base of every screen of the user interface; shown by activating its object, hidden by deactivating it.
+// Panel: base of every screen of the user interface; shown by activating its object, hidden by deactivating
+// it.
 #pragma once
 
 #include "engine/Engine.h"

@@ -98,7 +98,8 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
     const std::vector<UsageCase> cases = {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
-        {{"--headless", "--scene", "Nowhere"}, "suds: unknown scene 'Nowhere' (known: Boot)\n"},
+        {{"--headless", "--scene", "Nowhere"},
+         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
     };
@@ -118,8 +119,8 @@ TEST_F(AppProcess, HelpListsTheOptions) {
 
 TEST_F(AppProcess, ReplayReproducesTheRecordedRun) {
     const std::string rec = File("run.rec").string();
-    const ProcessResult recorded = Run({"--headless", "--frames", "500", "--seed", "7", "--autoplay-seed",
-                                        "3", "--record", rec, "--digest"});
+    const ProcessResult recorded = Run({"--headless", "--scene", "Boot", "--frames", "500", "--seed", "7",
+                                        "--autoplay-seed", "3", "--record", rec, "--digest"});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     ASSERT_NE(Digest(recorded), "") << recorded.out;
 
@@ -128,8 +129,8 @@ TEST_F(AppProcess, ReplayReproducesTheRecordedRun) {
     EXPECT_EQ(Digest(replayed), Digest(recorded));
 
     // Other taps leave another scene behind, so equal digests above mean the input was replayed.
-    const ProcessResult otherTaps =
-        Run({"--headless", "--frames", "500", "--seed", "7", "--autoplay-seed", "4", "--digest"});
+    const ProcessResult otherTaps = Run({"--headless", "--scene", "Boot", "--frames", "500", "--seed", "7",
+                                         "--autoplay-seed", "4", "--digest"});
     ASSERT_EQ(otherTaps.exitCode, 0) << otherTaps.err;
     EXPECT_NE(Digest(otherTaps), Digest(recorded));
 
@@ -140,11 +141,11 @@ TEST_F(AppProcess, ReplayReproducesTheRecordedRun) {
 
 TEST_F(AppProcess, ReplayUsesTheSeedOfItsHeader) {
     const std::string rec = File("run.rec").string();
-    const ProcessResult recorded = Run({"--headless", "--frames", "400", "--seed", "11", "--autoplay-seed",
-                                        "3", "--record", rec, "--digest"});
+    const ProcessResult recorded = Run({"--headless", "--scene", "Boot", "--frames", "400", "--seed", "11",
+                                        "--autoplay-seed", "3", "--record", rec, "--digest"});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
-    const ProcessResult otherSeed =
-        Run({"--headless", "--frames", "400", "--seed", "12", "--autoplay-seed", "3", "--digest"});
+    const ProcessResult otherSeed = Run({"--headless", "--scene", "Boot", "--frames", "400", "--seed", "12",
+                                         "--autoplay-seed", "3", "--digest"});
     EXPECT_NE(Digest(otherSeed), Digest(recorded)) << "the seed should change where the cubes fly";
     EXPECT_EQ(Digest(Run({"--replay", rec, "--digest"})), Digest(recorded));
 }

@@ -63,8 +63,8 @@ TEST_F(GameOverPanelTest, RestartAsksForARestartAndSettingsCoversThePanel) {
     bool settingsUpWhenRaised = false;
     GameOverPanel::onGameOverPanelShown.Add(nullptr, [&] { ++shown; });
     GameOverPanel::OnRestartButtonPressed.Add(nullptr, [&] { ++restarts; });
-    GameOverPanel::onSettingsButtonPressed.Add(nullptr,
-                                               [&] { settingsUpWhenRaised = PanelManager::IsPanelActive<SettingsPanel>(); });
+    GameOverPanel::onSettingsButtonPressed.Add(
+        nullptr, [&] { settingsUpWhenRaised = PanelManager::IsPanelActive<SettingsPanel>(); });
     Build();
     EXPECT_EQ(1, shown);
     panel->tapToRestartButton->Click();

@@ -53,9 +53,11 @@ protected:
             panel->slidePoint = MakeUiObject("SlidePoint", p, {200, 400});
             panel->gemSlidePoint = MakeUiObject("GemSlidePoint", p, {200, 300});
             panel->collectableCounter = MakeUiObject("Counter", p, {0, 200});
-            panel->collectableCounterText = MakeLabel("CounterText", panel->collectableCounter->transform(), "+0");
+            panel->collectableCounterText =
+                MakeLabel("CounterText", panel->collectableCounter->transform(), "+0");
             panel->collectableCounterImage =
-                MakeUiObject("CounterIcon", panel->collectableCounter->transform(), {-50, 0})->AddComponent<Image>();
+                MakeUiObject("CounterIcon", panel->collectableCounter->transform(), {-50, 0})
+                    ->AddComponent<Image>();
             panel->collectableCounter->SetActive(false);
             panel->sessionCurrency = session;
             panel->gemSessionCurrency = gemSession;
@@ -151,9 +153,8 @@ TEST_F(GamePlayPanelTest, DoneHidesItselfAndUndoAfterRaisingItsEventWhileUndoAnd
 TEST_F(GamePlayPanelTest, PauseButtonCoversPlayAndRetryAsksForARestart) {
     Build();
     bool pausedWhenRaised = false;
-    GamePlayPanel::OnPauseButtonPressed.Add(nullptr, [&] {
-        pausedWhenRaised = PanelManager::IsPanelActive<PausePanel>();
-    });
+    GamePlayPanel::OnPauseButtonPressed.Add(
+        nullptr, [&] { pausedWhenRaised = PanelManager::IsPanelActive<PausePanel>(); });
     panel->pauseButton->Click();
     EXPECT_TRUE(pausedWhenRaised);
     ASSERT_EQ(1u, manager->_history.size());

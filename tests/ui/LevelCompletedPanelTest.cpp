@@ -129,8 +129,8 @@ TEST_F(LevelCompletedPanelTest, ShowsTheLevelAndMoneyAndItsButtonsDoTheirWork) {
     int next = 0;
     bool coveredWhenRaised = false;
     LevelCompletedPanel::OnNextLevelButtonPressed.Add(nullptr, [&] { ++next; });
-    LevelCompletedPanel::OnSettingsButtonPressed.Add(nullptr,
-                                                     [&] { coveredWhenRaised = PanelManager::IsPanelActive<SettingsPanel>(); });
+    LevelCompletedPanel::OnSettingsButtonPressed.Add(
+        nullptr, [&] { coveredWhenRaised = PanelManager::IsPanelActive<SettingsPanel>(); });
     panel->nextLevelButton->Click();
     EXPECT_EQ(1, next);
     panel->activateSettingButton = true;

@@ -52,7 +52,8 @@ TEST_F(LevelSliderControllerTest, FillIsTheShareOfTheMaximumCappedAtFull) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float value, max, fill;
-    } cases[] = {{0, 10, 0}, {0, 0, 0}, {2.5f, 10, 0.25f}, {10, 10, 1}, {25, 10, 1}, {3, 0, 1}, {inf, inf, 1}};
+    } cases[] = {{0, 10, 0},  {0, 0, 0}, {2.5f, 10, 0.25f}, {10, 10, 1},
+                 {25, 10, 1}, {3, 0, 1}, {inf, inf, 1}};
     Build();
     for (const Case& c : cases) {
         LevelSliderController::value = c.value;

@@ -161,7 +161,8 @@ protected:
             gamePlay = MakePanel<GamePlayPanel>("GamePlay");
             pause = MakePanel<PausePanel>("Pause");
             settings = MakePanel<SettingsPanel>("Settings");
-            return Setup{{start, gamePlay, pause, settings}, startOnGamePlay ? static_cast<Panel*>(gamePlay) : start};
+            return Setup{{start, gamePlay, pause, settings},
+                         startOnGamePlay ? static_cast<Panel*>(gamePlay) : start};
         });
         if (!startOnGamePlay) PanelManager::ShowPanel<GamePlayPanel>(false, true);
     }

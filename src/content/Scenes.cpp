@@ -1,0 +1,91 @@
+// Scenes: the UI showcase, a panel set over a few primitives with developer WIN and LOSE buttons.
+#include "content/Scenes.h"
+
+#include "content/PanelSetBuilder.h"
+#include "content/VariablesLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace suds::content {
+
+namespace {
+
+GameObject* Primitive(const std::string& name, PrimitiveMesh mesh, Vec3 position, Vec3 scale, Color colour) {
+    GameObject* obj = GameObject::Create(name);
+    obj->transform()->SetPosition(position);
+    obj->transform()->SetLocalScale(scale);
+    auto* renderer = obj->AddComponent<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material()->color = colour;
+    return obj;
+}
+
+// A stretch of track with soap bars and dishes, so the panels have a level behind them.
+void BuildBackdrop() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = Color{0.55f, 0.8f, 0.96f};
+    cam->transform()->SetPosition({0, 6, -8});
+    cam->transform()->LookAt({0, 0, 5});
+
+    Primitive("Track", PrimitiveMesh::Cube, {0, -0.25f, 10}, {4.5f, 0.5f, 30}, Color{0.93f, 0.94f, 0.97f});
+    Primitive("LeftRail", PrimitiveMesh::Cube, {-2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
+              Color{0.5f, 0.62f, 0.85f});
+    Primitive("RightRail", PrimitiveMesh::Cube, {2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
+              Color{0.5f, 0.62f, 0.85f});
+    Primitive("Player", PrimitiveMesh::Capsule, {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{0.98f, 0.6f, 0.25f});
+    Primitive("SoapPink", PrimitiveMesh::Cube, {-1.1f, 0.3f, 5}, {1.2f, 0.6f, 0.8f},
+              Color{0.98f, 0.62f, 0.8f});
+    Primitive("SoapGreen", PrimitiveMesh::Cube, {1.2f, 0.3f, 8}, {1.2f, 0.6f, 0.8f},
+              Color{0.55f, 0.9f, 0.6f});
+    Primitive("Plate", PrimitiveMesh::Cylinder, {-1.3f, 0.1f, 11}, {1.4f, 0.08f, 1.4f},
+              Color{0.85f, 0.78f, 0.6f});
+    Primitive("Glass", PrimitiveMesh::Cylinder, {1.3f, 0.5f, 13}, {0.6f, 0.5f, 0.6f}, Color{0.7f, 0.9f, 1.f});
+    Primitive("Bubble", PrimitiveMesh::Sphere, {0, 1.2f, 16}, {1.2f, 1.2f, 1.2f}, Color{0.8f, 0.95f, 1.f});
+}
+
+void BuildShowcase(bool startOnGamePlay) {
+    BuildBackdrop();
+    VariableStore variables = VariablesLoader::LoadDefault();
+    PanelSetBuilder::Options options;
+    options.startOnGamePlay = startOnGamePlay;
+    PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
+
+    // Developer shortcuts of this scene only: end the level either way without playing it.
+    Transform* hud = set.gamePlay->transform();
+    Ref<RunnerGameController> controller = set.controller;
+    Button* win = PanelSetBuilder::AddTextButton(hud, "WinButton", "WIN", {-160, -560}, {260, 120},
+                                                 Color{0.27f, 0.78f, 0.38f});
+    win->onClick.AddListener(
+        [controller] {
+            if (controller) controller->LevelCompleted();
+        },
+        win);
+    Button* lose = PanelSetBuilder::AddTextButton(hud, "LoseButton", "LOSE", {160, -560}, {260, 120},
+                                                  Color{0.93f, 0.32f, 0.33f});
+    lose->onClick.AddListener(
+        [controller] {
+            if (controller) controller->GameOver();
+        },
+        lose);
+
+    // Without the fridge scene in this build the next button would lead nowhere: start over.
+    Button* next = set.levelCompleted->nextLevelButton.Get();
+    if (next)
+        next->onClick.AddListener(
+            [] {
+                SceneManager& scenes = GetScenes();
+                if (!scenes.Has("FillTheFridge")) scenes.ReloadActiveScene();
+            },
+            next);
+}
+
+}  // namespace
+
+void RegisterScenes(Engine& engine) {
+    engine.scenes.Register(kUiShowcaseScene, [](Scene&) { BuildShowcase(false); });
+    engine.scenes.Register(kUiShowcaseGamePlayScene, [](Scene&) { BuildShowcase(true); });
+}
+
+}  // namespace suds::content
