@@ -43,6 +43,22 @@ bool MouseMove(const DesktopWindow& window, float x, float y) {
     return Push(e);
 }
 
+bool Finger(const DesktopWindow& window, long id, FingerPhase phase, float x, float y) {
+    SDL_Event e{};
+    e.type = phase == FingerPhase::Down ? SDL_FINGERDOWN
+             : phase == FingerPhase::Up ? SDL_FINGERUP
+                                        : SDL_FINGERMOTION;
+    e.tfinger.windowID = window.WindowId();
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = id;
+    // Touch positions are fractions of the window, from the top left.
+    Vec2 size = window.DrawableSize();
+    e.tfinger.x = size.x > 0 ? x / size.x : 0;
+    e.tfinger.y = size.y > 0 ? 1.f - y / size.y : 0;
+    e.tfinger.pressure = 1;
+    return Push(e);
+}
+
 bool Text(const std::string& utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -13,6 +13,9 @@ enum class ScriptedKey { Backspace, Enter, Escape };
 namespace desktop_events {
 bool MouseButton(const DesktopWindow& window, float x, float y, bool down);
 bool MouseMove(const DesktopWindow& window, float x, float y);
+// A touch of finger `id` going down, moving or going up.
+enum class FingerPhase { Down, Move, Up };
+bool Finger(const DesktopWindow& window, long id, FingerPhase phase, float x, float y);
 bool Text(const std::string& utf8);
 bool Key(ScriptedKey key);
 bool Focus(const DesktopWindow& window, bool gained);

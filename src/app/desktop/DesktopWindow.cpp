@@ -39,7 +39,7 @@ double Seconds() {
 struct DesktopWindow::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
-    bool videoInit = false;
+    bool audioInit = false;
     SDL_AudioDeviceID audio = 0;
     SDL_AudioSpec audioSpec{};
     std::vector<float> mono;
@@ -55,9 +55,11 @@ struct DesktopWindow::Impl {
     PointerFrame pointer;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    int fingers = 0;
     bool mouseDown = false;
     bool appPaused = false;
     int drawableW = 0, drawableH = 0;
+    float safeTop = 0, safeBottom = 0;
     std::string title;
 
     double lastWait = 0;
@@ -75,8 +77,14 @@ struct DesktopWindow::Impl {
 
     void SyncScreen(Engine& engine) {
         SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
-        if (engine.screen.width != drawableW || engine.screen.height != drawableH)
+        float w = static_cast<float>(drawableW), h = static_cast<float>(drawableH);
+        float bottom = std::clamp(safeBottom, 0.f, h), top = std::clamp(safeTop, 0.f, h - bottom);
+        Rect safe{0, bottom, w, h - bottom - top};
+        if (engine.screen.width != drawableW || engine.screen.height != drawableH ||
+            engine.screen.safeArea != safe) {
             engine.screen.SetSize(drawableW, drawableH);
+            engine.screen.safeArea = safe;
+        }
         int ww = 1;
         SDL_GetWindowSize(window, &ww, nullptr);
         engine.screen.dpi = 160.f * static_cast<float>(drawableW) / static_cast<float>(std::max(ww, 1));
@@ -103,6 +111,7 @@ struct DesktopWindow::Impl {
             fallback(SDL_GetError());
             return;
         }
+        audioInit = true;
         const char* driver = SDL_GetCurrentAudioDriver();
         if (driver && std::strcmp(driver, "dummy") == 0) {
             fallback("the audio driver is \"dummy\"");
@@ -181,7 +190,7 @@ struct DesktopWindow::Impl {
                         WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
                 break;
             case SDL_FINGERDOWN:
-                ++pointer.touchCount;
+                ++fingers;
                 if (!fingerDown && !mouseDown) {
                     fingerDown = true;
                     finger = e.tfinger.fingerId;
@@ -195,7 +204,7 @@ struct DesktopWindow::Impl {
                                         (1.f - e.tfinger.y) * static_cast<float>(drawableH)};
                 break;
             case SDL_FINGERUP:
-                pointer.touchCount = std::max(0, pointer.touchCount - 1);
+                fingers = std::max(0, fingers - 1);
                 if (fingerDown && e.tfinger.fingerId == finger) {
                     fingerDown = false;
                     Release({e.tfinger.x * static_cast<float>(drawableW),
@@ -239,17 +248,25 @@ DesktopWindow::~DesktopWindow() {
     w.renderer.reset();
     if (w.gl) SDL_GL_DeleteContext(w.gl);
     if (w.window) SDL_DestroyWindow(w.window);
-    if (w.videoInit) SDL_Quit();
+    if (w.audioInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's video stays up until the process ends, with the OpenGL driver (see Open): the next
+    // window opens faster, and shutting the driver down would only free what exit frees anyway.
 }
 
 bool DesktopWindow::Open(Engine& engine, const DesktopOptions& options) {
     Impl& w = *impl_;
     if (w.window) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        LogError(std::string("No video: ") + SDL_GetError());
-        return false;
+        // No display at all (a server, a container): SDL's offscreen driver still renders, which is
+        // what screenshots and tests need. An explicit SDL_VIDEODRIVER is respected as given.
+        std::string why = SDL_GetError();
+        if (SDL_getenv("SDL_VIDEODRIVER") || !SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen") ||
+            SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            LogError("No video: " + why);
+            return false;
+        }
+        LogWarning("No display (" + why + "): drawing offscreen");
     }
-    w.videoInit = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -271,6 +288,9 @@ bool DesktopWindow::Open(Engine& engine, const DesktopOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(w.window, w.gl);
+    // One more reference keeps the driver loaded until the process ends: unloading it at shutdown
+    // gains nothing, and leak checkers would report the driver's own allocations as ours.
+    SDL_GL_LoadLibrary(nullptr);
     // Adaptive vsync where the driver has it, plain vsync otherwise.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
@@ -281,6 +301,8 @@ bool DesktopWindow::Open(Engine& engine, const DesktopOptions& options) {
     w.builder.SetTextCache(w.text.get());
     if (!w.renderer->Init(w.font)) return false;
 
+    w.safeTop = options.safeInsetTop;
+    w.safeBottom = options.safeInsetBottom;
     w.SyncScreen(engine);
     w.SyncTitle(engine);
     SDL_StartTextInput();
@@ -297,8 +319,7 @@ bool DesktopWindow::PollFrame(Engine& engine, PointerFrame& pointer) {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         if (!w.Handle(engine, e)) open = false;
-    if (w.mouseDown) w.pointer.touchCount = std::max(w.pointer.touchCount, 1);
-    if (!w.mouseDown && !w.fingerDown && !w.pointer.released) w.pointer.touchCount = 0;
+    w.pointer.touchCount = w.fingers > 0 ? w.fingers : w.mouseDown ? 1 : 0;
     w.SyncScreen(engine);
     pointer = w.pointer;
     return open;
@@ -416,6 +437,10 @@ float DesktopWindow::PixelScale() const {
 
 uint32_t DesktopWindow::WindowId() const {
     return impl_->window ? SDL_GetWindowID(impl_->window) : 0;
+}
+
+Vec2 DesktopWindow::DrawableSize() const {
+    return {static_cast<float>(impl_->drawableW), static_cast<float>(impl_->drawableH)};
 }
 
 int DesktopWindow::WindowHeight() const {

@@ -33,6 +33,9 @@ struct DesktopOptions {
     int height = 960;
     bool vsync = true;
     bool hidden = false;  // tests may render without showing the window
+    // Simulates a phone's notch and home bar: pixels at the top and bottom kept out of the safe area.
+    float safeInsetTop = 0;
+    float safeInsetBottom = 0;
 };
 
 class DesktopWindow {
@@ -63,7 +66,8 @@ public:
     float PixelScale() const;
     // SDL's id of the window (0 when closed), for events addressed to it.
     uint32_t WindowId() const;
-    int WindowHeight() const;  // in window points
+    int WindowHeight() const;   // in window points
+    Vec2 DrawableSize() const;  // in pixels
 
 private:
     struct Impl;

@@ -57,9 +57,7 @@ float Mode(ShadeMode m) {
 
 }  // namespace
 
-void FrameBuilder::Build(Engine& engine, FrameData& out, std::vector<GameObject*>* canvases) {
-    frame_ = &out;
-    canvases_ = canvases;
+void FrameBuilder::Build(Engine& engine, FrameData& out) {
     culled_ = 0;
     out.instances.clear();
     out.batches.clear();
@@ -137,10 +135,7 @@ void FrameBuilder::AddMesh(MeshKind mesh, const InstanceData& inst, bool transpa
 
 void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline) {
     if (!obj->activeSelf()) return;
-    if (obj->GetComponent<Canvas>()) {
-        if (canvases_) canvases_->push_back(obj);
-        return;
-    }
+    if (obj->GetComponent<Canvas>()) return;
     Mat4 world = parentWorld * LocalMatrix(obj->transform());
     if (auto* o = obj->GetComponent<Outline>(); o && o->enabled()) outline = o;
 

@@ -76,9 +76,9 @@ struct FrameData {
 
 class FrameBuilder {
 public:
-    // Gathers the active and surviving scenes as seen from the main camera. UI under canvases is left
-    // to the UI painter; `canvases` receives the canvas roots met on the way.
-    void Build(Engine& engine, FrameData& out, std::vector<GameObject*>* canvases = nullptr);
+    // Gathers the active and surviving scenes as seen from the main camera. Objects under a canvas are
+    // left to the UI painter.
+    void Build(Engine& engine, FrameData& out);
 
     // World-space labels need the glyph atlas; without one they are skipped.
     void SetTextCache(TextCache* cache) { text_ = cache; }
@@ -108,9 +108,7 @@ private:
     std::vector<Sorted> transparent_;
     std::vector<Sorted> particles_;
     std::vector<TextLabel*> worldLabels_;
-    std::vector<GameObject*>* canvases_ = nullptr;
     TextCache* text_ = nullptr;
-    FrameData* frame_ = nullptr;
     int culled_ = 0;
 };
 

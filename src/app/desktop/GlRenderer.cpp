@@ -1,4 +1,4 @@
-// OpenGL drawing of a FrameData: one instanced call per batch, text and UI from the glyph atlas.
+// OpenGL drawing of a FrameData: instanced calls per batch, then text and UI from the glyph atlas.
 #include "app/desktop/GlRenderer.h"
 
 #include <epoxy/gl.h>

@@ -10,7 +10,9 @@
 #include "app/desktop/DesktopEvents.h"
 #include "WindowFixture.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LiquidVolume.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -119,14 +121,39 @@ TEST_F(DesktopWindowTest, AScriptedClickOnAButtonCallsItsListener) {
         ASSERT_TRUE(ev::MouseButton(window, c.at.x, c.at.y, true));
         PointerFrame down = Loop();
         EXPECT_TRUE(down.pressed);
+        EXPECT_EQ(down.touchCount, 1);
         EXPECT_NEAR(down.position.x, c.at.x, 1.f);
         EXPECT_NEAR(down.position.y, c.at.y, 1.f);  // origin at the bottom: SDL's y is flipped
         ASSERT_TRUE(ev::MouseButton(window, c.at.x, c.at.y, false));
         PointerFrame up = Loop();
         EXPECT_TRUE(up.released);
         EXPECT_FALSE(up.held);
+        EXPECT_EQ(up.touchCount, 0);
         EXPECT_EQ(clicks, c.expected) << "press at " << c.at.x << "," << c.at.y;
     }
+}
+
+TEST_F(DesktopWindowTest, TheFirstTouchDrivesThePointer) {
+    LoadScene("Touch", [](Scene&) {});
+    ev::Finger(window, 7, ev::FingerPhase::Down, 100, 200);
+    PointerFrame p = Loop();
+    EXPECT_TRUE(p.pressed && p.held);
+    EXPECT_NEAR(p.position.x, 100, 1);
+    EXPECT_NEAR(p.position.y, 200, 1);
+    ev::Finger(window, 8, ev::FingerPhase::Down, 400, 800);  // a second finger only adds to the count
+    ev::Finger(window, 7, ev::FingerPhase::Move, 120, 260);
+    p = Loop();
+    EXPECT_FALSE(p.pressed);
+    EXPECT_EQ(p.touchCount, 2);
+    EXPECT_NEAR(p.position.y, 260, 1);
+    ev::Finger(window, 8, ev::FingerPhase::Up, 400, 800);
+    EXPECT_TRUE(Loop().held);
+    ev::Finger(window, 7, ev::FingerPhase::Up, 130, 270);
+    p = Loop();
+    EXPECT_TRUE(p.released);
+    EXPECT_FALSE(p.held);
+    EXPECT_EQ(p.touchCount, 0);
+    EXPECT_NEAR(p.position.x, 130, 1);
 }
 
 TEST_F(DesktopWindowTest, AButtonIsDrawnInItsCurrentColour) {
@@ -145,6 +172,54 @@ TEST_F(DesktopWindowTest, AButtonIsDrawnInItsCurrentColour) {
     Loop();
     Grab();
     EXPECT_TRUE(IsRed(At(270, 480)));
+}
+
+// Liquid fills its vessel up to the level, stripes move with the texture offset, a ring shows its arc.
+TEST_F(DesktopWindowTest, MaterialEffectsShowInThePixels) {
+    Material* stripes = nullptr;
+    LoadScene("Effects", [&](Scene&) {
+        MakeCamera();
+        GameObject* vessel = GameObject::Create("Vessel");
+        vessel->transform()->SetPosition({-1.2f, 0.8f, 0});
+        vessel->transform()->SetLocalScale({1, 3, 1});
+        auto* liquid = vessel->AddComponent<LiquidVolume>();
+        liquid->level = 0.5f;
+        liquid->mainColor = {0, 1, 0, 1};
+        GameObject* band = GameObject::Create("Band");
+        band->transform()->SetPosition({1.2f, 1, 0});
+        band->transform()->SetLocalScale(Vec3(1.5f));
+        auto* mr = band->AddComponent<MeshRenderer>();
+        mr->SetSharedMaterial(std::make_shared<Material>("Band", Color::White()));
+        stripes = mr->sharedMaterial().get();
+        stripes->striped = true;
+        GameObject* ring = GameObject::Create("Ring");
+        ring->transform()->SetPosition({0, -1.8f, 0});
+        auto* sprite = ring->AddComponent<SpriteRenderer>();
+        sprite->color = Color::Blue();
+        sprite->material()->SetFloat(SpriteRenderer::kArcProperty, 180);
+    });
+    Loop();
+    Grab();
+    Camera* cam = Camera::main();
+    auto px = [&](Vec3 world) {
+        Vec3 sp = cam->WorldToScreenPoint(world);
+        return At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+    };
+    auto green = [](Pixel p) { return p.g > 100 && p.r < 40 && p.b < 40; };
+    EXPECT_TRUE(green(px({-1.2f, 0.8f - 0.9f, -0.5f})));   // below the level
+    EXPECT_FALSE(green(px({-1.2f, 0.8f + 0.9f, -0.5f})));  // above it
+    // The ring's 180 degrees run clockwise from the top: the right half only.
+    EXPECT_TRUE(IsBlue(px({0.43f, -1.8f, 0})));
+    EXPECT_FALSE(IsBlue(px({-0.43f, -1.8f, 0})));
+    EXPECT_FALSE(IsBlue(px({0, -1.8f, 0})));  // the hole in the middle
+    // Half a stripe period of offset turns a light stripe dark and back.
+    Vec3 onFace{1.2f, 1, -0.76f};
+    int before = px(onFace).r;
+    stripes->mainTextureOffset.x = 0.125f;
+    Loop();
+    Grab();
+    int after = px(onFace).r;
+    EXPECT_GT(std::abs(before - after), 30) << before << " vs " << after;
 }
 
 class PauseProbe : public ComponentT<PauseProbe> {
@@ -212,10 +287,20 @@ TEST_F(DesktopWindowTest, ScreenshotIsAPngWithTheTopRowFirst) {
     EXPECT_TRUE(Logged("Could not write the screenshot"));
 }
 
-TEST_F(DesktopWindowTest, ScreenFollowsTheDrawableSize) {
+TEST_F(DesktopWindowTest, ScreenAndSafeAreaFollowTheWindow) {
     EXPECT_EQ(engine->screen.width, 540);
     EXPECT_EQ(engine->screen.height, 960);
     EXPECT_EQ(engine->screen.safeArea, (Rect{0, 0, 540, 960}));
+    DesktopWindow notched;
+    DesktopOptions o;
+    o.hidden = true;
+    o.width = 300;
+    o.height = 600;
+    o.safeInsetTop = 40;
+    o.safeInsetBottom = 20;
+    ASSERT_TRUE(notched.Open(*engine, o));
+    EXPECT_EQ(engine->screen.width, 300);
+    EXPECT_EQ(engine->screen.safeArea, (Rect{0, 20, 300, 540}));
 }
 
 class SoundFallbackTest : public WindowFixture {

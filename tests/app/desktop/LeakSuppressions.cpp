@@ -1,10 +1,5 @@
-// Leaks of the system's graphics and desktop libraries that the real-window tests cannot avoid.
+// Leaks inside system libraries that the real-window tests cannot avoid: D-Bus, which SDL's X11
+// driver starts and never shuts down, and Xlib's per-window allocations that SDL never frees.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:libEGL_mesa.so\n"
-           "leak:libgallium\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libX11.so\n";
+    return "leak:libdbus-1.so\nleak:libX11.so\n";
 }

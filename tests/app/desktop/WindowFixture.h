@@ -2,9 +2,6 @@
 // otherwise.
 #pragma once
 
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cstdlib>
 #include <vector>
 
@@ -28,19 +25,6 @@ protected:
         options.vsync = false;
         ASSERT_TRUE(window.Open(*engine, options))
             << "no window: " << (logged().lines.empty() ? "" : logged().lines.back().text);
-        PinLoadedLibraries();
-    }
-
-    // The OpenGL driver is unloaded when the window closes, and what it leaks would then be reported
-    // from an unknown module; kept loaded, its frames carry the library names the suppressions match.
-    static void PinLoadedLibraries() {
-        dl_iterate_phdr(
-            [](dl_phdr_info* info, size_t, void*) {
-                if (info->dlpi_name && info->dlpi_name[0])
-                    dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                return 0;
-            },
-            nullptr);
     }
 
     // One pass of the run loop: events, engine frame, drawing, sound.
