@@ -2,6 +2,7 @@
 // loads.
 #pragma once
 
+#include "engine/StaticReset.h"
 #include "engine/Engine.h"
 
 namespace suds {
@@ -12,6 +13,12 @@ public:
     static inline int interstitialWaitTime = 120;
     static inline int interstitial_start_level = 1;
     static inline bool show_economy_button = false;
+    // A new run reads the settings afresh.
+    static inline StaticReset resetValues{[] {
+        interstitialWaitTime = 120;
+        interstitial_start_level = 1;
+        show_economy_button = false;
+    }};
 
     // Copies the remote settings into the static fields (defaults where the service has none).
     static void SetRemoteVariables();

@@ -1,6 +1,7 @@
 // Wombix: haptic feedback that honours the player's vibration setting, and a once-per-second vibration.
 #pragma once
 
+#include "engine/StaticReset.h"
 #include "core/VibrationState.h"
 #include "engine/Engine.h"
 #include "platform/Haptics.h"
@@ -31,6 +32,12 @@ private:
     static inline VibrationState currentVibrationType = VibrationState::Soft;
     static inline RoutineId routine = 0;
     static inline Ref<Component> routineHost;
+    static inline StaticReset resetState{[] {
+        vibrateBool = false;
+        currentVibrationType = VibrationState::Soft;
+        routine = 0;
+        routineHost = nullptr;
+    }};
 };
 
 }  // namespace suds::WombixSDK

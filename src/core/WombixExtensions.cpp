@@ -68,6 +68,11 @@ std::string FormatFixed(float value, int decimals) {
     return out;
 }
 
+// Squared distance below which two points are the same: 0.00001 squared, worked out in single
+// precision (9.99999944e-11, one step below 1e-10f), so points exactly 0.00001 apart differ.
+constexpr float kVectorEqualityStep = 0.00001f;
+constexpr float kVectorEqualitySqr = kVectorEqualityStep * kVectorEqualityStep;
+
 // Whether two floats are equal up to float noise.
 bool Approximately(float a, float b) {
     float scale = std::max(std::fabs(a), std::fabs(b));
@@ -193,8 +198,10 @@ void WombixExtensions::WX_SetActiveChildren(GameObject* gameObject, bool active)
 }
 
 bool WombixExtensions::WX_Vector3Contains(const std::vector<Vec3>& array, Vec3 vector) {
-    return std::any_of(array.begin(), array.end(),
-                       [&](const Vec3& v) { return math::Approximately(v, vector); });
+    return std::any_of(array.begin(), array.end(), [&](const Vec3& v) {
+        Vec3 d = v - vector;
+        return glm::dot(d, d) < kVectorEqualitySqr;
+    });
 }
 
 bool WombixExtensions::WX_Vector2Contains(const std::vector<Vec3>& array, Vec3 vector) {

@@ -73,7 +73,7 @@ public:
             if (element == member) return true;
         return false;
     }
-    // Under the engine's vector equality (squared distance below 1e-10).
+    // Under vector equality: squared distance below 0.00001 squared (9.99999944e-11).
     static bool WX_Vector3Contains(const std::vector<Vec3>& array, Vec3 vector);
     static bool WX_Vector2Contains(const std::vector<Vec3>& array, Vec3 vector);
 

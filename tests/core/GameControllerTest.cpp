@@ -68,10 +68,20 @@ TEST_F(GameControllerTest, LevelCompletedTwiceCountsOnce) {
     gemSession->Value = 2;
     LevelSliderController::value = 5;
     int saves = prefs().saveCount;
+    services.analytics.sent.clear();
+    int raised = 0;
+    std::vector<int> levelWhenShown;
+    GameController::OnLevelCompleted.Add(nullptr, [&raised] { ++raised; });
+    LevelCompletedPanel::OnLevelCompletedPanelShown.Add(
+        nullptr, [&] { levelWhenShown.push_back(prefs().GetInt(Data::Level)); });
 
     controller()->LevelCompleted();
     controller()->LevelCompleted();
 
+    EXPECT_EQ(raised, 1);
+    // The panel comes up before the stored level rises, and a runner level sends nothing here.
+    EXPECT_EQ(levelWhenShown, (std::vector<int>{1}));
+    EXPECT_TRUE(services.analytics.sent.empty());
     EXPECT_EQ(prefs().GetInt(Data::Level), 2);
     EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), startMoney + 10);
     EXPECT_EQ(prefs().GetFloat(Data::GemTotalCurrency), 2);
@@ -154,17 +164,31 @@ TEST_F(GameControllerTest, DelayedCountSurvivesASceneLoad) {
     EXPECT_EQ(session->Value, 4);
 }
 
-TEST_F(GameControllerTest, SaveCollectableGoesStraightToTheStoredTotal) {
-    Open("Level 1");
-    float before = prefs().GetFloat(Data::TotalCurrency);
+TEST_F(GameControllerTest, SaveCollectableGoesStraightToTheStoredTotalWithTheIncome) {
     int changed = 0;
     GameController::OnTotalMoneyChanged.Add(nullptr, [&changed] { ++changed; });
-    session->Value = 4;
-    controller()->CollectMoney(GameObject::Create("Coin"), 6, true, false);
-    RunFor(0.6f);
-    EXPECT_EQ(session->Value, 0);
-    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), before + 6);
-    EXPECT_EQ(changed, 1);
+    for (bool money : {true, false}) {
+        SCOPED_TRACE(money ? "money" : "gems");
+        prefs().SetInt("IncomeLevel", 2);  // income 1
+        Open("Level 1");
+        float moneyBefore = prefs().GetFloat(Data::TotalCurrency);
+        float gemsBefore = prefs().GetFloat(Data::GemTotalCurrency);
+        session->Value = 4;
+        gemSession->Value = 4;
+        changed = 0;
+        if (money) {
+            controller()->CollectMoney(GameObject::Create("Coin"), 6, true, false);
+        } else {
+            controller()->Collect(GameObject::Create("Gem"), 6, true, false);
+        }
+        RunFor(0.6f);
+        // The counted session is cleared, not increased; the other one is left alone.
+        EXPECT_EQ(session->Value, money ? 0 : 4);
+        EXPECT_EQ(gemSession->Value, money ? 4 : 0);
+        EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), moneyBefore + (money ? 7 : 0));
+        EXPECT_EQ(prefs().GetFloat(Data::GemTotalCurrency), gemsBefore + (money ? 0 : 7));
+        EXPECT_EQ(changed, 1);
+    }
 }
 
 TEST_F(GameControllerTest, OnUIStacksTheBareAmountAndLeavesTheCountToThePanel) {
@@ -193,10 +217,19 @@ TEST_F(GameControllerTest, SpendingMayTakeTheTotalBelowZero) {
 
 TEST_F(GameControllerTest, GameOverShowsThePanelAndSendsFailed) {
     Open("Level 1");
+    int raised = 0;
+    GameController::OnGameOver.Add(nullptr, [&raised] { ++raised; });
+    LevelSliderController::value = 3;
+    session->Value = 6;
+    float money = prefs().GetFloat(Data::TotalCurrency);
     controller()->GameOver();
+    EXPECT_EQ(raised, 1);
     EXPECT_TRUE(PanelManager::IsPanelActive<GameOverPanel>());
     EXPECT_EQ(services.analytics.sent, (std::vector<Sent>{{LevelEvent::Failed, 1}}));
+    EXPECT_EQ(LevelSliderController::value, 0);
     EXPECT_EQ(prefs().GetInt(Data::Level), 1);
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), money);
+    EXPECT_EQ(session->Value, 6);
 }
 
 TEST_F(GameControllerTest, RestartButtonsReloadTheSceneAndClearBothSessions) {
@@ -205,6 +238,7 @@ TEST_F(GameControllerTest, RestartButtonsReloadTheSceneAndClearBothSessions) {
     session->Value = 3;
     gemSession->Value = 3;
     GameOverPanel::OnRestartButtonPressed.Raise();
+    EXPECT_EQ(session->Value, 0);
     EXPECT_EQ(gemSession->Value, 0);
     Settle();
     EXPECT_EQ(engine->scenes.loadCount(), loads + 1);
@@ -216,7 +250,11 @@ TEST_F(GameControllerTest, RestartButtonsReloadTheSceneAndClearBothSessions) {
 
 TEST_F(GameControllerTest, NextLevelButtonOpensTheFridge) {
     Open("Level 4");
+    session->Value = 8;
+    gemSession->Value = 2;
     LevelCompletedPanel::OnNextLevelButtonPressed.Raise();
+    EXPECT_EQ(session->Value, 0);
+    EXPECT_EQ(gemSession->Value, 2);
     Settle();
     EXPECT_EQ(active(), "FillTheFridge");
     EXPECT_EQ(prefs().GetInt(Data::Tutorial), 1);
@@ -236,16 +274,19 @@ TEST_F(GameControllerTest, LoadNextLevelPicksTheRunnerSceneAndNeverLevelOne) {
         SCOPED_TRACE(c.level);
         prefs().SetFloat(Data::Version, 1);
         prefs().SetInt(Data::Level, c.level);
-        prefs().SetInt("GlassCount2", 4);
+        for (int kind = 0; kind < 4; ++kind) prefs().SetInt("GlassCount" + std::to_string(kind), 4);
         prefs().SetInt(Data::PlateCount, 4);
         Open("FillTheFridge");
         services.analytics.sent.clear();
+        session->Value = 5;
         FillManager::NextButton.Raise();
+        EXPECT_EQ(session->Value, 0);
         Settle();
         EXPECT_TRUE(Logged(c.line));
         EXPECT_EQ(active(), c.scene);
         EXPECT_EQ(services.analytics.sent, (std::vector<Sent>{{LevelEvent::Completed, c.level}}));
-        EXPECT_EQ(prefs().GetInt("GlassCount2", -1), 0);
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(prefs().GetInt("GlassCount" + std::to_string(kind), -1), 0) << kind;
         EXPECT_EQ(prefs().GetInt(Data::PlateCount, -1), 0);
         EXPECT_EQ(prefs().GetInt(Data::FillTutorial), 2);
     }

@@ -114,9 +114,18 @@ TEST_F(ExtensionsTest, ListHelpers) {
     for (int i = 0; i < 20; ++i) EXPECT_TRUE(WX::WX_Contains(items, WX::WX_GetRandomItem(items)));
     EXPECT_FALSE(WX::WX_Contains(items, 16));
 
-    std::vector<Vec3> points{{1, 2, 3}};
+    std::vector<Vec3> points{{1, 2, 3}, {0, 0, 0}};
     EXPECT_TRUE(WX::WX_Vector3Contains(points, {1, 2, 3.000001f}));
     EXPECT_FALSE(WX::WX_Vector2Contains(points, {1, 2, 3.0001f}));
+    // The bound is 0.00001 squared in single precision: a point exactly that far away is another
+    // point, one a little nearer is the same (both forms compare all three axes).
+    for (auto [query, inside] : {std::pair{Vec3{0.00001f, 0, 0}, false},
+                                 {Vec3{0, 0, -0.00001f}, false},
+                                 {Vec3{0.0000099f, 0, 0}, true},
+                                 {Vec3{0, 0, 0.0000099f}, true}}) {
+        EXPECT_EQ(WX::WX_Vector3Contains(points, query), inside) << query.x << " " << query.z;
+        EXPECT_EQ(WX::WX_Vector2Contains(points, query), inside) << query.x << " " << query.z;
+    }
 
     WX::WX_PrintArray(std::vector<float>{1.5f, 2});
     WX::WX_PrintArray(std::vector<int>{});
