@@ -4,6 +4,7 @@
 namespace suds {
 
 void CutRateUpgradeController::Upgrade() {
+    if (!CanPurchase()) return;
     OnCutRateIncrementalUpgraded.Raise();
     UpgradeButtonController::Upgrade();
 }

@@ -4,6 +4,7 @@
 namespace suds {
 
 void IncomeIncremental::Upgrade() {
+    if (!CanPurchase()) return;  // a refused purchase must not raise the income anyway
     OnIncomeIncrementalUpgraded.Raise();
     UpgradeButtonController::Upgrade();
 }

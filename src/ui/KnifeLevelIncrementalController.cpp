@@ -4,6 +4,7 @@
 namespace suds {
 
 void KnifeLevelIncrementalController::Upgrade() {
+    if (!CanPurchase()) return;
     UpgradeButtonController::Upgrade();
     OnKnifeLevelIncrementalUpgraded.Raise();
 }

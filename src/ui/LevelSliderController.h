@@ -1,6 +1,7 @@
 // LevelSliderController: the level progress bar; its static values are what the rest of the game sets.
 #pragma once
 
+#include "engine/StaticReset.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 
@@ -14,6 +15,7 @@ public:
 
     static inline float maxValue = 0;
     static inline float value = 0;
+    static inline StaticReset resetValues{[] { maxValue = value = 0; }};
 
     void Awake() override;
     void OnEnable() override;

@@ -5,7 +5,7 @@
 
 namespace suds {
 
-// Its buttons are wired by the scene content, so there is nothing to initialize.
+// No behaviour of its own: nothing to wire at initialization, and the base shows and hides it.
 class PopUpPanel : public ComponentT<PopUpPanel, Panel> {
 public:
     void Initialize() override;

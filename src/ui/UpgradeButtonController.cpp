@@ -63,10 +63,18 @@ void UpgradeButtonController::SetButtonName() {
 
 int UpgradeButtonController::StoredLevel() const {
     int level = GetPrefs().GetInt(upgradeVar->UpgradeName + Data::Level, 1);
+    // Saved data is untrusted; a level outside what play can reach reads as the reader's default.
+    // Above the ceiling the price walk would take seconds per check, and the purchase's level + 1
+    // could overflow.
     if (level < 1) {
-        // Saved data is untrusted; a level below the first one reads as the reader's default.
         LogWarning("UpgradeButtonController: stored level " + std::to_string(level) + " of " +
                    upgradeVar->UpgradeName + " is below 1; reading it as 1");
+        return 1;
+    }
+    if (level > kHighestStoredLevel) {
+        LogWarning("UpgradeButtonController: stored level " + std::to_string(level) + " of " +
+                   upgradeVar->UpgradeName + " is above " + std::to_string(kHighestStoredLevel) +
+                   "; reading it as 1");
         return 1;
     }
     return level;
@@ -75,10 +83,13 @@ int UpgradeButtonController::StoredLevel() const {
 float UpgradeButtonController::CalculateCurrentPrice(int currentUpgradeLevel) const {
     if (!upgradeVar) return 0;
     const UpgradeVariable& u = *upgradeVar;
-    // Level by level in float, so prices match the designer's spreadsheet to the last digit.
+    // Level by level in float, so prices match the designer's spreadsheet to the last digit. The
+    // walk counts steps (level L adds step L - 2), which cannot overflow whatever level it is given.
     float price = u.InitialPrice;
-    for (int level = 2; level <= currentUpgradeLevel; ++level)
-        price += u.increasePerLevel + u.increaseOfIncrease * static_cast<float>(level - 2);
+    if (currentUpgradeLevel < 2) return price;
+    const int steps = currentUpgradeLevel - 1;
+    for (int step = 0; step < steps; ++step)
+        price += u.increasePerLevel + u.increaseOfIncrease * static_cast<float>(step);
     return price;
 }
 
@@ -135,18 +146,23 @@ void UpgradeButtonController::MaxButton() {
     SetLabelColor(buttonNameLabel, disabledColor);
 }
 
-void UpgradeButtonController::Upgrade() {
+bool UpgradeButtonController::CanPurchase() const {
     if (!upgradeVar) {
         LogError("UpgradeButtonController: " + name() + " has no upgradeVar; nothing is bought");
-        return;
+        return false;
     }
-    GameController* controller = GameController::instance.Get();
-    if (!controller) {
+    if (!GameController::instance) {
         // Without the controller the price could not be taken; the upgrade must not come free.
         LogError("UpgradeButtonController: no game controller in this scene; " + upgradeVar->UpgradeName +
                  " is not bought");
-        return;
+        return false;
     }
+    return true;
+}
+
+void UpgradeButtonController::Upgrade() {
+    if (!CanPurchase()) return;
+    GameController* controller = GameController::instance.Get();
     const std::string levelKey = upgradeVar->UpgradeName + Data::Level;
     const std::string amountKey = upgradeVar->UpgradeName + Data::Amount;
     controller->SetMoneyCollectable(-currentUpgradePrice);

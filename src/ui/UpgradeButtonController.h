@@ -18,6 +18,8 @@ class UpgradeButtonController : public ComponentT<UpgradeButtonController> {
 public:
     static inline const std::string kMaxText = "MAX";
     static inline const std::string kLevelPrefix = "LEVEL ";
+    // No player buys this many levels of anything; a stored level above it is damaged data.
+    static constexpr int kHighestStoredLevel = 100000;
 
     std::shared_ptr<UpgradeVariable> upgradeVar;
     Ref<TextLabel> buttonNameLabel;
@@ -48,7 +50,11 @@ public:
     }
 
 protected:
-    // The level whose purchase is offered next; a damaged value below 1 reads as 1.
+    // Whether a purchase can be booked now (an upgrade to sell, a controller to take the money);
+    // logs why not. Buttons that announce their purchase check it first, so that a refused
+    // purchase announces nothing.
+    bool CanPurchase() const;
+    // The level whose purchase is offered next; a damaged value below 1 or above the ceiling reads as 1.
     int StoredLevel() const;
     // Explicit price of that level when the list has one, the formula otherwise.
     float PriceOfLevel(int level) const;

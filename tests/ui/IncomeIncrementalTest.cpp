@@ -51,4 +51,26 @@ TEST_F(IncomeIncrementalTest, ListenersSeeTheOldLevelAndMoneyThenThePurchaseIsBo
     EXPECT_EQ(1, controller->income);
 }
 
+TEST_F(IncomeIncrementalTest, ARefusedPurchaseRaisesNoIncome) {
+    auto income = std::make_shared<UpgradeVariable>("Income");
+    income->UpgradeName = "Income";
+    income->InitialPrice = 100;
+    prefs().SetFloat(Data::Version, 1);
+    prefs().SetFloat(Data::TotalCurrency, 1000);
+    IncomeIncremental* button = nullptr;
+    BuildScene([&] {  // no game controller: the price can't be booked
+        GameObject* obj = MakeUiObject("IncomeButton");
+        obj->AddComponent<Image>();
+        obj->AddComponent<Button>();
+        button = obj->AddComponent<IncomeIncremental>();
+        button->upgradeVar = income;
+        return Setup{};
+    });
+    int heard = 0;
+    IncomeIncremental::OnIncomeIncrementalUpgraded.Add(nullptr, [&] { ++heard; });
+    button->Upgrade();
+    EXPECT_EQ(0, heard);
+    EXPECT_EQ(1000.f, prefs().GetFloat(Data::TotalCurrency, 0));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // Upgrade buttons and panel: prices, availability, purchases, "MAX", incremental events, visibility.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,31 @@ TEST_F(UpgradeButtonTest, IncrementalEventsComeBeforeOrAfterThePurchase) {
     EXPECT_EQ(StoredLevel("CutRate"), 2);
 }
 
+TEST_F(UpgradeButtonTest, OnlyShownButtonsFollowTheMoneyAndEachShowReChecksWithThePanelsColours) {
+    buttons = {{MakeUpgrade("Speed", 100, 50, 10), Panel::startPanel}};
+    startMoney = 100;
+    Build();
+    ASSERT_TRUE(Interactable(0));
+
+    // Play hides the button (its flags name only the start panel): it no longer listens.
+    Tap(kStartArea);
+    ASSERT_FALSE(Button(0).gameObject()->activeInHierarchy());
+    SetMoney(0);
+    EXPECT_TRUE(Interactable(0));
+    EXPECT_EQ(Button(0).buttonPriceText->color, enabled);
+
+    // Shown again, it re-checks at once, in the colours the panel has now.
+    const Color grey{0.3f, 0.3f, 0.3f, 1};
+    upgradePanel->disabledColor = grey;
+    PanelManager::ShowPanel<StartPanel>(false, true);
+    ASSERT_TRUE(Button(0).gameObject()->activeInHierarchy());
+    EXPECT_FALSE(Interactable(0));
+    EXPECT_EQ(Button(0).buttonPriceText->color, grey);
+    EXPECT_EQ(Button(0).buttonIcon->color, grey);
+    SetMoney(100);
+    EXPECT_TRUE(Interactable(0));
+}
+
 TEST_F(UpgradeButtonTest, ThePanelShowsEachButtonOnlyBesideTheMainPanelsItsFlagsName) {
     buttons = {{MakeUpgrade("Both", 10, 0, 0), Panel::startPanel | Panel::gamePlayPanel},
                {MakeUpgrade("PlayOnly", 10, 0, 0), Panel::gamePlayPanel},
@@ -207,26 +233,52 @@ TEST_F(UpgradeButtonTest, ASidePanelNotSelectedLeavesTheUpgradePanelHidden) {
 TEST_F(UpgradeButtonTest, DamagedStoresAndMissingControllerNeverCrashOrGiveUpgradesAway) {
     auto listed = MakeUpgrade("Power", 100, 50, 0);
     listed->upgradePrices = {10, 20};
-    buttons = {{listed, Panel::startPanel}};
+    buttons = {{listed, Panel::startPanel},
+               {MakeUpgrade("CutRate", 10, 0, 0), Panel::startPanel, Kind::CutRate},
+               {MakeUpgrade("KnifeLevel", 10, 0, 0), Panel::startPanel, Kind::KnifeLevel}};
     startMoney = 100;
     Build();
-    // A stored level below 1 would index before the list; it reads as level 1.
-    prefs().SetInt("PowerLevel", 0);
-    Button(0).CheckAvailability();
-    EXPECT_EQ(Button(0).currentUpgradePrice, 10);
-    EXPECT_EQ(LevelText(0), "LEVEL 1");
-    EXPECT_TRUE(Logged("is below 1"));
+    // A level below 1 would index before the list; one near the top of int would walk the price
+    // for seconds and overflow on purchase. Both read as level 1.
+    struct Case {
+        int stored;
+        const char* log;
+    } cases[] = {{0, "is below 1"}, {-7, "is below 1"}, {std::numeric_limits<int>::max(), "is above 100000"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs().SetInt("PowerLevel", c.stored);
+        Button(0).CheckAvailability();
+        EXPECT_EQ(Button(0).currentUpgradePrice, 10);
+        EXPECT_EQ(LevelText(0), "LEVEL 1");
+        EXPECT_TRUE(Logged(c.log));
+    }
+    // The purchase books level 1 bought, with no overflow.
+    Tap(UpgradeButtonAt(0));
+    EXPECT_EQ(StoredLevel("Power"), 2);
+    EXPECT_EQ(Money(), 90);
+    // The price walk itself takes any level.
+    EXPECT_EQ(Button(0).CalculateCurrentPrice(std::numeric_limits<int>::min()), 100);
+    EXPECT_EQ(Button(0).CalculateCurrentPrice(0), 100);
 
-    // Without a game controller the price cannot be taken, so nothing is bought.
+    // Without a game controller the price cannot be taken, so nothing is bought, and the
+    // incremental buttons announce no improvement either.
     withController = false;
     prefs().DeleteAll();
     prefs().SetFloat("TotalCurrency", 100);
     Build();
-    ASSERT_TRUE(Interactable(0));
-    Tap(UpgradeButtonAt(0));
+    int announced = 0;
+    CutRateUpgradeController::OnCutRateIncrementalUpgraded.Add(nullptr, [&] { ++announced; });
+    KnifeLevelIncrementalController::OnKnifeLevelIncrementalUpgraded.Add(nullptr, [&] { ++announced; });
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(Interactable(i));
+        Tap(UpgradeButtonAt(i));
+    }
     EXPECT_EQ(Money(), 100);
-    EXPECT_EQ(prefs().GetInt("PowerLevel", 1), 1);
-    EXPECT_TRUE(Logged("Power is not bought"));
+    EXPECT_EQ(announced, 0);
+    for (const char* upgrade : {"Power", "CutRate", "KnifeLevel"}) {
+        EXPECT_EQ(prefs().GetInt(std::string(upgrade) + "Level", 1), 1) << upgrade;
+        EXPECT_TRUE(Logged(std::string(upgrade) + " is not bought")) << upgrade;
+    }
 }
 
 }  // namespace
