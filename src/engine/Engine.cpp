@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/RoutineScheduler.h"
+#include "engine/StaticReset.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenManager.h"
@@ -31,6 +32,7 @@ Engine::Engine()
     previous_ = g_current;
     g_current = this;
     detail::ClearAllEvents();
+    StaticReset::RunAll();
     scenes.engine_ = this;
     log.AddSink(std::make_shared<StderrSink>());
 }

@@ -13,14 +13,17 @@ Color Lerp(const Color& a, const Color& b, float t) {
 
 namespace math {
 
+// (0.00001)² in single precision: the bound game code compares squared distances with.
+constexpr float kEqualSqr = 0.00001f * 0.00001f;
+
 bool Approximately(const Vec3& a, const Vec3& b) {
     Vec3 d = a - b;
-    return glm::dot(d, d) < 1e-10f;
+    return glm::dot(d, d) < kEqualSqr;
 }
 
 bool Approximately(const Vec2& a, const Vec2& b) {
     Vec2 d = a - b;
-    return glm::dot(d, d) < 1e-10f;
+    return glm::dot(d, d) < kEqualSqr;
 }
 
 bool Approximately(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.f - 1e-6f; }

@@ -44,7 +44,7 @@ inline const Vec3 kLeft{-1, 0, 0};
 inline const Vec3 kOne{1, 1, 1};
 inline const Vec3 kZero{0, 0, 0};
 
-// Vector equality as the game expects it: squared distance below 1e-10.
+// Vector equality as the game expects it: squared distance below (0.00001)² in single precision.
 bool Approximately(const Vec3& a, const Vec3& b);
 bool Approximately(const Vec2& a, const Vec2& b);
 bool Approximately(const Quat& a, const Quat& b);
