@@ -18,6 +18,7 @@
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "app/desktop/DesktopWindow.h"
+#include "app/desktop/StressScene.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
 #include "platform/Haptics.h"
@@ -134,6 +135,8 @@ void RegisterScenes(Engine& engine) {
     // The game's own scenes go first: a run without --scene starts in the first one.
     content::RegisterScenes(engine);
     RegisterBootScene(engine);
+    // A developer scene as heavy as the busiest runner level, to measure drawing with --stats.
+    engine.scenes.Register(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -324,6 +327,7 @@ int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, con
             const DesktopStats s = window.Stats();
             std::printf("last frame: %d draw calls, %d instances, %d triangles\n", s.drawCalls, s.instances,
                         s.triangles);
+            std::printf("render: median %.3f ms, build %.3f ms\n", s.medianFrameMs, s.lastBuildMs);
         }
     }
     if (options.digest) std::printf("digest: %s\n", FormatDigest(SceneDigest(engine)).c_str());
