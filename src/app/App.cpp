@@ -41,7 +41,9 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "suds: %s\n", line.c_str());
 }
 
-bool ApplicationPaused(const Engine& engine) { return engine.applicationPaused(); }
+bool ApplicationPaused(const Engine& engine) {
+    return engine.applicationPaused();
+}
 
 // Where each frame's outside input comes from.
 class FrameSource {

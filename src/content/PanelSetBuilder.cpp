@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PictureMirror.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -300,6 +301,10 @@ LevelCompletedPanel* BuildLevelCompleted(Transform* root, const PanelSetBuilder:
     fillImage->fillMethod = Image::FillMethod::Vertical;
     fillImage->fillOrigin = Image::kBottom;
     Text("Percent", fill->transform(), kBottom, {0, -110}, {400, 80}, "%0", 60, kInk);
+    // A faint outline of the whole item over the fill, so the player sees what is being unlocked.
+    GameObject* outline = Filling("Outline", fill->transform());
+    AddImage(outline, {0.1f, 0.12f, 0.2f, 0.22f}, kUnlockPictures.front());
+    outline->AddComponent<PictureMirror>()->source = fillImage;
     panel->progressSlider = slider;
     panel->progressSliderImages = kUnlockPictures;
 

@@ -63,7 +63,9 @@ Engine& Engine::Get() {
     return *g_current;
 }
 
-Engine* Engine::TryGet() { return g_current; }
+Engine* Engine::TryGet() {
+    return g_current;
+}
 
 void Engine::SetPrefs(std::unique_ptr<PrefsStore> p) {
     if (p) prefs_ = std::move(p);
@@ -342,7 +344,8 @@ void Engine::DestroyNow(GameObject* obj) {
 void Engine::DestroyNow(Component* c) {
     if (!c || c->destroyed_) return;
     if (dynamic_cast<Transform*>(c)) {
-        LogError("A Transform can't be destroyed on its own; destroy its GameObject '" + c->name() + "' instead.");
+        LogError("A Transform can't be destroyed on its own; destroy its GameObject '" + c->name() +
+                 "' instead.");
         return;
     }
     c->destroyed_ = true;
@@ -406,7 +409,8 @@ GameObject* Engine::CopyTree(const GameObject* src, Transform* parent, CopyConte
     return dst;
 }
 
-GameObject* Engine::InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos, const Quat* rot) {
+GameObject* Engine::InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos,
+                                    const Quat* rot) {
     if (!original || !original->IsAlive()) {
         LogError("Instantiate was given a missing or destroyed template; nothing was created.");
         return nullptr;

@@ -11,8 +11,12 @@ static std::vector<StaticReset*>& Registry() {
     return all;
 }
 
-StaticReset::StaticReset(std::function<void()> reset) : reset_(std::move(reset)) { Registry().push_back(this); }
-StaticReset::~StaticReset() { std::erase(Registry(), this); }
+StaticReset::StaticReset(std::function<void()> reset) : reset_(std::move(reset)) {
+    Registry().push_back(this);
+}
+StaticReset::~StaticReset() {
+    std::erase(Registry(), this);
+}
 
 void StaticReset::RunAll() {
     for (StaticReset* r : Registry())

@@ -1,0 +1,13 @@
+// PictureMirror: follows the source image's picture id.
+#include "content/PictureMirror.h"
+
+namespace suds::content {
+
+void PictureMirror::LateUpdate() {
+    Image* own = GetComponent<Image>();
+    Image* from = source.Get();
+    if (!own || !from || own->pictureId == from->pictureId) return;
+    own->SetPicture(from->pictureId);
+}
+
+}  // namespace suds::content
