@@ -8,14 +8,18 @@ namespace suds {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string kNone;
     return gameObject_ ? gameObject_->name() : kNone;
 }
 
-bool Component::CompareTag(const std::string& tag) const { return gameObject_ && gameObject_->CompareTag(tag); }
+bool Component::CompareTag(const std::string& tag) const {
+    return gameObject_ && gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabled(bool on) {
     if (on == enabled_) return;
@@ -40,7 +44,9 @@ void Component::StopRoutine(RoutineId id) {
     if (id) Engine::Get().routines().Stop(id);
 }
 
-void Component::StopAllRoutines() { Engine::Get().routines().StopAll(this); }
+void Component::StopAllRoutines() {
+    Engine::Get().routines().StopAll(this);
+}
 
 static Routine RepeatRoutine(std::function<void()> fn, float delay, float period) {
     if (delay > 0) {

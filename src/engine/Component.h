@@ -49,7 +49,9 @@ public:
     void StopAllRoutines();
     // Calls `fn` after `delay` scaled seconds, then every `period` seconds (period <= 0: once).
     RoutineId InvokeRepeating(std::function<void()> fn, float delay, float period);
-    RoutineId Invoke(std::function<void()> fn, float delay) { return InvokeRepeating(std::move(fn), delay, 0); }
+    RoutineId Invoke(std::function<void()> fn, float delay) {
+        return InvokeRepeating(std::move(fn), delay, 0);
+    }
 
     // Deep copy for Instantiate; ComponentT provides it.
     virtual std::unique_ptr<Component> Clone() const = 0;

@@ -32,8 +32,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();      // the current engine; aborts with a message when there is none
-    static Engine* TryGet();   // null when there is none
+    static Engine& Get();     // the current engine; aborts with a message when there is none
+    static Engine* TryGet();  // null when there is none
 
     Time time;
     Input input;
@@ -75,7 +75,8 @@ public:
     void DestroyNow(Component* c);
     void MakePersistent(GameObject* obj);
     void SetComponentEnabled(Component* c, bool on);
-    GameObject* InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos, const Quat* rot);
+    GameObject* InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos,
+                                const Quat* rot);
 
 private:
     void RunPendingStarts();
@@ -117,11 +118,23 @@ private:
 };
 
 // Facades bound to the current engine.
-inline Time& GetTime() { return Engine::Get().time; }
-inline Input& GetInput() { return Engine::Get().input; }
-inline PrefsStore& GetPrefs() { return Engine::Get().prefs(); }
-inline SceneManager& GetScenes() { return Engine::Get().scenes; }
-inline Random& GetRandom() { return Engine::Get().random; }
-inline Screen& GetScreen() { return Engine::Get().screen; }
+inline Time& GetTime() {
+    return Engine::Get().time;
+}
+inline Input& GetInput() {
+    return Engine::Get().input;
+}
+inline PrefsStore& GetPrefs() {
+    return Engine::Get().prefs();
+}
+inline SceneManager& GetScenes() {
+    return Engine::Get().scenes;
+}
+inline Random& GetRandom() {
+    return Engine::Get().random;
+}
+inline Screen& GetScreen() {
+    return Engine::Get().screen;
+}
 
 }  // namespace suds

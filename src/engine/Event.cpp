@@ -10,8 +10,12 @@ static std::vector<EventBase*>& Registry() {
     return all;
 }
 
-EventBase::EventBase() { Registry().push_back(this); }
-EventBase::~EventBase() { std::erase(Registry(), this); }
+EventBase::EventBase() {
+    Registry().push_back(this);
+}
+EventBase::~EventBase() {
+    std::erase(Registry(), this);
+}
 
 void ClearAllEvents() {
     for (EventBase* e : Registry()) e->Clear();

@@ -71,7 +71,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     return Engine::Get().InstantiateCopy(original, parent, nullptr, nullptr);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     return Engine::Get().InstantiateCopy(original, parent, &position, &rotation);
 }
 

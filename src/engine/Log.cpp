@@ -10,9 +10,12 @@ namespace suds {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -27,7 +30,8 @@ bool CaptureSink::Contains(std::string_view fragment) const {
 }
 
 int CaptureSink::Count(std::string_view exact) const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == exact; }));
+    return static_cast<int>(
+        std::count_if(lines.begin(), lines.end(), [&](const Line& l) { return l.text == exact; }));
 }
 
 void Log::RemoveSink(const LogSink* sink) {
@@ -47,8 +51,14 @@ static void WriteCurrent(LogLevel level, std::string_view text) {
     }
 }
 
-void LogInfo(std::string_view text) { WriteCurrent(LogLevel::Info, text); }
-void LogWarning(std::string_view text) { WriteCurrent(LogLevel::Warning, text); }
-void LogError(std::string_view text) { WriteCurrent(LogLevel::Error, text); }
+void LogInfo(std::string_view text) {
+    WriteCurrent(LogLevel::Info, text);
+}
+void LogWarning(std::string_view text) {
+    WriteCurrent(LogLevel::Warning, text);
+}
+void LogError(std::string_view text) {
+    WriteCurrent(LogLevel::Error, text);
+}
 
 }  // namespace suds

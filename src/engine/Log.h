@@ -31,7 +31,9 @@ public:
         LogLevel level;
         std::string text;
     };
-    void Write(LogLevel level, std::string_view text) override { lines.push_back({level, std::string(text)}); }
+    void Write(LogLevel level, std::string_view text) override {
+        lines.push_back({level, std::string(text)});
+    }
     bool Contains(std::string_view fragment) const;
     int Count(std::string_view exact) const;
     void Clear() { lines.clear(); }

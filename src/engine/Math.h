@@ -51,7 +51,9 @@ bool Approximately(const Quat& a, const Quat& b);
 
 // Rotation from Euler degrees (z first, then x, then y) and back; angles come back in [0, 360).
 Quat Euler(const Vec3& degrees);
-inline Quat Euler(float x, float y, float z) { return Euler(Vec3{x, y, z}); }
+inline Quat Euler(float x, float y, float z) {
+    return Euler(Vec3{x, y, z});
+}
 Vec3 ToEuler(const Quat& q);
 
 // Rotation whose forward is `forward` and whose up is as close to `up` as possible.

@@ -22,10 +22,12 @@ public:
         float remaining = 0;
         int waitFrame = -1;  // the frame the wait began in does not count
         std::function<bool()> until;
-        std::coroutine_handle<promise_type> child;   // a routine this one awaits
+        std::coroutine_handle<promise_type> child;  // a routine this one awaits
         std::coroutine_handle<promise_type> parent;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -84,12 +86,20 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Waits `seconds` of scaled time (frozen while the time scale is 0).
-inline detail::WaitAwaiter Wait(float seconds) { return {WaitKind::Scaled, seconds, {}}; }
+inline detail::WaitAwaiter Wait(float seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
 // Waits `seconds` of real time.
-inline detail::WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::Realtime, seconds, {}}; }
+inline detail::WaitAwaiter WaitRealtime(float seconds) {
+    return {WaitKind::Realtime, seconds, {}};
+}
 // Waits for the next frame.
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0, {}};
+}
 // Waits until `pred` is true (checked once per frame).
-inline detail::WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+inline detail::WaitAwaiter Until(std::function<bool()> pred) {
+    return {WaitKind::Until, 0, std::move(pred)};
+}
 
 }  // namespace suds

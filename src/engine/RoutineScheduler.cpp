@@ -14,7 +14,9 @@ void Routine::promise_type::unhandled_exception() noexcept {
     std::abort();
 }
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 Routine::Handle RoutineScheduler::Innermost(Routine::Handle h) {
     while (h && h.promise().child) h = h.promise().child;

@@ -35,7 +35,9 @@ void Scene::AddRoot(GameObject* obj) {
     if (std::find(roots_.begin(), roots_.end(), obj) == roots_.end()) roots_.push_back(obj);
 }
 
-void Scene::RemoveRoot(GameObject* obj) { std::erase(roots_, obj); }
+void Scene::RemoveRoot(GameObject* obj) {
+    std::erase(roots_, obj);
+}
 
 static bool Visit(GameObject* o, const std::function<bool(GameObject*)>& fn) {
     if (!fn(o)) return false;
@@ -91,7 +93,8 @@ void SceneManager::LoadScene(const std::string& name) {
 
 void SceneManager::LoadScene(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= SceneCount()) {
-        LogError("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded: out of range.");
+        LogError("Scene with build index " + std::to_string(buildIndex) +
+                 " couldn't be loaded: out of range.");
         return;
     }
     pending_ = buildIndex;

@@ -5,7 +5,9 @@ namespace suds {
 
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
-    bool Contains(float px, float py) const { return px >= x && px <= x + width && py >= y && py <= y + height; }
+    bool Contains(float px, float py) const {
+        return px >= x && px <= x + width && py >= y && py <= y + height;
+    }
     bool operator==(const Rect&) const = default;
 };
 

@@ -8,12 +8,12 @@ struct Time {
     float unscaledDeltaTime = 0;  // real seconds of this frame
     float timeScale = 1;          // 0 freezes everything on scaled time
     float fixedDeltaTime = 0.02f;
-    double time = 0;              // scaled seconds since start
+    double time = 0;  // scaled seconds since start
     double unscaledTime = 0;
     int frameCount = 0;
     int targetFrameRate = -1;
     bool multiTouchEnabled = true;
-    bool isEditor = false;        // running inside the level editor: never in the game
+    bool isEditor = false;  // running inside the level editor: never in the game
     bool inFixedStep = false;
 };
 

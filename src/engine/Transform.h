@@ -12,7 +12,9 @@ class Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform& o)
-        : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_),
+        : Component(o),
+          localPosition_(o.localPosition_),
+          localRotation_(o.localRotation_),
           localScale_(o.localScale_) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
 
@@ -29,7 +31,7 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
     Transform* root() const;
-    bool IsChildOf(const Transform* other) const;  // true for itself too
+    bool IsChildOf(const Transform* other) const;         // true for itself too
     Transform* Find(const std::string& childName) const;  // direct children; "a/b" paths allowed
     void DetachChildren();
 

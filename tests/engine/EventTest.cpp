@@ -69,7 +69,8 @@ TEST_F(EventTest, AFreshEngineStartsWithNoListeners) {
 TEST_F(EventTest, OwnerlessHandlersAndRemoveAll) {
     int calls = 0;
     auto* a = GameObject::Create("a")->AddComponent<Listener>();
-    Listener::OnValue.Add(a, [&](int) { ++calls; }, &calls);
+    Listener::OnValue.Add(
+        a, [&](int) { ++calls; }, &calls);
     Listener::OnValue.Add(a, &Listener::Value);
     Listener::OnValue.Raise(1);
     Listener::OnValue.RemoveAll(a);

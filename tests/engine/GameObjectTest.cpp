@@ -47,8 +47,8 @@ TEST_F(GameObjectTest, SceneLoadAwakesEverythingBeforeAnyStart) {
         MakeProbe("b");
     });
     Frames(1);
-    std::vector<std::string> want = {"a:Awake",  "a:OnEnable", "b:Awake",      "b:OnEnable",    "a:Start",
-                                     "b:Start",  "a:Update",   "b:Update",     "a:LateUpdate", "b:LateUpdate"};
+    std::vector<std::string> want = {"a:Awake", "a:OnEnable", "b:Awake",  "b:OnEnable",   "a:Start",
+                                     "b:Start", "a:Update",   "b:Update", "a:LateUpdate", "b:LateUpdate"};
     EXPECT_EQ(calls, want);
 }
 

@@ -23,7 +23,8 @@ TEST(MathTest, EulerRoundTrip) {
     const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {45, 0, 300}, {350, 10, 5}};
     for (const Vec3& e : cases) {
         Vec3 back = math::ToEuler(math::Euler(e));
-        EXPECT_TRUE(math::Approximately(math::Euler(back), math::Euler(e))) << e.x << "," << e.y << "," << e.z;
+        EXPECT_TRUE(math::Approximately(math::Euler(back), math::Euler(e)))
+            << e.x << "," << e.y << "," << e.z;
         EXPECT_NEAR(back.y, e.y, 1e-3f);
     }
 }

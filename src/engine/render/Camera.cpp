@@ -53,7 +53,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
     if (std::fabs(local.z) < 1e-6f) return {0, 0, local.z};
     float nx = local.x / (local.z * t * aspect());
     float ny = local.y / (local.z * t);
-    return {(nx + 1.f) * 0.5f * static_cast<float>(s.width), (ny + 1.f) * 0.5f * static_cast<float>(s.height), local.z};
+    return {(nx + 1.f) * 0.5f * static_cast<float>(s.width), (ny + 1.f) * 0.5f * static_cast<float>(s.height),
+            local.z};
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& sp) const {

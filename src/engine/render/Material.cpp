@@ -19,7 +19,9 @@ float Material::GetFloat(const std::string& prop, float def) const {
     return it == floats_.end() ? def : it->second;
 }
 
-void Material::SetTexture(const std::string& prop, const std::string& pictureId) { textures_[prop] = pictureId; }
+void Material::SetTexture(const std::string& prop, const std::string& pictureId) {
+    textures_[prop] = pictureId;
+}
 
 std::string Material::GetTexture(const std::string& prop) const {
     auto it = textures_.find(prop);
