@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/BackKeyController.h"
 #include "content/PictureMirror.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -496,7 +497,9 @@ PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const O
     r.settings = BuildSettings(root);
     r.recording = BuildRecording(root, options);
 
-    auto* manager = GameObject::Create("PanelManager")->AddComponent<PanelManager>();
+    GameObject* managerObj = GameObject::Create("PanelManager");
+    auto* manager = managerObj->AddComponent<PanelManager>();
+    managerObj->AddComponent<BackKeyController>();
     for (Panel* p : std::initializer_list<Panel*>{r.start.Get(), r.gamePlay.Get(), r.levelCompleted.Get(),
                                                   r.gameOver.Get(), r.pause.Get(), r.settings.Get(),
                                                   r.upgrade.Get(), r.recording.Get()})

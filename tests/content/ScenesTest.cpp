@@ -111,3 +111,33 @@ TEST_F(ScenesTest, TheGamePlayVariantStartsInPlayWithTheHudFilledIn) {
 }
 
 }  // namespace
+
+namespace {
+
+class BackKeyTest : public test::SceneFixture {
+protected:
+    void Escape() {
+        engine->input.escapePressed = true;
+        Frames(1);
+    }
+};
+
+TEST_F(BackKeyTest, EscapePausesPlayAndThenGoesBackThroughTheOverlays) {
+    content::RegisterScenes(*engine);
+    ASSERT_TRUE(engine->LoadSceneNow(content::kUiShowcaseGamePlayScene));
+    Frames(2);
+    ASSERT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
+    Escape();
+    EXPECT_TRUE(PanelManager::IsPanelActive<PausePanel>());
+    EXPECT_EQ(engine->time.timeScale, 0.f);
+    PanelManager::ShowPanel<SettingsPanel>(true, true);
+    Escape();
+    EXPECT_TRUE(PanelManager::IsPanelActive<PausePanel>());
+    Escape();
+    EXPECT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
+    EXPECT_EQ(engine->time.timeScale, 1.f);
+    Frames(3);
+    EXPECT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>()) << "the key is read once per press";
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// BackKeyController: the desktop's Escape key (a phone's back key) pauses play and closes overlays.
+#pragma once
+
+#include "engine/Engine.h"
+
+namespace suds::content {
+
+class BackKeyController : public ComponentT<BackKeyController> {
+public:
+    void Update() override;
+};
+
+}  // namespace suds::content
