@@ -200,21 +200,21 @@ void TweenManager::Clear() {
 
 // ---- creation ----
 
-Tween TweenManager::Create(TweenSpec spec) {
+Tween TweenManager::Create(TweenRecipe recipe) {
     TweenData& d = Allocate();
     d.kind = TweenKind::Value;
-    d.access = std::move(spec.access);
-    d.shape = spec.shape;
-    d.endInput = spec.end;
-    d.duration = spec.duration;
-    d.target = spec.target;
-    d.hasGuard = spec.guard.GetObject() != nullptr;
-    d.guard = std::move(spec.guard);
-    d.hasMaterial = !spec.material.expired();
-    d.material = std::move(spec.material);
-    d.power = spec.power;
-    d.count = std::max(spec.count, 1);
-    d.fadeOut = spec.fadeOut;
+    d.access = std::move(recipe.access);
+    d.shape = recipe.shape;
+    d.endInput = recipe.end;
+    d.duration = recipe.duration;
+    d.target = recipe.target;
+    d.hasGuard = recipe.guard.GetObject() != nullptr;
+    d.guard = std::move(recipe.guard);
+    d.hasMaterial = !recipe.material.expired();
+    d.material = std::move(recipe.material);
+    d.power = recipe.power;
+    d.count = std::max(recipe.count, 1);
+    d.fadeOut = recipe.fadeOut;
     return Tween(d.slot, d.id);
 }
 

@@ -32,7 +32,7 @@ enum class TweenShape {
 };
 
 // Everything needed to create a value tween.
-struct TweenSpec {
+struct TweenRecipe {
     TweenAccess access;
     TweenShape shape = TweenShape::Lerp;
     Vec4 end{0};
@@ -57,7 +57,7 @@ public:
     // Drops every tween without calling anything (engine shutdown).
     void Clear();
 
-    Tween Create(TweenSpec spec);
+    Tween Create(TweenRecipe recipe);
     Tween CreateCall(float delay, std::function<void()> fn, bool ignoreTimeScale);
     Sequence CreateSequence();
 

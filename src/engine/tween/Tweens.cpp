@@ -82,14 +82,14 @@ Tween OnTransform(Transform* t, const char* what, TweenShape shape, Vec4 end, fl
         LogWarning(std::string("Tween: ") + what + " on a missing transform skipped");
         return {};
     }
-    TweenSpec spec;
-    spec.access = access(t, local, axis);
-    spec.shape = shape;
-    spec.end = end;
-    spec.duration = CheckDuration(dur, what);
-    spec.target = t;
-    spec.guard = RefBase(t);
-    return Engine::Get().tweens().Create(std::move(spec));
+    TweenRecipe recipe;
+    recipe.access = access(t, local, axis);
+    recipe.shape = shape;
+    recipe.end = end;
+    recipe.duration = CheckDuration(dur, what);
+    recipe.target = t;
+    recipe.guard = RefBase(t);
+    return Engine::Get().tweens().Create(std::move(recipe));
 }
 
 TweenAccess Pos(Transform* t, bool local, int axis) {
@@ -112,17 +112,17 @@ Tween Shaped(Transform* t, const char* what, TweenShape shape, Vec4 end, float d
         LogWarning(std::string("Tween: ") + what + " on a missing transform skipped");
         return {};
     }
-    TweenSpec spec;
-    spec.access = access(t, local, -1);
-    spec.shape = shape;
-    spec.end = end;
-    spec.duration = CheckDuration(dur, what);
-    spec.target = t;
-    spec.guard = RefBase(t);
-    spec.power = power;
-    spec.count = count;
-    spec.fadeOut = fadeOut;
-    return Engine::Get().tweens().Create(std::move(spec));
+    TweenRecipe recipe;
+    recipe.access = access(t, local, -1);
+    recipe.shape = shape;
+    recipe.end = end;
+    recipe.duration = CheckDuration(dur, what);
+    recipe.target = t;
+    recipe.guard = RefBase(t);
+    recipe.power = power;
+    recipe.count = count;
+    recipe.fadeOut = fadeOut;
+    return Engine::Get().tweens().Create(std::move(recipe));
 }
 
 Tween OnMaterial(const MaterialPtr& m, const char* what, TweenAccess access, Vec4 end, float dur) {
@@ -130,13 +130,13 @@ Tween OnMaterial(const MaterialPtr& m, const char* what, TweenAccess access, Vec
         LogWarning(std::string("Tween: ") + what + " on a missing material skipped");
         return {};
     }
-    TweenSpec spec;
-    spec.access = std::move(access);
-    spec.end = end;
-    spec.duration = CheckDuration(dur, what);
-    spec.target = m.get();
-    spec.material = m;
-    return Engine::Get().tweens().Create(std::move(spec));
+    TweenRecipe recipe;
+    recipe.access = std::move(access);
+    recipe.end = end;
+    recipe.duration = CheckDuration(dur, what);
+    recipe.target = m.get();
+    recipe.material = m;
+    return Engine::Get().tweens().Create(std::move(recipe));
 }
 
 Tween OnValue(const char* what, bool valid, TweenAccess access, Vec4 end, float dur) {
@@ -144,11 +144,11 @@ Tween OnValue(const char* what, bool valid, TweenAccess access, Vec4 end, float 
         LogWarning(std::string("Tween: ") + what + " without a getter and a setter skipped");
         return {};
     }
-    TweenSpec spec;
-    spec.access = std::move(access);
-    spec.end = end;
-    spec.duration = CheckDuration(dur, what);
-    return Engine::Get().tweens().Create(std::move(spec));
+    TweenRecipe recipe;
+    recipe.access = std::move(access);
+    recipe.end = end;
+    recipe.duration = CheckDuration(dur, what);
+    return Engine::Get().tweens().Create(std::move(recipe));
 }
 
 Vec4 ColorToVec(const suds::Color& c) {
