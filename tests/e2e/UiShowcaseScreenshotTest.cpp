@@ -41,19 +41,15 @@ protected:
         std::filesystem::remove_all(dir, ec);
     }
 
-    // Runs the game on `scene` in a window, keeps frame `frames` as a PNG and reads it back.
-    Shot Capture(const std::string& scene, int frames) {
-        const std::string png = (dir / "shot.png").string();
-        const std::string prefs = (dir / "prefs.db").string();
-        std::vector<std::string> args{GameBinary(),           "--scene", scene,
-                                      "--screenshot",         png,       "--frames",
-                                      std::to_string(frames), "--prefs", prefs};
+    // Starts `args` with its standard error in the test folder; the exit status, or -1.
+    int Spawn(const std::vector<std::string>& args, bool offscreen) {
+        std::vector<std::string> own(args);
         std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
+        for (auto& a : own) argv.push_back(a.data());
         argv.push_back(nullptr);
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        if (!std::getenv("DISPLAY")) env.emplace_back("SDL_VIDEODRIVER=offscreen");
+        if (offscreen) env.emplace_back("SDL_VIDEODRIVER=offscreen");
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -63,16 +59,36 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         pid_t pid = 0;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
-        Shot shot;
-        if (spawned != 0) {
-            ADD_FAILURE() << "could not start " << argv[0];
-            return shot;
-        }
+        if (spawned != 0) return -1;
         int status = 0;
         waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game failed on '" << scene << "'";
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Runs the game on `scene` in a window, keeps frame `frames` as a PNG and reads it back. Without
+    // a display the window lives in a virtual X server; should that server fail to start (several
+    // at once on a busy machine), SDL's offscreen driver draws the same pixels.
+    Shot Capture(const std::string& scene, int frames) {
+        const std::string png = (dir / "shot.png").string();
+        const std::string prefs = (dir / "prefs.db").string();
+        std::vector<std::string> game{GameBinary(),           "--scene", scene,
+                                      "--screenshot",         png,       "--frames",
+                                      std::to_string(frames), "--prefs", prefs};
+        Shot shot;
+        int status = -1;
+        if (std::getenv("DISPLAY")) {
+            status = Spawn(game, false);
+        } else {
+            if (std::filesystem::exists("/usr/bin/xvfb-run")) {
+                std::vector<std::string> xvfb{"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+                xvfb.insert(xvfb.end(), game.begin(), game.end());
+                status = Spawn(xvfb, false);
+            }
+            if (status != 0 || !std::filesystem::exists(png)) status = Spawn(game, true);
+        }
+        EXPECT_EQ(status, 0) << "the game failed on '" << scene << "'";
         int n = 0;
         unsigned char* data = stbi_load(png.c_str(), &shot.width, &shot.height, &n, 3);
         if (!data) {
