@@ -138,14 +138,20 @@ void RegisterScenes(Engine& engine) {
     content::RegisterScenes(engine);
     RegisterBootScene(engine);
     // A developer scene as heavy as the busiest runner level, to measure drawing with --stats.
-    engine.scenes.Register(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
+    engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
 
 std::string KnownScenes(const Engine& engine) {
     std::string names;
-    for (int i = 0; i < engine.scenes.SceneCount(); ++i)
-        names += (i ? ", " : "") + engine.scenes.SceneNameAt(i);
+    for (const std::string& n : engine.scenes.AllSceneNames()) names += (names.empty() ? "" : ", ") + n;
     return names;
+}
+
+// Where a run starts without --scene: the first scene of the build, else the first developer scene.
+std::string FirstScene(const Engine& engine) {
+    if (engine.scenes.SceneCount() > 0) return engine.scenes.SceneNameAt(0);
+    auto all = engine.scenes.AllSceneNames();
+    return all.empty() ? "" : all.front();
 }
 
 // Empty when `path` can be created or overwritten as a file.
@@ -252,7 +258,7 @@ std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSe
     setup.header.seed = options.seed
                             ? *options.seed
                             : (options.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull);
-    setup.header.scene = options.scene.empty() ? engine.scenes.SceneNameAt(0) : options.scene;
+    setup.header.scene = options.scene.empty() ? FirstScene(engine) : options.scene;
     setup.header.width = options.width;
     setup.header.height = options.height;
     if (!engine.scenes.Has(setup.header.scene)) {

@@ -70,7 +70,7 @@ bool HitFloor(const Ray& ray, Vec3& hit) {
 }  // namespace
 
 void RegisterBootScene(Engine& engine) {
-    engine.scenes.Register(kBootSceneName, BuildBootScene);
+    engine.scenes.RegisterDeveloperScene(kBootSceneName, BuildBootScene);
 }
 
 void SpinController::Update() {

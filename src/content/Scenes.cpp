@@ -84,8 +84,9 @@ void BuildShowcase(bool startOnGamePlay) {
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-    engine.scenes.Register(kUiShowcaseScene, [](Scene&) { BuildShowcase(false); });
-    engine.scenes.Register(kUiShowcaseGamePlayScene, [](Scene&) { BuildShowcase(true); });
+    // Developer scenes: loadable by name, outside the build order that level sequencing counts.
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene, [](Scene&) { BuildShowcase(false); });
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene, [](Scene&) { BuildShowcase(true); });
 }
 
 }  // namespace suds::content

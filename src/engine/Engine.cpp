@@ -441,7 +441,7 @@ GameObject* Engine::InstantiateCopy(const GameObject* original, Transform* paren
 // ---- scenes ----
 
 bool Engine::LoadSceneNow(const std::string& name) {
-    int i = scenes.IndexOf(name);
+    int i = scenes.EntryOf(name);
     if (i < 0) {
         LogError("Scene \"" + name + "\" couldn't be loaded because it is not in the build.");
         return false;
@@ -459,7 +459,8 @@ void Engine::DoSceneLoad(int index) {
                         pendingStart_.end());
     // the old scene's memory goes with the graveyard at the end of this frame
     auto old = std::move(active_);
-    active_ = std::make_unique<Scene>(scenes.entries_[index].name, index);
+    active_ = std::make_unique<Scene>(scenes.entries_[index].name, scenes.entries_[index].buildIndex);
+    scenes.active_ = index;
     for (auto& o : old->objects_) graveyardObjects_.push_back(std::move(o));
     old->objects_.clear();
     ++scenes.loadCount_;

@@ -54,22 +54,48 @@ void Scene::ForEachObject(const std::function<bool(GameObject*)>& fn) const {
 }
 
 void SceneManager::Register(const std::string& name, SceneBuilder builder) {
-    if (IndexOf(name) >= 0) {
+    Add(name, std::move(builder), true);
+}
+
+void SceneManager::RegisterDeveloperScene(const std::string& name, SceneBuilder builder) {
+    Add(name, std::move(builder), false);
+}
+
+void SceneManager::Add(const std::string& name, SceneBuilder builder, bool inBuild) {
+    if (EntryOf(name) >= 0) {
         LogError("Scene \"" + name + "\" is registered twice; the second builder is ignored.");
         return;
     }
-    entries_.push_back({name, std::move(builder)});
+    entries_.push_back({name, std::move(builder), inBuild, inBuild ? buildCount_++ : -1});
 }
 
-std::string SceneManager::SceneNameAt(int index) const {
-    if (index < 0 || index >= SceneCount()) return "";
-    return entries_[index].name;
+int SceneManager::SceneCount() const {
+    return buildCount_;
+}
+
+int SceneManager::EntryOf(const std::string& name) const {
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string SceneManager::SceneNameAt(int buildIndex) const {
+    for (const Entry& e : entries_)
+        if (e.inBuild && e.buildIndex == buildIndex) return e.name;
+    return "";
 }
 
 int SceneManager::IndexOf(const std::string& name) const {
-    for (int i = 0; i < SceneCount(); ++i)
-        if (entries_[i].name == name) return i;
-    return -1;
+    int e = EntryOf(name);
+    return e < 0 ? -1 : entries_[e].buildIndex;
+}
+
+std::vector<std::string> SceneManager::AllSceneNames() const {
+    std::vector<std::string> names;
+    for (bool build : {true, false})
+        for (const Entry& e : entries_)
+            if (e.inBuild == build) names.push_back(e.name);
+    return names;
 }
 
 std::string SceneManager::ActiveSceneName() const {
@@ -78,35 +104,34 @@ std::string SceneManager::ActiveSceneName() const {
 }
 
 int SceneManager::ActiveSceneIndex() const {
-    Scene* s = engine_ ? engine_->activeScene() : nullptr;
-    return s ? s->buildIndex() : -1;
+    return active_ >= 0 ? entries_[active_].buildIndex : -1;
 }
 
 void SceneManager::LoadScene(const std::string& name) {
-    int i = IndexOf(name);
-    if (i < 0) {
+    int e = EntryOf(name);
+    if (e < 0) {
         LogError("Scene \"" + name + "\" couldn't be loaded because it is not in the build.");
         return;
     }
-    pending_ = i;
+    pending_ = e;
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= SceneCount()) {
+    std::string name = SceneNameAt(buildIndex);
+    if (name.empty()) {
         LogError("Scene with build index " + std::to_string(buildIndex) +
                  " couldn't be loaded: out of range.");
         return;
     }
-    pending_ = buildIndex;
+    pending_ = EntryOf(name);
 }
 
 void SceneManager::ReloadActiveScene() {
-    int i = ActiveSceneIndex();
-    if (i < 0) {
+    if (active_ < 0) {
         LogError("There is no registered active scene to reload.");
         return;
     }
-    pending_ = i;
+    pending_ = active_;
 }
 
 }  // namespace suds

@@ -44,16 +44,22 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
 public:
-    // Adds a scene to the build order.
+    // Adds a scene to the build order: its build index is its place among the build scenes.
     void Register(const std::string& name, SceneBuilder builder);
-    int SceneCount() const { return static_cast<int>(entries_.size()); }
+    // Adds a scene that loads by name but stays out of the build order (showcases, stress tests),
+    // so the number of scenes in the build, which level sequencing counts on, is not changed by it.
+    void RegisterDeveloperScene(const std::string& name, SceneBuilder builder);
+    // Scenes in the build.
+    int SceneCount() const;
     // Empty when out of range.
-    std::string SceneNameAt(int index) const;
-    int IndexOf(const std::string& name) const;  // -1 when unknown
-    bool Has(const std::string& name) const { return IndexOf(name) >= 0; }
+    std::string SceneNameAt(int buildIndex) const;
+    int IndexOf(const std::string& name) const;  // build index; -1 when unknown or a developer scene
+    bool Has(const std::string& name) const { return EntryOf(name) >= 0; }
+    // Every loadable scene: the build in order, then the developer scenes.
+    std::vector<std::string> AllSceneNames() const;
 
     std::string ActiveSceneName() const;
-    int ActiveSceneIndex() const;
+    int ActiveSceneIndex() const;  // -1 for a developer scene
 
     // Replaces the active scene at the end of this frame. An unknown name is logged and ignored.
     void LoadScene(const std::string& name);
@@ -67,9 +73,15 @@ private:
     struct Entry {
         std::string name;
         SceneBuilder builder;
+        bool inBuild = true;
+        int buildIndex = -1;
     };
+    void Add(const std::string& name, SceneBuilder builder, bool inBuild);
+    int EntryOf(const std::string& name) const;
     std::vector<Entry> entries_;
-    int pending_ = -1;
+    int pending_ = -1;  // entry to load at the end of the frame
+    int active_ = -1;   // entry of the active scene
+    int buildCount_ = 0;
     int loadCount_ = 0;
     Engine* engine_ = nullptr;
 };

@@ -245,3 +245,30 @@ TEST_F(GameObjectTest, SiblingOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+class SceneManagerTest : public test::SceneFixture {};
+
+TEST_F(SceneManagerTest, DeveloperScenesLoadByNameButStayOutOfTheBuild) {
+    engine->scenes.RegisterDeveloperScene("Showcase", [](Scene&) { GameObject::Create("shown"); });
+    engine->scenes.Register("Level 1", [](Scene&) { GameObject::Create("level"); });
+    engine->scenes.Register("Level 2", [](Scene&) {});
+    EXPECT_EQ(engine->scenes.SceneCount(), 2);
+    EXPECT_EQ(engine->scenes.SceneNameAt(0), "Level 1");
+    EXPECT_EQ(engine->scenes.IndexOf("Showcase"), -1);
+    EXPECT_TRUE(engine->scenes.Has("Showcase"));
+    EXPECT_EQ(engine->scenes.AllSceneNames(), (std::vector<std::string>{"Level 1", "Level 2", "Showcase"}));
+
+    ASSERT_TRUE(engine->LoadSceneNow("Showcase"));
+    EXPECT_EQ(engine->scenes.ActiveSceneIndex(), -1);
+    engine->scenes.ReloadActiveScene();
+    Frames(1);
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "Showcase");
+    engine->scenes.LoadScene(1);
+    Frames(1);
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "Level 2");
+    EXPECT_EQ(engine->scenes.ActiveSceneIndex(), 1);
+}
+
+}  // namespace
