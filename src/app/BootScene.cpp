@@ -30,17 +30,6 @@ Color PaletteColour(int index) {
     return kPalette[static_cast<size_t>(index)];
 }
 
-GameObject* MakePrimitive(const std::string& name, PrimitiveMesh mesh, const Vec3& position,
-                          const Vec3& scale, const Color& colour) {
-    GameObject* obj = GameObject::Create(name);
-    obj->transform()->SetPosition(position);
-    obj->transform()->SetLocalScale(scale);
-    auto* renderer = obj->AddComponent<MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->material()->color = colour;
-    return obj;
-}
-
 void BuildBootScene(Scene&) {
     GameObject* cameraObj = GameObject::Create("Main Camera");
     cameraObj->SetTag("MainCamera");
@@ -48,12 +37,12 @@ void BuildBootScene(Scene&) {
     cameraObj->transform()->SetPosition({0, 6, -9});
     cameraObj->transform()->LookAt({0, 0.5f, 0});
 
-    MakePrimitive("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {8, 1, 8}, Color{0.82f, 0.84f, 0.88f});
+    CreatePrimitive("Floor", PrimitiveMesh::Plane, {0, 0, 0}, {8, 1, 8}, Color{0.82f, 0.84f, 0.88f});
     GameObject* spinner =
-        MakePrimitive("Spinner", PrimitiveMesh::Cube, {0, 1, 0}, {1, 1, 1}, PaletteColour(0));
+        CreatePrimitive("Spinner", PrimitiveMesh::Cube, {0, 1, 0}, {1, 1, 1}, PaletteColour(0));
     spinner->AddComponent<SpinController>();
-    MakePrimitive("Ball", PrimitiveMesh::Sphere, {-2, 0.5f, 1}, {1, 1, 1}, PaletteColour(1));
-    MakePrimitive("Pillar", PrimitiveMesh::Cylinder, {2, 0.75f, 1}, {0.8f, 1.5f, 0.8f}, PaletteColour(3));
+    CreatePrimitive("Ball", PrimitiveMesh::Sphere, {-2, 0.5f, 1}, {1, 1, 1}, PaletteColour(1));
+    CreatePrimitive("Pillar", PrimitiveMesh::Cylinder, {2, 0.75f, 1}, {0.8f, 1.5f, 0.8f}, PaletteColour(3));
 
     GameObject* controller = GameObject::Create("Boot");
     controller->AddComponent<BootTapController>()->spinner = spinner;
@@ -133,8 +122,8 @@ void BootTapController::SpawnCube(const Vec3& floorPoint) {
     const Vec3 start{math::Clamp(floorPoint.x, -limit, limit), kDropHeight,
                      math::Clamp(floorPoint.z, -limit, limit)};
     const int colour = random.Range(0, static_cast<int>(kPalette.size()));
-    GameObject* cube = MakePrimitive("Cube " + std::to_string(++cubesSpawned), PrimitiveMesh::Cube, start,
-                                     {0.5f, 0.5f, 0.5f}, PaletteColour(colour));
+    GameObject* cube = CreatePrimitive("Cube " + std::to_string(++cubesSpawned), PrimitiveMesh::Cube, start,
+                                       {0.5f, 0.5f, 0.5f}, PaletteColour(colour));
     auto* bounce = cube->AddComponent<BounceController>();
     bounce->velocity = {random.Range(-1.5f, 1.5f), random.Range(0.f, 2.f), random.Range(-1.5f, 1.5f)};
     bounce->spinDegreesPerSecond = {random.Range(-180.f, 180.f), random.Range(-180.f, 180.f), 0};

@@ -10,16 +10,6 @@ namespace suds::content {
 
 namespace {
 
-GameObject* Primitive(const std::string& name, PrimitiveMesh mesh, Vec3 position, Vec3 scale, Color colour) {
-    GameObject* obj = GameObject::Create(name);
-    obj->transform()->SetPosition(position);
-    obj->transform()->SetLocalScale(scale);
-    auto* renderer = obj->AddComponent<MeshRenderer>();
-    renderer->mesh = mesh;
-    renderer->material()->color = colour;
-    return obj;
-}
-
 // A stretch of track with soap bars and dishes, so the panels have a level behind them.
 void BuildBackdrop() {
     GameObject* cam = GameObject::Create("Main Camera");
@@ -29,20 +19,24 @@ void BuildBackdrop() {
     cam->transform()->SetPosition({0, 6, -8});
     cam->transform()->LookAt({0, 0, 5});
 
-    Primitive("Track", PrimitiveMesh::Cube, {0, -0.25f, 10}, {4.5f, 0.5f, 30}, Color{0.93f, 0.94f, 0.97f});
-    Primitive("LeftRail", PrimitiveMesh::Cube, {-2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
-              Color{0.5f, 0.62f, 0.85f});
-    Primitive("RightRail", PrimitiveMesh::Cube, {2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
-              Color{0.5f, 0.62f, 0.85f});
-    Primitive("Player", PrimitiveMesh::Capsule, {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{0.98f, 0.6f, 0.25f});
-    Primitive("SoapPink", PrimitiveMesh::Cube, {-1.1f, 0.3f, 5}, {1.2f, 0.6f, 0.8f},
-              Color{0.98f, 0.62f, 0.8f});
-    Primitive("SoapGreen", PrimitiveMesh::Cube, {1.2f, 0.3f, 8}, {1.2f, 0.6f, 0.8f},
-              Color{0.55f, 0.9f, 0.6f});
-    Primitive("Plate", PrimitiveMesh::Cylinder, {-1.3f, 0.1f, 11}, {1.4f, 0.08f, 1.4f},
-              Color{0.85f, 0.78f, 0.6f});
-    Primitive("Glass", PrimitiveMesh::Cylinder, {1.3f, 0.5f, 13}, {0.6f, 0.5f, 0.6f}, Color{0.7f, 0.9f, 1.f});
-    Primitive("Bubble", PrimitiveMesh::Sphere, {0, 1.2f, 16}, {1.2f, 1.2f, 1.2f}, Color{0.8f, 0.95f, 1.f});
+    CreatePrimitive("Track", PrimitiveMesh::Cube, {0, -0.25f, 10}, {4.5f, 0.5f, 30},
+                    Color{0.93f, 0.94f, 0.97f});
+    CreatePrimitive("LeftRail", PrimitiveMesh::Cube, {-2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
+                    Color{0.5f, 0.62f, 0.85f});
+    CreatePrimitive("RightRail", PrimitiveMesh::Cube, {2.4f, 0.1f, 10}, {0.3f, 0.4f, 30},
+                    Color{0.5f, 0.62f, 0.85f});
+    CreatePrimitive("Player", PrimitiveMesh::Capsule, {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f},
+                    Color{0.98f, 0.6f, 0.25f});
+    CreatePrimitive("SoapPink", PrimitiveMesh::Cube, {-1.1f, 0.3f, 5}, {1.2f, 0.6f, 0.8f},
+                    Color{0.98f, 0.62f, 0.8f});
+    CreatePrimitive("SoapGreen", PrimitiveMesh::Cube, {1.2f, 0.3f, 8}, {1.2f, 0.6f, 0.8f},
+                    Color{0.55f, 0.9f, 0.6f});
+    CreatePrimitive("Plate", PrimitiveMesh::Cylinder, {-1.3f, 0.1f, 11}, {1.4f, 0.08f, 1.4f},
+                    Color{0.85f, 0.78f, 0.6f});
+    CreatePrimitive("Glass", PrimitiveMesh::Cylinder, {1.3f, 0.5f, 13}, {0.6f, 0.5f, 0.6f},
+                    Color{0.7f, 0.9f, 1.f});
+    CreatePrimitive("Bubble", PrimitiveMesh::Sphere, {0, 1.2f, 16}, {1.2f, 1.2f, 1.2f},
+                    Color{0.8f, 0.95f, 1.f});
 }
 
 void BuildShowcase(bool startOnGamePlay) {

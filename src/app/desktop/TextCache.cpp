@@ -100,16 +100,21 @@ void TextCache::Append(const TextLabel& label, const Mat4& toTarget, std::vector
     for (size_t i = 0; i < g.quads.size(); ++i) {
         const GlyphQuad& q = g.quads[i];
         Vec4 col = i < g.outlineCount ? outline : fill;
-        auto at = [&](float x, float y, float u, float v) {
-            out.push_back({Vec3(toTarget * Vec4(x, y, 0, 1)), {u, v}, col});
-        };
-        at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        at(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
-        at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        at(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+        AppendGlyph(q, toTarget, {0, 0}, col, out);
     }
+}
+
+void AppendGlyph(const GlyphQuad& q, const Mat4& transform, Vec2 offset, Vec4 color,
+                 std::vector<TextVertex>& out) {
+    auto at = [&](float x, float y, float u, float v) {
+        out.push_back({Vec3(transform * Vec4(offset.x + x, offset.y + y, 0, 1)), {u, v}, color});
+    };
+    at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    at(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+    at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    at(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
 }
 
 void TextCache::EndFrame() {

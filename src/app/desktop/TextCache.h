@@ -50,4 +50,8 @@ private:
     int rebuilds_ = 0;
 };
 
+// Appends the two triangles of one glyph, moved by `offset` and then placed by `transform`.
+void AppendGlyph(const GlyphQuad& q, const Mat4& transform, Vec2 offset, Vec4 color,
+                 std::vector<TextVertex>& out);
+
 }  // namespace suds::app

@@ -345,17 +345,7 @@ void UiPainter::PaintName(std::string_view id, const Mat4& toScreen, float x, fl
     TextBox box{w, h, 0, 0, true};
     float size = font_.FitSize(id, 4.f, std::max(4.f, h * 0.5f), box);
     TextMesh mesh = font_.Layout(id, size, box);
-    for (const GlyphQuad& q : mesh.quads) {
-        auto at = [&](float px, float py, float u, float v) {
-            out.push_back({Vec3(toScreen * Vec4(x + px, y + py, 0, 1)), {u, v}, color});
-        };
-        at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        at(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
-        at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        at(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        at(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        at(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
-    }
+    for (const GlyphQuad& q : mesh.quads) AppendGlyph(q, toScreen, {x, y}, color, out);
 }
 
 }  // namespace suds::app

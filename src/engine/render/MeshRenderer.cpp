@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 
 namespace suds {
@@ -120,6 +121,17 @@ void MeshRenderer::SetMaterial(MaterialPtr m) {
 
 bool MeshRenderer::OwnsMaterial(int index) const {
     return index >= 0 && index < materialCount() && owned_[static_cast<size_t>(index)];
+}
+
+GameObject* CreatePrimitive(const std::string& name, PrimitiveMesh mesh, const Vec3& position,
+                            const Vec3& scale, const Color& colour, Transform* parent) {
+    GameObject* obj = GameObject::Create(name, parent);
+    obj->transform()->SetPosition(position);
+    obj->transform()->SetLocalScale(scale);
+    auto* renderer = obj->AddComponent<MeshRenderer>();
+    renderer->mesh = mesh;
+    renderer->material()->color = colour;
+    return obj;
 }
 
 }  // namespace suds

@@ -1,9 +1,11 @@
 // MeshRenderer: draws one of the unit primitive meshes with a list of materials.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/render/Material.h"
 
 namespace suds {
@@ -53,5 +55,10 @@ private:
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
 };
+
+// A new object showing a primitive mesh in one colour (in its own material): the game's visuals are
+// built from these.
+GameObject* CreatePrimitive(const std::string& name, PrimitiveMesh mesh, const Vec3& position,
+                            const Vec3& scale, const Color& colour, Transform* parent = nullptr);
 
 }  // namespace suds
