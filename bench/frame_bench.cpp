@@ -54,4 +54,14 @@ void BM_HeavyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeavyFrame)->Unit(benchmark::kMicrosecond);
 
+// Loading the heavy scene over itself: the old objects are torn down, the new ones built and woken.
+void BM_HeavySceneLoad(benchmark::State& state) {
+    Engine engine;
+    engine.log.ClearSinks();
+    const int objects = static_cast<int>(state.range(0));
+    BuildScene(engine, objects, 0, objects / 7, objects / 20);
+    for (auto _ : state) engine.LoadSceneNow("Heavy");
+}
+BENCHMARK(BM_HeavySceneLoad)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

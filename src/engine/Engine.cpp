@@ -40,8 +40,11 @@ Engine::Engine()
 Engine::~Engine() {
     routines_->Clear();
     auto destroyAll = [this](Scene& s) {
+        s.unloading_ = true;
         auto roots = s.roots();
         for (GameObject* r : roots) DestroyNow(r);
+        s.roots_.clear();
+        s.unloading_ = false;
     };
     destroyAll(*active_);
     destroyAll(*persistent_);
@@ -452,8 +455,10 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::DoSceneLoad(int index) {
+    active_->unloading_ = true;
     auto roots = active_->roots();
     for (GameObject* r : roots) DestroyNow(r);
+    active_->roots_.clear();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](const Ref<Component>& r) { return !r; }),
                         pendingStart_.end());

@@ -88,6 +88,7 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    bool inRoots_ = false;  // listed among its scene's roots
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;
     Transform* transform_ = nullptr;

@@ -32,11 +32,15 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* obj) {
 }
 
 void Scene::AddRoot(GameObject* obj) {
-    if (std::find(roots_.begin(), roots_.end(), obj) == roots_.end()) roots_.push_back(obj);
+    if (obj->inRoots_) return;
+    obj->inRoots_ = true;
+    roots_.push_back(obj);
 }
 
 void Scene::RemoveRoot(GameObject* obj) {
-    std::erase(roots_, obj);
+    if (!obj->inRoots_) return;
+    obj->inRoots_ = false;
+    if (!unloading_) std::erase(roots_, obj);
 }
 
 static bool Visit(GameObject* o, const std::function<bool(GameObject*)>& fn) {

@@ -36,6 +36,7 @@ private:
 
     std::string name_;
     int buildIndex_;
+    bool unloading_ = false;  // being torn down whole: roots are dropped together at the end
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
 };
