@@ -455,16 +455,18 @@ namespace {
 
 // Everything that hears about `self`'s contacts: the components of its object and, when the
 // rigid body sits on a parent, those of the body's object.
-std::vector<Ref<Component>> Listeners(Collider* self, Rigidbody* body) {
-    std::vector<Ref<Component>> out;
+// Every enabled component on the collider's object and, for a compound body, on the body's object.
+// Plain pointers are enough: destroyed components and objects keep their memory until the frame
+// ends, and each one is checked again right before it is called.
+void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
+    out.clear();
     auto add = [&](GameObject* go) {
         if (!go->activeInHierarchy()) return;
         for (auto& c : go->components())
-            if (c->enabled() && c->IsAlive()) out.emplace_back(c.get());
+            if (c->isActiveAndEnabled()) out.push_back(c.get());
     };
     add(self->gameObject());
     if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
-    return out;
 }
 
 }  // namespace
@@ -476,6 +478,7 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* c = ref.Get();
         return c && c->world_ == this && c->worldId_ == id ? c : nullptr;
     };
+    std::vector<Component*> listeners;
     auto send = [&](const Event& ev, bool forA) {
         const Ref<Collider>& selfRef = forA ? ev.a : ev.b;
         const Ref<Collider>& otherRef = forA ? ev.b : ev.a;
@@ -495,9 +498,9 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
             col.relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
         // An earlier listener may disable a later one; deactivating the object unregisters self.
-        for (auto& listener : Listeners(self, BodyOf(self))) {
-            Component* comp = listener.Get();
-            if (!comp || !comp->enabled()) continue;
+        Listeners(self, BodyOf(self), listeners);
+        for (Component* comp : listeners) {
+            if (!comp->isActiveAndEnabled()) continue;
             Collider* other = alive(otherRef, otherId);
             if (!alive(selfRef, selfId) || !other) return;  // a callback took one of them away
             switch (ev.kind) {
