@@ -100,28 +100,26 @@ protected:
         return shot;
     }
 
-    // Share of pixels in the box (fractions of the image, top left origin) that are near white: text
-    // drawn in white with a dark edge, where the scene behind is sky, track and coloured primitives.
-    static double BrightShare(const Shot& s, double x0, double y0, double x1, double y1) {
-        int bright = 0, total = 0;
+    // Share of the pixels in the box (fractions of the image, top left origin) that pass `test`.
+    template <class Test>
+    static double Share(const Shot& s, double x0, double y0, double x1, double y1, Test test) {
+        int hits = 0, total = 0;
         for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y)
             for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
-                const unsigned char* p = s.At(x, y);
                 ++total;
-                if (p[0] > 235 && p[1] > 235 && p[2] > 235) ++bright;
+                if (test(s.At(x, y))) ++hits;
             }
-        return total ? static_cast<double>(bright) / total : 0;
+        return total ? static_cast<double>(hits) / total : 0;
     }
-    // Share of dark pixels (well below the sky and the track): the text outline, the label pill.
+    // Near white: text drawn in white with a dark edge, where the scene behind is sky, track and
+    // coloured primitives.
+    static double BrightShare(const Shot& s, double x0, double y0, double x1, double y1) {
+        return Share(s, x0, y0, x1, y1,
+                     [](const unsigned char* p) { return p[0] > 235 && p[1] > 235 && p[2] > 235; });
+    }
+    // Well below the sky and the track: the text outline, the label pill.
     static double DarkShare(const Shot& s, double x0, double y0, double x1, double y1) {
-        int dark = 0, total = 0;
-        for (int y = static_cast<int>(y0 * s.height); y < static_cast<int>(y1 * s.height); ++y)
-            for (int x = static_cast<int>(x0 * s.width); x < static_cast<int>(x1 * s.width); ++x) {
-                const unsigned char* p = s.At(x, y);
-                ++total;
-                if (p[0] + p[1] + p[2] < 400) ++dark;
-            }
-        return total ? static_cast<double>(dark) / total : 0;
+        return Share(s, x0, y0, x1, y1, [](const unsigned char* p) { return p[0] + p[1] + p[2] < 400; });
     }
 
     std::filesystem::path dir;
