@@ -19,6 +19,13 @@ public:
         ScaleWithScreenSize,  // fit `referenceResolution`, matching width, height or between
     };
 
+    enum class RenderMode {
+        ScreenSpaceOverlay,  // drawn over the 3D view, laid out in screen pixels as described above
+        WorldSpace,          // a panel in the 3D world: the canvas's Transform stays where the scene
+                             // put it and its elements are drawn in the 3D pass at their world poses
+    };
+
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     // Higher orders draw on top and take the pointer first; equal orders follow hierarchy order.
     int sortingOrder = 0;
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
