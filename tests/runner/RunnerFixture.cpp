@@ -27,7 +27,12 @@ RunnerFixture::RunnerFixture() {
 }
 
 void RunnerFixture::Open(const std::function<void()>& content) {
-    LoadScene("Level 1", [this, content](Scene&) {
+    content_ = content;
+    if (engine->scenes.Has("Level 1")) {
+        engine->LoadSceneNow("Level 1");
+        return;
+    }
+    LoadScene("Level 1", [this](Scene&) {
         GameObject::Create("Audio")->AddComponent<AudioController>();
         auto* gc = GameObject::Create("GameController")->AddComponent<RunnerGameController>();
         gc->sessionCurrency = std::make_shared<FloatVariable>("sessionCurrency");
@@ -44,7 +49,7 @@ void RunnerFixture::Open(const std::function<void()>& content) {
         overlay = GameObject::Create("PausePanel")->AddComponent<OverlayPanel>();
         manager->_panels = {gamePlay.Get(), overlay.Get()};
         manager->_startingPanel = gamePlay.Get();
-        content();
+        content_();
     });
 }
 

@@ -57,6 +57,7 @@ protected:
     std::shared_ptr<CountingSound> shoot = std::make_shared<CountingSound>();
     std::shared_ptr<CountingSound> upgrade = std::make_shared<CountingSound>();
     Ref<GamePlayPanel> gamePlay;
+    std::function<void()> content_;
     Ref<OverlayPanel> overlay;
 };
 
