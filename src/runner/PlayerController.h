@@ -50,6 +50,21 @@ public:
 
     // Raised once per level, at the first frame with the gameplay panel current.
     static inline Event<> OnGameStarted;
+    static inline Event<> OnMiniGameEnd;
+    // A carried dispenser reached its place: (dispenser, its first child, soap index).
+    static inline Event<GameObject*, GameObject*, int> OnShootStart;
+    // The character touched an end-game obstacle.
+    static inline Event<> OnShootEnd;
+    // The run's soap colour and index: when the player starts and after each soap upgrade.
+    static inline Event<Color, int> OnSoapUpraded;
+    // Gate buffs, each with the gate amount times its factor.
+    static inline Event<float> OnRangeUpgraded;
+    static inline Event<float> OnFireRateUpgraded;
+    static inline Event<float> OnAmountUpgraded;
+    static inline Event<float> OnCutRateUpgraded;
+    static inline Event<float> OnCutLengthUpgraded;
+    static inline Event<float> OnCutAreaUpgraded;
+    static inline Event<float> OnCutPowerUpgraded;
 
     void Start() override;
     void Update() override;
