@@ -472,9 +472,12 @@ void PlayerController::StartPouring() {
     pourStream_ = stream ? stream->gameObject()->GetComponent<ParticleSystem>() : nullptr;
     Transform* particles = stream ? stream->GetChild(1) : nullptr;
     pourParticles_ = particles ? particles->gameObject() : nullptr;
-    if (particles && soapIndex >= 0 && soapIndex < static_cast<int>(soapColors.size()))
-        if (auto* ps = particles->gameObject()->GetComponent<ParticleSystem>())
-            ps->startColor = soapColors[static_cast<size_t>(soapIndex)];
+    if (soapIndex < 0 || soapIndex >= static_cast<int>(soapColors.size())) {
+        LogError("PlayerController: soap index " + std::to_string(soapIndex) +
+                 " has no colour in soapColors; the pour keeps its colour");
+    } else if (auto* ps = particles ? particles->gameObject()->GetComponent<ParticleSystem>() : nullptr) {
+        ps->startColor = soapColors[static_cast<size_t>(soapIndex)];
+    }
     LogInfo("cup" + NumberText::Format(cupLbs));
     if (auto* liquid = body->gameObject()->GetComponent<LiquidVolume>()) cupLevel = liquid->level - 0.4f;
     Tweens::LocalRotate(c->transform(), Vec3{0, 0, -40}, 0.4f);

@@ -126,5 +126,17 @@ TEST_F(PlayerMovementTest, SwipeLogsItsDirection) {
     }
 }
 
+TEST_F(PlayerMovementTest, RigidbodySchemeRunsAtFifteenAndPushesSideways) {
+    Rigidbody* body = player->GetComponent<Rigidbody>();
+    player->rb = body;
+    body->velocity = Vec3{3, 1, 0};
+    Press(Vec2{100, 0});
+    player->SlideWithRigidbody();
+    EXPECT_TRUE(Near(Vec3{2, 1, 15}, body->velocity));
+    player->rb = nullptr;
+    player->SlideWithRigidbody();
+    EXPECT_TRUE(Logged("SlideWithRigidbody needs rb"));
+}
+
 }  // namespace
 }  // namespace suds::test
