@@ -444,6 +444,8 @@ bool SqlitePrefs::OpenFile(bool forceReadOnly) {
             return loaded;
         }
         sqlite3_close(probe);
+        if (verdict == Verdict::Unusable && notWritable.empty())
+            return ReadInstead(found.why, hadWal, hadShm);
         if (verdict == Verdict::Unusable) {
             LogError("Preferences: cannot read " + path_.string() + ": " + found.why);
             return false;
@@ -465,17 +467,9 @@ bool SqlitePrefs::OpenFile(bool forceReadOnly) {
     db_ = OpenConnection(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (db_) why = Configure(db_);
     if (!why.empty() && verdict == Verdict::Ours) {
-        // Readable but not writable after all (a full disk, a read-only mount): play with what it
-        // holds, and leave no companion files behind that this attempt made.
         sqlite3_close(db_);
         db_ = nullptr;
-        if (!hadWal) fs::remove(WithSuffix(path_, "-wal"), ec);
-        if (!hadShm) fs::remove(WithSuffix(path_, "-shm"), ec);
-        sqlite3* reader = OpenReader(path_, false);
-        if (!reader) return false;
-        bool loaded = Inspect(reader).verdict == Verdict::Ours && LoadReadOnly(reader, why);
-        sqlite3_close(reader);
-        return loaded;
+        return ReadInstead(why, hadWal, hadShm);
     }
     if (!why.empty()) {
         LogError("Preferences: cannot use " + path_.string() + ": " + why);
@@ -487,6 +481,21 @@ bool SqlitePrefs::OpenFile(bool forceReadOnly) {
     }
     if (verdict == Verdict::Empty) return CreateSchema(db_);
     return LoadRows(db_, values_);
+}
+
+// A store that turned out unwritable after all (a full disk, a read-only mount) is read without a
+// journal and played with; companion files the attempt made are removed.
+bool SqlitePrefs::ReadInstead(const std::string& why, bool hadWal, bool hadShm) {
+    std::error_code ec;
+    if (!hadWal) fs::remove(WithSuffix(path_, "-wal"), ec);
+    if (!hadShm) fs::remove(WithSuffix(path_, "-shm"), ec);
+    sqlite3* reader = OpenReader(path_, false);
+    if (!reader) return false;
+    Inspection found = Inspect(reader);
+    bool loaded = found.verdict == Verdict::Ours && LoadReadOnly(reader, why);
+    sqlite3_close(reader);
+    if (found.verdict != Verdict::Ours) LogError("Preferences: cannot read " + path_.string() + ": " + why);
+    return loaded;
 }
 
 bool SqlitePrefs::LoadReadOnly(sqlite3* reader, const std::string& why) {

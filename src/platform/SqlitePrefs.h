@@ -66,7 +66,8 @@ private:
     explicit SqlitePrefs(std::filesystem::path path) : path_(std::move(path)) {}
     void Set(const std::string& key, PrefValue value);
     bool OpenFile(bool forceReadOnly);
-    bool LoadReadOnly(sqlite3* probe, const std::string& why);
+    bool ReadInstead(const std::string& why, bool hadWal, bool hadShm);
+    bool LoadReadOnly(sqlite3* reader, const std::string& why);
     std::string WriteChanges();  // the reason of a failure, empty on success
 
     std::filesystem::path path_;

@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 #include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -406,6 +407,32 @@ TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReadAndNeverWritten) {
         EXPECT_EQ(ReadFile(path), bytes);
         EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u) << "no -wal or -shm beside it";
     }
+}
+
+// A disk that takes no more bytes: the store is still read, and read-only. The file-size limit
+// stands in for the full disk (it binds root too), in a child so the limit ends with it.
+TEST_F(SqlitePrefsTest, AStoreOnAFullDiskIsReadAndLeavesNothingBeside) {
+    const std::string bytes = StoreWithLevelFour();
+    ASSERT_LT(bytes.size(), 16384u);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16384, 16384};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        auto prefs = SqlitePrefs::Open(path);
+        if (prefs->durable()) _exit(11);
+        if (!prefs->readOnly()) _exit(12);
+        if (prefs->GetInt("Level") != 4) _exit(13);
+        prefs.reset();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no limit, 11 saving, 12 not read-only, 13 not loaded";
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u) << "no -wal or -shm beside it";
 }
 
 TEST_F(SqlitePrefsTest, ADamagedStoreThatCannotBeWrittenIsLeftWhereItIs) {
