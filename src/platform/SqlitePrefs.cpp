@@ -428,67 +428,76 @@ bool SqlitePrefs::OpenFile(bool forceReadOnly) {
         LogError("Preferences: cannot create " + path_.string() + ": " + notWritable);
         return false;
     }
-    const bool hadWal = fs::exists(WithSuffix(path_, "-wal"), ec);
-    const bool hadShm = fs::exists(WithSuffix(path_, "-shm"), ec);
-    Verdict verdict = Verdict::Empty;
+    const Companions before{fs::exists(WithSuffix(path_, "-wal"), ec),
+                            fs::exists(WithSuffix(path_, "-shm"), ec)};
+    bool ours = false;
     if (exists) {
-        // Looked at read-only first: a connection that may write could clobber the journal of a
-        // damaged file before it is set aside.
-        sqlite3* probe = OpenReader(path_, notWritable.empty());
-        if (!probe) return false;
-        Inspection found = Inspect(probe);
-        verdict = found.verdict;
-        if (verdict == Verdict::Ours && !notWritable.empty()) {
-            bool loaded = LoadReadOnly(probe, notWritable);
-            sqlite3_close(probe);
-            return loaded;
-        }
+        if (std::optional<bool> settled = OpenExisting(notWritable, before, ours)) return *settled;
+    }
+    return OpenForSaving(ours, before);
+}
+
+std::optional<bool> SqlitePrefs::OpenExisting(const std::string& notWritable, const Companions& before,
+                                              bool& ours) {
+    // Looked at read-only first: a connection that may write could clobber the journal of a
+    // damaged file before it is set aside.
+    sqlite3* probe = OpenReader(path_, notWritable.empty());
+    if (!probe) return false;
+    Inspection found = Inspect(probe);
+    const Verdict verdict = found.verdict;
+    ours = verdict == Verdict::Ours;
+    if (ours && !notWritable.empty()) {
+        bool loaded = LoadReadOnly(probe, notWritable);
         sqlite3_close(probe);
-        if (verdict == Verdict::Unusable && notWritable.empty())
-            return ReadInstead(found.why, hadWal, hadShm);
-        if (verdict == Verdict::Unusable) {
-            LogError("Preferences: cannot read " + path_.string() + ": " + found.why);
+        return loaded;
+    }
+    sqlite3_close(probe);
+    if (verdict == Verdict::Unusable) {
+        if (notWritable.empty()) return ReadInstead(found.why, before);
+        LogError("Preferences: cannot read " + path_.string() + ": " + found.why);
+        return false;
+    }
+    if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
+        if (!notWritable.empty()) {
+            LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
+                     ") and cannot be moved aside: " + notWritable);
             return false;
         }
-        if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
-            if (!notWritable.empty()) {
-                LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
-                         ") and cannot be moved aside: " + notWritable);
-                return false;
-            }
-            setAside_ = SetAside(path_);
-            if (!setAside_) return false;
-            LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
-                     "); moved it to " + setAside_->string() + " and started from a fresh store");
-            verdict = Verdict::Empty;
-        }
+        setAside_ = SetAside(path_);
+        if (!setAside_) return false;
+        LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
+                 "); moved it to " + setAside_->string() + " and started from a fresh store");
     }
+    return std::nullopt;
+}
+
+bool SqlitePrefs::OpenForSaving(bool existingStore, const Companions& before) {
     std::string why;
     db_ = OpenConnection(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
     if (db_) why = Configure(db_);
-    if (!why.empty() && verdict == Verdict::Ours) {
+    if (!why.empty() && existingStore) {
         sqlite3_close(db_);
         db_ = nullptr;
-        return ReadInstead(why, hadWal, hadShm);
+        return ReadInstead(why, before);
     }
     if (!why.empty()) {
         LogError("Preferences: cannot use " + path_.string() + ": " + why);
         return false;
     }
-    if (verdict == Verdict::Empty && Inspect(db_).verdict != Verdict::Empty) {
+    if (existingStore) return LoadRows(db_, values_);
+    if (Inspect(db_).verdict != Verdict::Empty) {
         LogError("Preferences: the fresh store at " + path_.string() + " is not empty");
         return false;
     }
-    if (verdict == Verdict::Empty) return CreateSchema(db_);
-    return LoadRows(db_, values_);
+    return CreateSchema(db_);
 }
 
 // A store that turned out unwritable after all (a full disk, a read-only mount) is read without a
 // journal and played with; companion files the attempt made are removed.
-bool SqlitePrefs::ReadInstead(const std::string& why, bool hadWal, bool hadShm) {
+bool SqlitePrefs::ReadInstead(const std::string& why, const Companions& before) {
     std::error_code ec;
-    if (!hadWal) fs::remove(WithSuffix(path_, "-wal"), ec);
-    if (!hadShm) fs::remove(WithSuffix(path_, "-shm"), ec);
+    if (!before.wal) fs::remove(WithSuffix(path_, "-wal"), ec);
+    if (!before.shm) fs::remove(WithSuffix(path_, "-shm"), ec);
     sqlite3* reader = OpenReader(path_, false);
     if (!reader) return false;
     Inspection found = Inspect(reader);

@@ -65,8 +65,17 @@ public:
 private:
     explicit SqlitePrefs(std::filesystem::path path) : path_(std::move(path)) {}
     void Set(const std::string& key, PrefValue value);
+    // Whether the journal companions were there before opening began.
+    struct Companions {
+        bool wal = false;
+        bool shm = false;
+    };
     bool OpenFile(bool forceReadOnly);
-    bool ReadInstead(const std::string& why, bool hadWal, bool hadShm);
+    // Inspects the file; a final answer, or nothing to go on and open it for saving (`ours` when
+    // it holds a store to load rather than nothing).
+    std::optional<bool> OpenExisting(const std::string& notWritable, const Companions& before, bool& ours);
+    bool OpenForSaving(bool existingStore, const Companions& before);
+    bool ReadInstead(const std::string& why, const Companions& before);
     bool LoadReadOnly(sqlite3* reader, const std::string& why);
     std::string WriteChanges();  // the reason of a failure, empty on success
 
