@@ -389,21 +389,20 @@ std::string SqlitePrefs::ForeignReason(const fs::path& path) {
     }
     static const std::string kMagic("SQLite format 3\0", 16);
     if (header.compare(0, kMagic.size(), kMagic) != 0) return "it is not an SQLite database";
-    if (header.size() < 72) return "";  // a torn header of an SQLite file: a damaged store
-    uint32_t appId = 0;
-    for (int i = 68; i < 72; ++i)
-        appId = appId << 8 | static_cast<unsigned char>(header[static_cast<size_t>(i)]);
-    if (appId == static_cast<uint32_t>(kApplicationId)) return "";
-    if (appId != 0)
-        return "it is the database of another program (application id " + std::to_string(appId) + ")";
-    // No marker: ours only while it holds no tables (a store is marked as its table is made).
+    // Read through SQLite rather than from the header bytes: a store whose last saves still sit in
+    // its journal has its marker there.
     sqlite3* db = OpenReader(path, false);
     if (!db) return "";
-    long long tables = 0;
+    long long appId = 0, tables = 0;
     int rc = SQLITE_OK;
-    bool read = QueryInt(db, "SELECT count(*) FROM sqlite_master", tables, rc);
+    const bool read = QueryInt(db, "PRAGMA application_id", appId, rc) &&
+                      QueryInt(db, "SELECT count(*) FROM sqlite_master", tables, rc);
     sqlite3_close(db);
-    if (read && tables > 0) return "it is the database of another program (it holds tables of its own)";
+    // Unreadable is damaged (or busy), which opening deals with; a store is marked as its table is made.
+    if (!read || appId == kApplicationId) return "";
+    if (appId != 0)
+        return "it is the database of another program (application id " + std::to_string(appId) + ")";
+    if (tables > 0) return "it is the database of another program (it holds tables of its own)";
     return "";
 }
 

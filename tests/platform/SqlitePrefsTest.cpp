@@ -488,6 +488,15 @@ TEST_F(SqlitePrefsTest, ForeignReasonNamesFilesThatArePlainlyNotAStore) {
     std::string damagedBytes = ReadFile(ours);
     for (size_t i = 4096 + 8; i < damagedBytes.size(); i += 7) damagedBytes[i] = static_cast<char>(0xA5);
     WriteFile(dir / "damaged.db", damagedBytes);
+    {
+        // A store whose saves are still in its journal: the marker is not yet in the main file.
+        auto open = SqlitePrefs::Open(dir / "live.db");
+        open->SetInt("Level", 4);
+        ASSERT_TRUE(open->Save());
+        fs::copy_file(dir / "live.db", dir / "journaled.db");
+        fs::copy_file(dir / "live.db-wal", dir / "journaled.db-wal");
+    }
+    fs::remove(dir / "live.db");
     WriteFile(dir / "empty.db", "");
     WriteFile(dir / "notes.txt", "Level 4, remember to buy soap\n");
     WriteFile(dir / "run.rec", "suds-replay 1 seed=7 scene=UI size=540x960\n0.0166667 -\n");
@@ -502,6 +511,7 @@ TEST_F(SqlitePrefsTest, ForeignReasonNamesFilesThatArePlainlyNotAStore) {
         {"missing.db", ""},
         {"empty.db", ""},
         {"ours.db", ""},
+        {"journaled.db", ""},
         {"damaged.db", ""},
         {"tableless.db", ""},
         {"notes.txt", "not an SQLite database"},
@@ -525,6 +535,7 @@ TEST_F(SqlitePrefsTest, ForeignReasonNamesFilesThatArePlainlyNotAStore) {
         }
     }
     EXPECT_EQ(FilesStartingWith("ours.db").size(), 1u);
+    EXPECT_EQ(SqlitePrefs::Open(dir / "journaled.db")->GetInt("Level"), 4);
 }
 
 TEST_F(SqlitePrefsTest, AnUnusablePathKeepsValuesInMemoryAndSaveReportsFailure) {
