@@ -8,7 +8,9 @@
 #include "PanelManagerFixture.h"
 #include "core/Data.h"
 #include "core/GameController.h"
+#include "core/GameEvents.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PausePanel.h"
 
@@ -121,6 +123,21 @@ TEST_F(GamePlayPanelTest, ShowFollowsTheSwitchesAndWritesTheLevelAndTheCounters)
     EXPECT_FALSE(panel->levelTextObject->activeSelf());
     EXPECT_FALSE(panel->collectable->activeSelf());
     EXPECT_FALSE(panel->gemCollectable->activeSelf());
+}
+
+TEST_F(GamePlayPanelTest, TheIdlePlayerTakingControlShowsTheJoystickUntilThePanelIsGone) {
+    Build();
+    GameObject* stick = MakeUiObject("IdleJoystick", panel->transform());
+    panel->idleJoystick = stick->AddComponent<Joystick>();
+    stick->SetActive(false);
+    // The idle player raises it as IdlePlayerController::OnIdlePlayerActive.
+    GameEvents::IdlePlayerActive.Raise();
+    EXPECT_TRUE(stick->activeSelf());
+
+    stick->SetActive(false);
+    DestroyImmediate(panel->gameObject());
+    EXPECT_FALSE(GameEvents::IdlePlayerActive.HasListeners());
+    EXPECT_FALSE(GameController::OnStackCollectableOnUI.HasListeners());
 }
 
 TEST_F(GamePlayPanelTest, EveryActivationRestartsTime) {
