@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "content/BackKeyController.h"
-#include "content/PictureMirror.h"
+#include "ui/BackKeyController.h"
+#include "ui/PictureMirror.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
