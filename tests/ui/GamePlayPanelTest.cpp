@@ -140,6 +140,39 @@ TEST_F(GamePlayPanelTest, TheIdlePlayerTakingControlShowsTheJoystickUntilThePane
     EXPECT_FALSE(GameController::OnStackCollectableOnUI.HasListeners());
 }
 
+TEST_F(GamePlayPanelTest, ACopyKeepsTheDesignerFieldsAndStartsItsRunTimeStateAfresh) {
+    Build();
+    panel->showRetryButton = true;
+    panel->StackCollectableOnUI(imageTemplate, 5, 1, false);
+    RunFor(0.3f);  // the punch is over: the stacked routine is pending
+    ASSERT_NE(0u, *panel->collectedCounterCoroutine);
+
+    GamePlayPanel* copy = Instantiate(panel);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->showRetryButton);
+    EXPECT_TRUE(copy->showPauseButton);
+    EXPECT_TRUE(copy->activateCollectable);
+    EXPECT_TRUE(copy->openLevelText);
+    EXPECT_EQ(copy->sessionCurrency, session);
+    EXPECT_EQ(copy->gemSessionCurrency, gemSession);
+    // References inside the panel's tree point at the copy's own objects.
+    ASSERT_TRUE(copy->collectableCounterText);
+    EXPECT_NE(copy->collectableCounterText.Get(), panel->collectableCounterText.Get());
+    EXPECT_EQ(copy->collectableCounterText->transform()->parent()->parent(), copy->transform());
+    EXPECT_TRUE(copy->retryButton && copy->pauseButton && copy->doneButton && copy->undoButton &&
+                copy->nextButton && copy->levelText && copy->collectable && copy->gemCollectable &&
+                copy->slidePoint && copy->gemSlidePoint && copy->collectableCounter &&
+                copy->collectableCounterImage);
+
+    // No pending routine of its own, and not initialized: its start-up subscribes it.
+    EXPECT_EQ(0u, *copy->collectedCounterCoroutine);
+    size_t listeners = GameController::OnTotalMoneyChanged.ListenerCount();
+    copy->Initialize();
+    EXPECT_EQ(listeners + 1, GameController::OnTotalMoneyChanged.ListenerCount());
+    copy->Initialize();
+    EXPECT_EQ(listeners + 1, GameController::OnTotalMoneyChanged.ListenerCount());
+}
+
 TEST_F(GamePlayPanelTest, EveryActivationRestartsTime) {
     Build();
     engine->time.timeScale = 0.25f;
