@@ -6,10 +6,10 @@
 
 #include "core/Data.h"
 #include "core/EventController.h"
-#include "core/LevelSequence.h"
 #include "core/GameEvents.h"
 #include "core/GameScreens.h"
 #include "core/LevelProgress.h"
+#include "core/LevelSequence.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/tween/Tweens.h"
 #include "platform/Services.h"
