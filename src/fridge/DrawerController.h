@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "engine/Engine.h"
 #include "engine/util/RunState.h"
 
@@ -28,7 +29,7 @@ public:
     bool isLittleDrawer = false;
 
     // A drawer closed by the next button has shut its covers.
-    static inline Event<> OnNextButtonPressed;
+    static inline Event<>& OnNextButtonPressed = GameEvents::DrawerNextButtonPressed;
 
     void Awake() override;
     void OnEnable() override;

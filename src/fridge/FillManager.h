@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "engine/Engine.h"
 
@@ -56,7 +57,7 @@ public:
     // The open drawer is to close (drawer object, whether the level ends after it).
     static inline Event<GameObject*, bool> OnDrawerReset;
     // The next button was pressed with no drawer open.
-    static inline Event<> NextButton;
+    static inline Event<>& NextButton = GameEvents::FillNextButton;
 
     void OnEnable() override;
     void OnDisable() override;
