@@ -99,7 +99,7 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
-         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, DesktopStress)\n"},
+         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, FillTheFridge, DesktopStress)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
     };
