@@ -350,8 +350,8 @@ bool SaveScreenshot(const std::string& path, const DesktopWindow& window) {
 
 // Saves, closes and writes what the run was asked to produce; the exit code.
 int FinishRun(const Options& options, Engine& engine, const std::optional<DesktopWindow>& window,
-              const FrameSource& source, ReplayWriter& recorder,
-              const FrameTimeSummary& frameTimes, const platform::FileSink* logFile) {
+              const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
+              const platform::FileSink* logFile) {
     int exitCode = 0;
     if (!engine.prefs().Save()) LogWarning("The preferences could not be saved at the end of the run");
     if (std::string error; !recorder.Close(error)) {
@@ -361,8 +361,8 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
     if (!options.screenshotPath.empty() && window && !SaveScreenshot(options.screenshotPath, *window))
         exitCode = kRunFailure;
     if (logFile && logFile->writeError() != 0) {
-        Say("--log could not write " + Quote(options.logPath) + " completely: " +
-            std::strerror(logFile->writeError()));
+        Say("--log could not write " + Quote(options.logPath) +
+            " completely: " + std::strerror(logFile->writeError()));
         exitCode = kRunFailure;
     }
     // A replay cut short by a bad line has no end state worth reporting.

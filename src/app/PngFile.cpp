@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-
 namespace suds::app {
 
 namespace {
@@ -20,7 +19,8 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, std::string& error) {
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              std::string& error) {
     const size_t row = static_cast<size_t>(width) * 3;
     if (width <= 0 || height <= 0 || rgb.size() != row * static_cast<size_t>(height)) {
         error = "no frame to save";
@@ -29,7 +29,8 @@ bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int widt
     // A PNG starts at the top row.
     std::vector<uint8_t> topDown(rgb.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&topDown[static_cast<size_t>(y) * row], &rgb[static_cast<size_t>(height - 1 - y) * row], row);
+        std::memcpy(&topDown[static_cast<size_t>(y) * row], &rgb[static_cast<size_t>(height - 1 - y) * row],
+                    row);
     std::vector<uint8_t> png;
     if (!stbi_write_png_to_func(AppendBytes, &png, width, height, 3, topDown.data(), static_cast<int>(row))) {
         error = "the screenshot could not be encoded";

@@ -10,6 +10,7 @@ namespace suds::app {
 // `rgb` is `width` x `height` pixels, three bytes each, bottom row first (as OpenGL reads them).
 // False with `error` giving the reason ("No space left on device") when the file could not be
 // written completely.
-bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height, std::string& error);
+bool WritePng(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height,
+              std::string& error);
 
 }  // namespace suds::app

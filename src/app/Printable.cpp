@@ -77,7 +77,8 @@ std::string Quote(std::string_view text, size_t maxChars) {
     if (cut) {
         text = text.substr(0, maxChars);
         // Never end inside a UTF-8 letter: the cut bytes would show as escapes.
-        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80) text.remove_suffix(1);
+        while (!text.empty() && (static_cast<unsigned char>(text.back()) & 0xC0) == 0x80)
+            text.remove_suffix(1);
         if (!text.empty() && static_cast<unsigned char>(text.back()) >= 0xC0) text.remove_suffix(1);
     }
     std::string out = "'";

@@ -36,8 +36,8 @@ TEST(FrameTimeSummary, MedianWithinAQuarterPercentOfTheExactOne) {
 TEST(FrameTimeSummary, OutOfRangeTimesCountWithoutHarm) {
     FrameTimeSummary s;
     EXPECT_EQ(s.MedianMs(), 0.f);
-    for (float t : {0.f, -3.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                    1e30f})
+    for (float t :
+         {0.f, -3.f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f})
         s.Add(t);
     EXPECT_EQ(s.count(), 5u);
     EXPECT_TRUE(std::isfinite(s.MedianMs()));

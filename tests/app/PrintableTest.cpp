@@ -14,9 +14,14 @@ TEST(Printable, EscapesEveryByteATerminalActsOn) {
         {std::string("nul\0byte", 8), "nul\\x00byte"},
         {"del\x7f", "del\\x7f"},
         {"back\\slash", "back\\\\slash"},
-        {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},             // the 8-bit CSI, written as UTF-8
-        {"\x9b" "2J", "\\x9b2J"},                      // and as a raw byte
+        {"\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xc2\x9b"
+         "2J",
+         "\\xc2\\x9b2J"},  // the 8-bit CSI, written as UTF-8
+        {"\x9b"
+         "2J",
+         "\\x9b2J"},                                   // and as a raw byte
         {"\xc3", "\\xc3"},                             // a letter cut short
         {"\xc0\xaf", "\\xc0\\xaf"},                    // an overlong slash
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},           // a surrogate half

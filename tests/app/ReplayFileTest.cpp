@@ -167,7 +167,8 @@ TEST(ReplayFile, LoadRefusesWhatIsNoRecordingWithoutReadingItAll) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/dev/zero", "/dev/zero:1: line is longer than 4096 characters"},
         {dir.string(), dir.string() + ": is a folder, not a replay file"},
-        {(dir / "long.rec").string(), (dir / "long.rec").string() + ":2: line is longer than 4096 characters"},
+        {(dir / "long.rec").string(),
+         (dir / "long.rec").string() + ":2: line is longer than 4096 characters"},
         {(dir / "escape.rec").string(),
          (dir / "escape.rec").string() +
              ":1: not a replay file (the first line must start with 'suds-replay')"},
