@@ -210,8 +210,8 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-// SDL falls back to an invisible offscreen window when there is no display, and a game nobody can
-// see or close must not start. An explicit SDL_VIDEODRIVER is trusted as the caller's choice.
+// Whether a screen is worth trying at all. Where one is named, the window still has to show on a
+// real one (see OpenWindowOrFallBack): a game nobody can see or close must not run.
 bool HasDisplay() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
