@@ -353,7 +353,7 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
               const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
               const platform::FileSink* logFile) {
     int exitCode = 0;
-    if (!engine.prefs().Save()) LogWarning("The preferences could not be saved at the end of the run");
+    engine.prefs().Save();  // a store that cannot save has said so, once
     if (std::string error; !recorder.Close(error)) {
         Say(error);
         exitCode = kRunFailure;
@@ -392,6 +392,10 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
 
 int Run(const Options& options) {
     if (!CheckOutputPaths(options)) return kUsageExitCode;
+    if (std::string error = CheckNamedFiles(options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kUsageExitCode;
+    }
     Engine engine;
     std::shared_ptr<platform::FileSink> logFile;
     if (!options.logPath.empty()) {
