@@ -47,10 +47,6 @@ Vec2 RectTransform::AnchorOffsetIn(const Frame& f) const {
     return parentMin + f.size * Lerp2(anchorMin_, anchorMax_, pivot_);
 }
 
-Vec2 RectTransform::AnchorOffset() const {
-    return AnchorOffsetIn(ParentFrame());
-}
-
 bool RectTransform::ParentChanged() const {
     const Transform* p = transform() ? transform()->parent() : nullptr;
     return !applied_ || appliedParent_.GetObject() != p;

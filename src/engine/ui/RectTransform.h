@@ -90,7 +90,6 @@ public:
 private:
     Frame ParentFrame() const;
     // The pivot position, relative to the parent's pivot, at anchored position zero.
-    Vec2 AnchorOffset() const;
     Vec2 AnchorOffsetIn(const Frame& parent) const;
     bool ParentChanged() const;
     Vec2 CurrentAnchored() const;

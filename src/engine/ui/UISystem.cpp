@@ -237,19 +237,26 @@ std::vector<Graphic*> UISystem::Drawables() const {
 }
 
 void UISystem::ForEachDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const {
-    for (const Tree& tree : Trees()) {
-        if (tree.worldSpace) continue;
-        for (const DrawItem& d : tree.drawables)
-            if (d.graphic->enabled()) fn(*d.graphic, *tree.canvas);
-    }
+    EachDrawable(false, fn);
 }
 
 void UISystem::ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const {
+    EachDrawable(true, fn);
+}
+
+// Lists first, then calls: a callback that changes the hierarchy must not pull the trees from under
+// the loop. The list's storage is kept for the next frame (a nested call makes its own).
+void UISystem::EachDrawable(bool worldSpace, const std::function<void(Graphic&, const Canvas&)>& fn) const {
+    std::vector<std::pair<Graphic*, Canvas*>> list;
+    list.swap(drawScratch_);
+    list.clear();
     for (const Tree& tree : Trees()) {
-        if (!tree.worldSpace) continue;
-        for (const DrawItem& d : tree.drawables)
-            if (d.graphic->enabled()) fn(*d.graphic, *tree.canvas);
+        if (tree.worldSpace != worldSpace) continue;
+        for (const DrawItem& d : tree.drawables) list.emplace_back(d.graphic, tree.canvas);
     }
+    for (auto [g, c] : list)
+        if (g->IsAlive() && g->enabled()) fn(*g, *c);
+    if (drawScratch_.capacity() < list.capacity()) drawScratch_.swap(list);
 }
 
 void UISystem::ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -124,6 +125,7 @@ private:
     void LayoutTree(Tree& tree);
     void LayoutNode(Tree& tree, Node& node);
     Graphic* CachedRaycast(Vec2 screenPoint) const;
+    void EachDrawable(bool worldSpace, const std::function<void(Graphic&, const Canvas&)>& fn) const;
     GameObject* HandlerObject(GameObject* hit) const;
     void Send(GameObject* target, void (PointerHandler::*fn)(const PointerEventData&)) const;
     void PointerDown(const Input& input);
@@ -134,6 +136,7 @@ private:
     mutable std::vector<Tree> trees_;  // root canvases in draw order
     mutable bool structureDirty_ = true;
     mutable std::vector<int> pathScratch_;
+    mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
     uint64_t nextStamp_ = 0;
     Ref<GameObject> hovered_;
     Ref<GameObject> pressed_;
