@@ -13,9 +13,10 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-// Steps the scene at 1/60 s a frame with the pointer at rest. "frames/s" is how many frames one
-// second of this machine simulates; "realtime_x" how many seconds of play one second simulates.
-void StepScene(benchmark::State& state, const char* scene) {
+// Steps the scene at 1/60 s a frame, the pointer at rest or, with `sweep`, hovering across the screen
+// (over the panels and buttons, never pressing). "frames/s" is how many frames one second of this
+// machine simulates; "realtime_x" how many seconds of play one second simulates.
+void StepScene(benchmark::State& state, const char* scene, bool sweep = false) {
     Engine engine;
     engine.log.ClearSinks();
     content::RegisterScenes(engine);
@@ -28,7 +29,15 @@ void StepScene(benchmark::State& state, const char* scene) {
     }
     // Past the first frames' Starts and any opening tweens of the panels.
     for (int i = 0; i < 120; ++i) engine.Step(kFrame);
-    for (auto _ : state) engine.Step(kFrame);
+    PointerFrame pointer;
+    int frame = 0;
+    for (auto _ : state) {
+        if (sweep) {
+            ++frame;
+            pointer.position = {static_cast<float>(frame * 7 % 540), static_cast<float>(frame * 3 % 960)};
+        }
+        engine.Step(kFrame, pointer);
+    }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["frames/s"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["realtime_x"] = benchmark::Counter(frames * kFrame, benchmark::Counter::kIsRate);
@@ -38,6 +47,11 @@ void BM_UiShowcaseGameplay(benchmark::State& state) {
     StepScene(state, content::kUiShowcaseGamePlayScene);
 }
 BENCHMARK(BM_UiShowcaseGameplay)->Unit(benchmark::kMicrosecond);
+
+void BM_UiShowcaseGameplayHover(benchmark::State& state) {
+    StepScene(state, content::kUiShowcaseGamePlayScene, true);
+}
+BENCHMARK(BM_UiShowcaseGameplayHover)->Unit(benchmark::kMicrosecond);
 
 void BM_UiShowcase(benchmark::State& state) {
     StepScene(state, content::kUiShowcaseScene);
