@@ -123,8 +123,9 @@ void RectTransform::SetSizeDelta(Vec2 v) {
 // Arriving, leaving or going away changes what the UI system lays out and draws.
 void RectTransform::OnEnable() {
     if (Engine* e = Engine::TryGet()) e->ui().MarkStructureChanged();
-    // While inactive the element was not laid out: catch up before anyone reads its Transform.
-    Settle();
+    // While inactive the element was not laid out: catch up before anyone reads its Transform. One
+    // never laid out has nothing to catch up with (its anchored position is read off its Transform).
+    if (applied_) Settle();
 }
 
 void RectTransform::OnDisable() {
