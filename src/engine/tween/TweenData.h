@@ -22,8 +22,9 @@ struct SeqItem {
     std::function<void()> call;
 };
 
-// What a frame reads comes first, so that stepping many tweens touches few cache lines each.
-struct TweenData {
+// What a frame reads comes first, so that stepping a running float tween touches three cache
+// lines of it (a transform tween four).
+struct alignas(64) TweenData {
     uint64_t id = 0;
     uint64_t parent = 0;  // the sequence that drives this tween
     double delayElapsed = 0;
@@ -49,8 +50,8 @@ struct TweenData {
     bool hasMaterial = false;
 
     Vec4 start{0}, change{0}, end{0};
-    TweenAccess access;
     std::function<void()> onUpdate;
+    TweenAccess access;
 
     uint32_t slot = 0;
     uint32_t parentSlot = 0;

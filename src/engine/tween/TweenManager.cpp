@@ -82,10 +82,7 @@ inline Vec4 Lerped(const TweenData& d, const Progress& p) {
 }
 
 inline void Write(const TweenData& d, const Vec4& v) {
-    if (auto* plainFloat = std::get_if<ValueAccessors<float>>(&d.access.value))
-        plainFloat->set(v.x);  // the game's own setter, called once
-    else
-        d.access.Set(v);
+    d.access.Set(v);
 }
 
 Quat ToQuat(const Vec4& v) {

@@ -17,26 +17,32 @@ class Material;
 class TargetIndex;
 struct TweenData;
 
-// A value tween's own getter and setter, kept in their own types so that a write costs one call.
+// A value tween's own getter and setter for values other than floats.
 template <class T>
 struct ValueAccessors {
     std::function<void(T)> set;
     std::function<T()> get;
 };
 
-// How a tween reads and writes its value; every value travels as four floats. Plain functions on
-// `object` (a transform, a material), or the game's getter and setter kept in `value`.
+// How a tween reads and writes its value; every value travels as four floats. A float value
+// tween calls the game's setter straight away; other values go through plain functions on
+// `object` (a transform, a material) or through the game's own accessors kept in `value`.
 struct TweenAccess {
-    std::variant<std::monostate, ValueAccessors<float>, ValueAccessors<Vec2>, ValueAccessors<Vec3>,
-                 ValueAccessors<Color>>
-        value;
-    Vec4 (*get)(const TweenAccess&) = nullptr;
+    std::function<void(float)> setFloat;  // first: the one part of the accessors a frame reads
     void (*set)(const TweenAccess&, const Vec4&) = nullptr;
     void* object = nullptr;
     int axis = -1;  // one axis of a three-axis value, or all of them
+    Vec4 (*get)(const TweenAccess&) = nullptr;
+    std::function<float()> getFloat;
+    std::variant<std::monostate, ValueAccessors<Vec2>, ValueAccessors<Vec3>, ValueAccessors<Color>> value;
 
-    Vec4 Get() const { return get(*this); }
-    void Set(const Vec4& v) const { set(*this, v); }
+    Vec4 Get() const { return getFloat ? Vec4(getFloat(), 0, 0, 0) : get(*this); }
+    void Set(const Vec4& v) const {
+        if (setFloat)
+            setFloat(v.x);
+        else
+            set(*this, v);
+    }
 };
 
 // What the value does over the tween's progress.

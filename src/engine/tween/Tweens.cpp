@@ -220,11 +220,16 @@ T FromVec(const Vec4& v) {
 template <class T>
 TweenAccess ValueAccess(std::function<T()> get, std::function<void(T)> set) {
     TweenAccess a;
-    a.get = [](const TweenAccess& a) { return ToVec(std::get_if<ValueAccessors<T>>(&a.value)->get()); };
-    a.set = [](const TweenAccess& a, const Vec4& v) {
-        std::get_if<ValueAccessors<T>>(&a.value)->set(FromVec<T>(v));
-    };
-    a.value = ValueAccessors<T>{std::move(set), std::move(get)};
+    if constexpr (std::is_same_v<T, float>) {
+        a.getFloat = std::move(get);
+        a.setFloat = std::move(set);
+    } else {
+        a.get = [](const TweenAccess& a) { return ToVec(std::get_if<ValueAccessors<T>>(&a.value)->get()); };
+        a.set = [](const TweenAccess& a, const Vec4& v) {
+            std::get_if<ValueAccessors<T>>(&a.value)->set(FromVec<T>(v));
+        };
+        a.value = ValueAccessors<T>{std::move(set), std::move(get)};
+    }
     return a;
 }
 
