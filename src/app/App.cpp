@@ -319,7 +319,7 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
 int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, const RunSetup& setup,
               ReplayWriter& recorder, const std::vector<float>& frameTimes) {
     int exitCode = 0;
-    if (!engine.prefs().Save()) LogWarning("The preferences could not be saved at the end of the run");
+    engine.prefs().Save();  // a store that cannot save has said so, once
     if (std::string error; !recorder.Close(error)) {
         Say(error);
         exitCode = kRunFailure;
@@ -347,6 +347,10 @@ int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, con
 
 int Run(const Options& options) {
     if (!CheckOutputPaths(options)) return kUsageExitCode;
+    if (std::string error = CheckNamedFiles(options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kUsageExitCode;
+    }
     Engine engine;
     if (!options.logPath.empty()) {
         auto sink = platform::FileSink::Open(options.logPath);

@@ -39,9 +39,8 @@ void BuildBackdrop() {
                     Color{0.8f, 0.95f, 1.f});
 }
 
-void BuildShowcase(bool startOnGamePlay) {
+void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
     BuildBackdrop();
-    VariableStore variables = VariablesLoader::LoadDefault();
     PanelSetBuilder::Options options;
     options.startOnGamePlay = startOnGamePlay;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
@@ -79,8 +78,12 @@ void BuildShowcase(bool startOnGamePlay) {
 
 void RegisterScenes(Engine& engine) {
     // Developer scenes: loadable by name, outside the build order that level sequencing counts.
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene, [](Scene&) { BuildShowcase(false); });
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene, [](Scene&) { BuildShowcase(true); });
+    // The variable assets live for the run, like the engine the scenes are registered with.
+    auto variables = std::make_shared<RunVariables>();
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene,
+                                         [variables](Scene&) { BuildShowcase(variables->Get(), false); });
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
+                                         [variables](Scene&) { BuildShowcase(variables->Get(), true); });
 }
 
 }  // namespace suds::content

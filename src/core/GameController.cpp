@@ -36,6 +36,11 @@ void ReloadActiveScene() {
     scenes.LoadScene(scenes.ActiveSceneName());
 }
 
+// The level after `level`; the stored level never passes the highest one it may hold.
+int NextLevel(int level) {
+    return level < Data::HighestStoredLevel ? level + 1 : level;
+}
+
 // Integer part of a float amount, kept inside the int range.
 int WholePart(float value) {
     if (!std::isfinite(value)) return 0;
@@ -88,7 +93,8 @@ int GameController::ReadIncome() const {
         LogError("GameController: Upgrades has no income upgrade at index 2; income is 0");
         return 1;
     }
-    return GetPrefs().GetInt(Upgrades[kIncomeUpgradeIndex]->name + Data::Level, 1);
+    return Data::GetStoredInt(Upgrades[kIncomeUpgradeIndex]->name + Data::Level, 1, 1,
+                              Data::HighestStoredLevel);
 }
 
 void GameController::ApplySettings() {
@@ -111,7 +117,7 @@ void GameController::LevelCompleted() {
         OnLevelCompleted.Raise();
         LevelSliderController::value = 0;
         PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
-        prefs.SetInt(Data::Level, prefs.GetInt(Data::Level, 1) + 1);
+        prefs.SetInt(Data::Level, NextLevel(Data::GetLevel()));
         if (CheckVariable(sessionCurrency, "sessionCurrency"))
             prefs.SetFloat(Data::TotalCurrency,
                            prefs.GetFloat(Data::TotalCurrency, 0) + sessionCurrency->Value);
@@ -120,10 +126,10 @@ void GameController::LevelCompleted() {
                            prefs.GetFloat(Data::GemTotalCurrency, 0) + gemSessionCurrency->Value);
     } else {
         OnLevelCompletedSameScene.Raise();
-        int level = prefs.GetInt(Data::Level, 1);
+        int level = Data::GetLevel();
         EventController::SendLevelCompletedEvent(level);
-        EventController::SendLevelStartedEvent(level + 1);
-        prefs.SetInt(Data::Level, level + 1);
+        EventController::SendLevelStartedEvent(NextLevel(level));
+        prefs.SetInt(Data::Level, NextLevel(level));
     }
     prefs.Save();
 }
@@ -131,7 +137,7 @@ void GameController::LevelCompleted() {
 void GameController::LoadNextLevel() {
     SetValue(sessionCurrency, "sessionCurrency", 0);
     PrefsStore& prefs = GetPrefs();
-    EventController::SendLevelCompletedEvent(prefs.GetInt(Data::Level, 1));
+    EventController::SendLevelCompletedEvent(Data::GetLevel());
     for (int kind = 0; kind < 4; ++kind) prefs.SetInt(Data::GlassCount + std::to_string(kind), 0);
     prefs.SetInt(Data::FillTutorial, 2);
     prefs.SetInt(Data::PlateCount, 0);
@@ -140,7 +146,7 @@ void GameController::LoadNextLevel() {
         return;
     }
     int sceneCount = GetScenes().SceneCount();
-    auto choice = LevelSequence::SceneForLevel(prefs.GetInt(Data::Level, 1), sceneCount);
+    auto choice = LevelSequence::SceneForLevel(Data::GetLevel(), sceneCount);
     if (!choice) return;
     int number = choice->number;
     LogInfo(std::string(choice->wrapped ? "Check 1" : "Check 2") + ": Real Level - " +
@@ -164,7 +170,7 @@ void GameController::RestartGame() {
 
 void GameController::GameOver() {
     OnGameOver.Raise();
-    EventController::SendLevelFailedEvent(GetPrefs().GetInt(Data::Level, 1));
+    EventController::SendLevelFailedEvent(Data::GetLevel());
     LevelSliderController::value = 0;
     PanelManager::ShowPanel<GameOverPanel>(false, true);
 }

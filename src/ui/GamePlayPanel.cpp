@@ -149,8 +149,7 @@ void GamePlayPanel::AdjustLevelSlider() {
 
 void GamePlayPanel::AdjustLevelText() {
     SetActive(levelTextObject, openLevelText);
-    if (openLevelText && levelText)
-        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+    if (openLevelText && levelText) levelText->text = "Level " + std::to_string(Data::GetLevel());
 }
 
 void GamePlayPanel::SetCollectableText() {

@@ -1,6 +1,8 @@
 // Game controller: start-up, level transitions, pickups and the events it listens to.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/CoreFixture.h"
 #include "core/Data.h"
 #include "engine/audio/AudioSystem.h"
@@ -112,6 +114,41 @@ TEST_F(GameControllerTest, LevelCompletedInTheSameSceneSendsCompletedThenStarted
     EXPECT_EQ(prefs().GetInt(Data::Level), 8);
     EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), 30);
     EXPECT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
+}
+
+// A stored level or income level out of play's reach reads as 1 instead of overflowing.
+TEST_F(GameControllerTest, StoredLevelsOutOfReachReadAsOneAndNeverOverflow) {
+    struct Case {
+        int stored;
+        bool pass;
+        int after;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), true, 2},
+        {std::numeric_limits<int>::max(), false, 2},
+        {std::numeric_limits<int>::min(), true, 2},
+        {-1, false, 2},
+        {Data::HighestStoredLevel, true, Data::HighestStoredLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.pass ? " pass" : " same scene"));
+        passLevel = c.pass;
+        prefs().SetFloat(Data::Version, 1);
+        prefs().SetInt(Data::Level, c.stored);
+        prefs().SetInt("IncomeLevel", c.stored);
+        if (&c == cases) {
+            Open("Level 1");
+        } else {
+            engine->LoadSceneNow("Level 1");
+            Frames(1);
+        }
+        EXPECT_EQ(controller()->income, c.stored == Data::HighestStoredLevel ? c.stored - 1 : 0);
+        controller()->LevelCompleted();
+        EXPECT_EQ(prefs().GetInt(Data::Level), c.after);
+        EXPECT_EQ(prefs().GetInt("IncomeLevel"), c.stored == Data::HighestStoredLevel ? c.stored : 1);
+    }
+    EXPECT_TRUE(Logged("the stored IncomeLevel 2147483647 is outside 1 to 100000; reading it as 1"));
+    EXPECT_TRUE(Logged("the stored Level -2147483648 is outside 1 to 100000; reading it as 1"));
 }
 
 TEST_F(GameControllerTest, LevelCompletedOutsideGameplayDoesNothing) {
