@@ -14,7 +14,7 @@ class TweenManager;
 
 // What a tween does at the end of each loop: start over, play backwards, or carry on from where
 // it ended (each loop adds the change once more).
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
 // A handle to one tween of the current engine. Every call on a dead (or default) handle does
 // nothing, so game code may keep handles around without checking them.

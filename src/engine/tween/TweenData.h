@@ -23,16 +23,14 @@ struct SeqItem {
 };
 
 // What a frame reads comes first, so that stepping a running float tween touches three cache
-// lines of it (a transform tween four).
+// lines of it (a transform tween four, the guard of its transform among them).
 struct alignas(64) TweenData {
     uint64_t id = 0;
-    uint64_t parent = 0;  // the sequence that drives this tween
-    double delayElapsed = 0;
+    uint64_t parent = 0;   // the sequence that drives this tween
     double position = 0;   // seconds since the delay ended
     double perSecond = 0;  // 1 / duration, once started
     int born = 0;
     float timeScale = 1;
-    float delay = 0;
     float duration = 0;  // one loop; the speed of a speed-based tween until it starts
     int loops = 1;       // < 0: endless
     LoopType loopType = LoopType::Restart;
@@ -50,9 +48,12 @@ struct alignas(64) TweenData {
     bool hasMaterial = false;
 
     Vec4 start{0}, change{0}, end{0};
+    RefBase guard;
     std::function<void()> onUpdate;
     TweenAccess access;
 
+    float delay = 0;
+    double delayElapsed = 0;
     uint32_t slot = 0;
     uint32_t parentSlot = 0;
     bool speedBased = false;
@@ -70,7 +71,6 @@ struct alignas(64) TweenData {
     uint32_t prevOfTarget = TargetIndex::kNone;
     uint32_t nextOfTarget = TargetIndex::kNone;
 
-    RefBase guard;
     RefBase targetGuard;
     RefBase owner;
     std::weak_ptr<Material> material;

@@ -4,6 +4,7 @@
 #include "engine/tween/TweenData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -669,17 +670,27 @@ int TweenManager::KillEach(const void* target, F&& kill) {
         uint64_t id;
         uint32_t slot;
     };
-    std::vector<Pick> picks;
+    // A target has a handful of tweens: they fit on the stack, so a bounce allocates nothing.
+    std::array<Pick, 16> few;
+    std::vector<Pick> many;
     uint64_t after = 0;
     int n = 0;
     for (;;) {
-        picks.clear();
+        size_t count = 0;
         for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
-            if (At(s).id > after) picks.push_back({At(s).id, s});
-        if (picks.empty()) return n;
-        std::sort(picks.begin(), picks.end(), [](const Pick& a, const Pick& b) { return a.id < b.id; });
-        for (const Pick& p : picks) {
-            TweenData* d = Find(Tween(p.slot, p.id));
+            if (At(s).id > after) ++count;
+        if (count == 0) return n;
+        Pick* picks = few.data();
+        if (count > few.size()) {
+            many.resize(count);
+            picks = many.data();
+        }
+        size_t i = 0;
+        for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
+            if (At(s).id > after) picks[i++] = {At(s).id, s};
+        std::sort(picks, picks + count, [](const Pick& a, const Pick& b) { return a.id < b.id; });
+        for (i = 0; i < count; ++i) {
+            TweenData* d = Find(Tween(picks[i].slot, picks[i].id));
             if (!d || d->target != target) continue;
             if (!TargetAlive(*d)) {
                 Die(*d, false);
@@ -688,7 +699,7 @@ int TweenManager::KillEach(const void* target, F&& kill) {
             kill(*d);
             ++n;
         }
-        after = picks.back().id;
+        after = picks[count - 1].id;
     }
 }
 
