@@ -664,8 +664,9 @@ bool TweenManager::TargetAlive(const TweenData& d) const {
 
 // Kills in creation order, as a walk over every tween would, and also takes the target's tweens
 // that the kills' own callbacks start.
-template <class F>
-int TweenManager::KillEach(const void* target, F&& kill) {
+int TweenManager::Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    Busy busy(depth_);
     struct Pick {
         uint64_t id;
         uint32_t slot;
@@ -696,17 +697,11 @@ int TweenManager::KillEach(const void* target, F&& kill) {
                 Die(*d, false);
                 continue;
             }
-            kill(*d);
+            Kill(*d, complete);
             ++n;
         }
         after = picks[count - 1].id;
     }
-}
-
-int TweenManager::Kill(const void* target, bool complete) {
-    if (!target) return 0;
-    Busy busy(depth_);
-    return KillEach(target, [&](TweenData& d) { Kill(d, complete); });
 }
 
 int TweenManager::KillAll(bool complete) {

@@ -120,8 +120,6 @@ private:
     void AddChunk();
     void Link(TweenData& d);
     void Unlink(TweenData& d);
-    template <class F>
-    int KillEach(const void* target, F&& kill);
     int CurrentFrame() const;
     bool StepRunning(TweenData& d, double dt);
     void Advance(TweenData& d, double dt);
