@@ -174,6 +174,10 @@ TweenData& TweenManager::At(uint32_t slot) {
     return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
 }
 
+const TweenData& TweenManager::At(uint32_t slot) const {
+    return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
+}
+
 void TweenManager::AddChunk() {
     const uint32_t first = static_cast<uint32_t>(chunks_.size()) * kChunkSize;
     chunks_.push_back(std::make_unique<TweenData[]>(kChunkSize));
@@ -722,9 +726,8 @@ int TweenManager::KillAll(bool complete) {
 
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
-    auto& self = const_cast<TweenManager&>(*this);
-    for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = self.At(s).nextOfTarget)
-        if (TargetAlive(self.At(s))) return true;
+    for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
+        if (TargetAlive(At(s))) return true;
     return false;
 }
 

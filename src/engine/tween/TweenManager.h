@@ -116,6 +116,7 @@ private:
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
 
     TweenData& At(uint32_t slot);
+    const TweenData& At(uint32_t slot) const;
     TweenData& Allocate();
     void AddChunk();
     void Link(TweenData& d);
