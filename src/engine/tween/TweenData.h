@@ -48,7 +48,7 @@ struct alignas(64) TweenData {
     bool hasMaterial = false;
 
     Vec4 start{0}, change{0}, end{0};
-    RefBase guard;
+    std::shared_ptr<Object*> guard;  // the life token of the transform a tween moves
     std::function<void()> onUpdate;
     TweenAccess access;
 

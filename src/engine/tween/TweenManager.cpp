@@ -55,6 +55,17 @@ inline void LoopAt(const TweenData& d, double position, double perSecond, int& l
     t = std::clamp(local, 0.0, 1.0);
 }
 
+// A transform tween reads its transform's life token and a fourth line of itself; both lie off
+// the sequential walk that the hardware prefetches, so the frame loop asks for them a few tweens
+// ahead instead of waiting on each in turn.
+constexpr size_t kAhead = 4;
+
+inline void PrefetchGuarded(const TweenData& d) {
+    if (!d.hasGuard) return;
+    __builtin_prefetch(d.guard.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(&d) + 192);
+}
+
 // Evaluate, with the default ease and the linear one answered without a call.
 inline float Eased(Ease ease, float t) {
     if (ease == Ease::OutQuad && t > 0 && t < 1) return 1 - (1 - t) * (1 - t);
@@ -284,8 +295,10 @@ Tween TweenManager::Create(TweenRecipe recipe) {
     d.duration = recipe.duration;
     d.target = recipe.target;
     Link(d);
-    d.hasGuard = recipe.guard.GetObject() != nullptr;
-    d.guard = std::move(recipe.guard);
+    if (const Object* guard = recipe.guard.GetObject()) {
+        d.hasGuard = true;
+        d.guard = guard->LifeToken();
+    }
     d.hasMaterial = !recipe.material.expired();
     d.material = std::move(recipe.material);
     d.power = recipe.power;
@@ -321,6 +334,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
         // Tweens created by callbacks land past `n` and wait for the next frame.
         const size_t n = order_.size();
         for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) PrefetchGuarded(At(order_[i + kAhead]));
             TweenData& d = At(order_[i]);
             if (!d.alive || d.parent != 0 || d.born == frame) continue;
             const double step = d.unscaled ? unscaledDt : dt;
@@ -657,7 +671,7 @@ void TweenManager::Complete(TweenData& d) {
 }
 
 bool TweenManager::TargetAlive(const TweenData& d) const {
-    if (d.hasGuard && !d.guard.GetObject()) return false;
+    if (d.hasGuard && !*d.guard) return false;
     if (d.hasTargetGuard && !d.targetGuard.GetObject()) return false;
     if (d.hasOwner && !d.owner.GetObject()) return false;
     if (d.hasMaterial && d.material.expired()) return false;
