@@ -1,7 +1,9 @@
 // Scenes: the UI showcase, a panel set over a few primitives with developer WIN and LOSE buttons.
 #include "content/Scenes.h"
 
+#include "content/BootScene.h"
 #include "content/PanelSetBuilder.h"
+#include "content/StressScene.h"
 #include "content/VariablesLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -84,6 +86,9 @@ void RegisterScenes(Engine& engine) {
                                          [variables](Scene&) { BuildShowcase(variables->Get(), false); });
     engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
                                          [variables](Scene&) { BuildShowcase(variables->Get(), true); });
+    RegisterBootScene(engine);
+    // As heavy as the busiest runner level, to measure drawing with --stats.
+    engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
 
 }  // namespace suds::content

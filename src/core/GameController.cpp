@@ -6,18 +6,13 @@
 
 #include "core/Data.h"
 #include "core/EventController.h"
+#include "core/GameEvents.h"
+#include "core/GameScreens.h"
+#include "core/LevelProgress.h"
 #include "core/LevelSequence.h"
-#include "engine/audio/AudioSystem.h"
+#include "core/SoundSetting.h"
 #include "engine/tween/Tweens.h"
-#include "fridge/DrawerController.h"
-#include "fridge/FillManager.h"
 #include "platform/Services.h"
-#include "ui/GameOverPanel.h"
-#include "ui/GamePlayPanel.h"
-#include "ui/IncomeIncremental.h"
-#include "ui/LevelCompletedPanel.h"
-#include "ui/LevelSliderController.h"
-#include "ui/PanelManager.h"
 
 namespace suds {
 
@@ -64,26 +59,26 @@ void GameController::Awake() {
 }
 
 void GameController::Subscribe() {
-    IncomeIncremental::OnIncomeIncrementalUpgraded.Add(this, &GameController::OnIncomeUpgraded);
-    DrawerController::OnNextButtonPressed.Add(this, &GameController::LoadNextLevel);
-    FillManager::NextButton.Add(this, &GameController::LoadNextLevel);
-    PanelManager::OnPanelsInitialized.Add(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.Add(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.Add(this, &GameController::RestartGame);
-    LevelCompletedPanel::OnNextLevelButtonPressed.Add(this, &GameController::LoadFillTheFridgeLevel);
+    GameEvents::IncomeIncrementalUpgraded.Add(this, &GameController::OnIncomeUpgraded);
+    GameEvents::DrawerNextButtonPressed.Add(this, &GameController::LoadNextLevel);
+    GameEvents::FillNextButton.Add(this, &GameController::LoadNextLevel);
+    GameEvents::PanelsInitialized.Add(this, &GameController::ResetCollectable);
+    GameEvents::LevelRestart.Add(this, &GameController::RestartGame);
+    GameEvents::GameOverRestartButtonPressed.Add(this, &GameController::RestartGame);
+    GameEvents::NextLevelButtonPressed.Add(this, &GameController::LoadFillTheFridgeLevel);
     subscribed_ = true;
 }
 
 void GameController::OnDestroy() {
     if (!subscribed_) return;
     subscribed_ = false;
-    IncomeIncremental::OnIncomeIncrementalUpgraded.Remove(this, &GameController::OnIncomeUpgraded);
-    DrawerController::OnNextButtonPressed.Remove(this, &GameController::LoadNextLevel);
-    FillManager::NextButton.Remove(this, &GameController::LoadNextLevel);
-    PanelManager::OnPanelsInitialized.Remove(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.Remove(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.Remove(this, &GameController::RestartGame);
-    LevelCompletedPanel::OnNextLevelButtonPressed.Remove(this, &GameController::LoadFillTheFridgeLevel);
+    GameEvents::IncomeIncrementalUpgraded.Remove(this, &GameController::OnIncomeUpgraded);
+    GameEvents::DrawerNextButtonPressed.Remove(this, &GameController::LoadNextLevel);
+    GameEvents::FillNextButton.Remove(this, &GameController::LoadNextLevel);
+    GameEvents::PanelsInitialized.Remove(this, &GameController::ResetCollectable);
+    GameEvents::LevelRestart.Remove(this, &GameController::RestartGame);
+    GameEvents::GameOverRestartButtonPressed.Remove(this, &GameController::RestartGame);
+    GameEvents::NextLevelButtonPressed.Remove(this, &GameController::LoadFillTheFridgeLevel);
 }
 
 int GameController::ReadIncome() const {
@@ -98,8 +93,7 @@ int GameController::ReadIncome() const {
 }
 
 void GameController::ApplySettings() {
-    bool muted = GetPrefs().GetString(Data::Sound, "") == Data::Disabled;
-    Engine::Get().audio().volume = muted ? 0.f : 1.f;
+    SoundSetting::ApplyAtStart();
 }
 
 void GameController::OnIncomeUpgraded() {
@@ -111,12 +105,12 @@ void GameController::ResetCollectable() {
 }
 
 void GameController::LevelCompleted() {
-    if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
+    if (!GameScreens::IsGamePlayActive()) return;
     PrefsStore& prefs = GetPrefs();
     if (passLevel) {
         OnLevelCompleted.Raise();
-        LevelSliderController::value = 0;
-        PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
+        LevelProgress::value = 0;
+        GameScreens::ShowLevelCompleted();
         prefs.SetInt(Data::Level, NextLevel(Data::GetLevel()));
         if (CheckVariable(sessionCurrency, "sessionCurrency"))
             prefs.SetFloat(Data::TotalCurrency,
@@ -171,8 +165,8 @@ void GameController::RestartGame() {
 void GameController::GameOver() {
     OnGameOver.Raise();
     EventController::SendLevelFailedEvent(Data::GetLevel());
-    LevelSliderController::value = 0;
-    PanelManager::ShowPanel<GameOverPanel>(false, true);
+    LevelProgress::value = 0;
+    GameScreens::ShowGameOver();
 }
 
 void GameController::Collect(GameObject* collectable, float Amount, bool SaveCollectable,
@@ -187,23 +181,23 @@ void GameController::CollectMoney(GameObject* collectable, float Amount, bool Sa
 
 void GameController::CollectAny(GameObject* collectable, float Amount, bool SaveCollectable,
                                 bool destroyCollectable, bool money) {
-    GamePlayPanel* panel = PanelManager::GetPanel<GamePlayPanel>();
-    if (!panel)
+    // The gameplay panel listens from its start-up on; without one nothing is shown.
+    if (!OnStackCollectableOnUI.HasListeners())
         LogWarning("GameController: no gameplay panel in this scene; nothing is shown for the pickup");
     if (moneyCollectSelection == MoneyCollectSelection::onSceneObject) {
         float counted = Amount + static_cast<float>(income);
         Transform* from = collectable ? collectable->transform() : nullptr;
-        if (panel && from) {
+        if (from) {
             if (money) {
-                panel->SlideCollectableMoneyImageOnScreen(from, collectableMoneyImagePrefab, kCollectSeconds,
-                                                          WholePart(counted) / 2);
+                OnSlideCollectableMoneyImageOnScreen.Raise(from, collectableMoneyImagePrefab, kCollectSeconds,
+                                                           WholePart(counted) / 2);
             } else {
-                panel->SlideCollectableImageOnScreen(from, collectableImagePrefab, kCollectSeconds);
+                OnSlideCollectableImageOnScreen.Raise(from, collectableImagePrefab, kCollectSeconds);
             }
         }
         CountLater(money ? sessionCurrency : gemSessionCurrency, counted, SaveCollectable, money);
-    } else if (panel) {
-        panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1, SaveCollectable);
+    } else {
+        OnStackCollectableOnUI.Raise(collectableImagePrefab, Amount, 1, SaveCollectable);
     }
     if (destroyCollectable && collectable) Destroy(collectable);
     OnCollectableCollected.Raise();

@@ -244,6 +244,17 @@ TEST_F(GameControllerTest, OnUIStacksTheBareAmountAndLeavesTheCountToThePanel) {
     EXPECT_EQ(collected, 2);
 }
 
+TEST_F(GameControllerTest, WithoutAGameplayPanelAPickupIsLoggedShowsNothingAndStillCounts) {
+    Open("Level 1");
+    DestroyImmediate(gamePlay()->gameObject());
+    auto* coin = GameObject::Create("Coin");
+    controller()->CollectMoney(coin, 4, false, true);
+    EXPECT_TRUE(Logged("no gameplay panel in this scene"));
+    RunFor(0.6f);
+    EXPECT_EQ(session->Value, 4);
+    EXPECT_EQ(GameObject::Find("Coin"), nullptr);
+}
+
 TEST_F(GameControllerTest, SpendingMayTakeTheTotalBelowZero) {
     Open("Level 1");
     controller()->SetMoneyCollectable(-50);
