@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidVolume.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -220,6 +221,162 @@ TEST_F(DesktopWindowTest, MaterialEffectsShowInThePixels) {
     Grab();
     int after = px(onFace).r;
     EXPECT_GT(std::abs(before - after), 30) << before << " vs " << after;
+}
+
+bool IsGreen(Pixel p) {
+    return p.g > 100 && p.r < 60 && p.b < 60;
+}
+bool IsBluish(Pixel p) {
+    return p.b > 100 && p.r < 40 && p.g < 40;
+}
+
+// The colour at a world point of the last grabbed frame.
+class PictureTest : public WindowFixture {
+protected:
+    Pixel Px(Vec3 world) const {
+        Vec3 sp = Camera::main()->WorldToScreenPoint(world);
+        return At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+    }
+    static bool Near(Pixel p, Color c) {
+        auto close = [](int v, float want) { return std::abs(v - static_cast<int>(want * 255.f)) < 12; };
+        return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+    }
+};
+
+// A piece of soap of its own shape: the left half is the outer surface, the right half the cut.
+TEST_F(PictureTest, ATwoSlotMeshShowsEachSlotsColour) {
+    LoadScene("Piece", [](Scene&) {
+        MakeCamera();
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Piece";
+        mesh->vertices = {{-1, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {-1, 0.5f, 0},
+                          {0, -0.5f, 0},  {1, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 0}};
+        mesh->AddSubMesh({0, 1, 2, 0, 2, 3});
+        mesh->AddSubMesh({4, 5, 6, 4, 6, 7});
+        auto* r = GameObject::Create("Piece")->AddComponent<MeshRenderer>();
+        r->sharedMesh = mesh;
+        r->SetSharedMaterials({std::make_shared<Material>("Outer", Color::Red()),
+                               std::make_shared<Material>("Inner", Color::Blue())});
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsRed(Px({-0.5f, 0, 0})));
+    EXPECT_TRUE(IsBluish(Px({0.5f, 0, 0})));
+    EXPECT_FALSE(IsRed(Px({-1.3f, 0, 0})) || IsBluish(Px({1.3f, 0, 0}))) << "nothing beyond the mesh";
+}
+
+// A mesh whose indices run past its vertices is reported once and not drawn; the rest still is.
+TEST_F(PictureTest, ABrokenMeshIsLoggedOnceAndSkipped) {
+    LoadScene("Broken", [](Scene&) {
+        MakeCamera();
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Bad";
+        mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        mesh->indices = {0, 1, 7};
+        GameObject::Create("Bad")->AddComponent<MeshRenderer>()->sharedMesh = mesh;
+        GameObject* cube = GameObject::Create("Cube");
+        cube->transform()->SetPosition({0.8f, 0, 0});
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
+    });
+    Loop();
+    Loop();
+    Grab();
+    auto reports = std::count_if(logged().lines.begin(), logged().lines.end(), [](const auto& l) {
+        return l.text.find("Mesh \"Bad\" cannot be drawn: index 2 is 7") != std::string::npos;
+    });
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(IsRed(Px({0.8f, 0, -0.5f})));
+    EXPECT_TRUE(Near(Px({0, -0.7f, 0}), Color(0.1f, 0.1f, 0.1f))) << "inside the bad triangle";
+}
+
+// A progress bar on a world-space canvas, filled to half, with a cube in front of its left end.
+TEST_F(PictureTest, AWorldSpaceBarShowsItsFillBehindNearerShapes) {
+    LoadScene("Bar", [](Scene&) {
+        // The canvas sits at the screen centre with a scale of 0.01, the pose the overlay layout
+        // would give it too, so the picture does not depend on the layout moving world canvases.
+        GameObject* cam = MakeCamera();
+        cam->transform()->SetPosition({270, 480, -5});
+        GameObject* c = GameObject::Create("Slider");
+        c->transform()->SetPosition({270, 480, 0});
+        c->transform()->SetLocalScale(Vec3(0.01f));
+        auto* canvas = c->AddComponent<Canvas>();
+        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+        canvas->constantScaleFactor = 0.01f;
+        for (bool isFill : {false, true}) {
+            GameObject* o = GameObject::Create(isFill ? "Fill" : "Back", c->transform());
+            o->AddComponent<RectTransform>()->SetSizeDelta({300, 60});
+            auto* img = o->AddComponent<Image>();
+            img->color = isFill ? Color::Green() : Color(0.5f, 0.5f, 0.5f);
+            if (isFill) {
+                img->fillMethod = Image::FillMethod::Horizontal;
+                img->fillAmount = 0.5f;
+            }
+        }
+        GameObject* cube = GameObject::Create("Cube");
+        cube->transform()->SetPosition({268.7f, 480, -1});
+        cube->transform()->SetLocalScale(Vec3(0.2f));
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsGreen(Px({269.4f, 480, 0}))) << "the filled half";
+    EXPECT_TRUE(IsGreen(Px({269.95f, 480, 0})));
+    EXPECT_TRUE(Near(Px({270.6f, 480, 0}), Color(0.5f, 0.5f, 0.5f))) << "the empty half shows the back";
+    EXPECT_FALSE(IsGreen(Px({270.05f, 480, 0})));
+    EXPECT_TRUE(IsRed(Px({268.7f, 480, -1}))) << "the nearer cube hides the bar";
+    // The bar ends where its rectangle does.
+    EXPECT_TRUE(Near(Px({271.6f, 480, 0}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_TRUE(Near(Px({270, 480.4f, 0}), Color(0.1f, 0.1f, 0.1f)));
+}
+
+// A pit's water: the deep colour in its middle, the shallow one at its rim; a new soap colour shows.
+TEST_F(PictureTest, APitShowsItsShallowAndDeepColours) {
+    Material* water = nullptr;
+    LoadScene("Pit", [&](Scene&) {
+        MakeCamera();
+        GameObject* pit = GameObject::Create("Liquid");
+        pit->transform()->SetLocalScale(Vec3(3));
+        auto* r = pit->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Quad;
+        water = r->material().get();
+        water->SetColor(Material::kShallowColor, Color(1, 1, 0));
+        water->SetColor(Material::kDeepColor, Color(0, 0, 1));
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(Near(Px({0, 0, 0}), Color(0, 0, 1))) << "deep in the middle";
+    EXPECT_TRUE(Near(Px({-1.4f, -1.4f, 0}), Color(1, 1, 0))) << "shallow at the rim";
+    water->SetColor(Material::kShallowColor, Color(1, 0, 1));
+    water->SetColor(Material::kDeepColor, Color(0, 1, 0));
+    Loop();
+    Grab();
+    EXPECT_TRUE(Near(Px({0, 0, 0}), Color(0, 1, 0)));
+    EXPECT_TRUE(Near(Px({1.4f, 1.4f, 0}), Color(1, 0, 1)));
+}
+
+// The merge gate's level label is recoloured by putting another material first on its renderer.
+TEST_F(PictureTest, A3DLabelIsRecolouredThroughItsRenderersFirstMaterial) {
+    MeshRenderer* renderer = nullptr;
+    LoadScene("Label", [&](Scene&) {
+        MakeCamera();
+        GameObject* o = GameObject::Create("LevelText");
+        auto* label = o->AddComponent<TextLabel>();
+        label->text = "88";
+        label->fontSize = 1.5f;
+        label->rectSize = {3, 2};
+        renderer = o->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>("Level1", Color::Green()));
+    });
+    Loop();
+    Grab();
+    EXPECT_GT(CountIn(0, 0, 540, 960, IsGreen), 1000);
+    EXPECT_EQ(CountIn(0, 0, 540, 960, IsWhite), 0) << "neither white text nor a cube";
+    renderer->SetSharedMaterial(std::make_shared<Material>("Level2", Color::Red()));
+    Loop();
+    Grab();
+    EXPECT_GT(CountIn(0, 0, 540, 960, IsRed), 1000);
+    EXPECT_EQ(CountIn(0, 0, 540, 960, IsGreen), 0);
 }
 
 class PauseProbe : public ComponentT<PauseProbe> {
