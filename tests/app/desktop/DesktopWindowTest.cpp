@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "app/desktop/DesktopEvents.h"
@@ -353,6 +354,35 @@ TEST_F(PictureTest, APitShowsItsShallowAndDeepColours) {
     Grab();
     EXPECT_TRUE(Near(Px({0, 0, 0}), Color(0, 1, 0)));
     EXPECT_TRUE(Near(Px({1.4f, 1.4f, 0}), Color(1, 0, 1)));
+}
+
+// A holder's highlight clears its base texture to a flat colour; restoring brings the pattern back.
+TEST_F(PictureTest, ABaseTextureShowsAPatternUntilItIsCleared) {
+    Material* holder = nullptr;
+    LoadScene("Holder", [&](Scene&) {
+        MakeCamera();
+        GameObject* o = GameObject::Create("Holder");
+        o->transform()->SetLocalScale(Vec3(2.5f));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Quad;
+        holder = r->material().get();
+        holder->color = Color(0, 0.8f, 0);
+        holder->SetTexture(Material::kBaseMap, "tiles");
+    });
+    // Shades of green across the quad: two for a checker, one once flat.
+    auto shades = [&] {
+        Loop();
+        Grab();
+        std::set<int> seen;
+        for (float x = -1.f; x <= 1.f; x += 0.05f)
+            for (float y = -1.f; y <= 1.f; y += 0.05f) seen.insert(Px({x, y, 0}).g / 8);
+        return seen.size();
+    };
+    EXPECT_EQ(shades(), 2u);
+    holder->ClearTexture(Material::kBaseMap);
+    EXPECT_EQ(shades(), 1u);
+    holder->RestoreTexture(Material::kBaseMap);
+    EXPECT_EQ(shades(), 2u);
 }
 
 // The merge gate's level label is recoloured by putting another material first on its renderer.
