@@ -2,6 +2,7 @@
 #include "app/desktop/FrameBuilder.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <glm/gtc/matrix_access.hpp>
 
@@ -58,6 +59,13 @@ float Mode(ShadeMode m) {
     return static_cast<float>(static_cast<int>(m));
 }
 
+// `c` as a T, or null: the engine's per-class table, so the scene walk runs no dynamic_cast per part.
+template <class T>
+T* As(std::conditional_t<std::is_const_v<T>, const Component, Component>* c) {
+    if (!detail::IsA<std::remove_const_t<T>>(c)) return nullptr;
+    return static_cast<T*>(c);
+}
+
 Pattern PatternOf(const std::string& texture) {
     if (texture == "stripes") return Pattern::Stripes;
     if (texture == "grid") return Pattern::Grid;
@@ -69,7 +77,10 @@ Pattern PatternOf(const std::string& texture) {
 void ShadeWith(const Material* mat, InstanceData& inst) {
     if (!mat) return;
     inst.color = ToVec4(mat->color);
-    bool shallow = mat->HasColor(Material::kShallowColor), deep = mat->HasColor(Material::kDeepColor);
+    // Most materials have no named properties: skip the lookups for them.
+    bool named = !mat->colors().empty();
+    bool shallow = named && mat->HasColor(Material::kShallowColor);
+    bool deep = named && mat->HasColor(Material::kDeepColor);
     if (shallow || deep) {
         Color s = shallow ? mat->GetColor(Material::kShallowColor) : mat->color;
         Color d = deep ? mat->GetColor(Material::kDeepColor) : s;
@@ -77,7 +88,8 @@ void ShadeWith(const Material* mat, InstanceData& inst) {
         inst.params = {Mode(ShadeMode::Water), d.r, d.g, d.b};
         return;
     }
-    const std::string& texture = mat->GetTexture(Material::kBaseMap);
+    static const std::string kNone;
+    const std::string& texture = mat->hasTextures() ? mat->GetTexture(Material::kBaseMap) : kNone;
     if (!texture.empty() || mat->striped) {
         Pattern p = texture.empty() ? Pattern::Stripes : PatternOf(texture);
         inst.params = {Mode(ShadeMode::Striped), mat->mainTextureOffset.x, mat->mainTextureOffset.y,
@@ -212,8 +224,7 @@ int FrameBuilder::MeshIndex(const std::shared_ptr<const Mesh>& mesh) {
 // Sub-mesh i with material slot i (the last slot for sub-meshes past it); a primitive is one sub-mesh.
 void FrameBuilder::AddRenderer(const MeshRenderer& mr, const Mat4& world, const Outline* outline) {
     Mat4 model = world;
-    if (auto* sk = dynamic_cast<const SkinnedMeshRenderer*>(&mr))
-        model = glm::scale(model, sk->BlendedScale());
+    if (auto* sk = As<const SkinnedMeshRenderer>(&mr)) model = glm::scale(model, sk->BlendedScale());
     const Mesh* mesh = mr.sharedMesh.get();
     Mat4 bounds = model;
     if (mesh) {
@@ -262,11 +273,11 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
         for (const auto& comp : obj->components()) {
             Component* c = comp.get();
             if (!c->IsAlive() || !c->enabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            if (auto* mr = As<MeshRenderer>(c)) {
                 // A renderer beside a world-space label draws the label, not a mesh.
-                auto* label = obj->GetComponent<TextLabel>();
+                auto* label = obj->components().size() > 1 ? obj->GetComponent<TextLabel>() : nullptr;
                 if (!label || label->IsScreenSpace()) AddRenderer(*mr, world, outline);
-            } else if (auto* lv = dynamic_cast<LiquidVolume*>(c)) {
+            } else if (auto* lv = As<LiquidVolume>(c)) {
                 // Slightly inside the vessel, so a glass drawn around it does not fight it for depth.
                 Mat4 model = glm::scale(world, Vec3(0.94f, lv->height, 0.94f));
                 if (!Visible(model)) continue;
@@ -276,7 +287,7 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                 inst.params = {Mode(ShadeMode::Liquid), lv->clampedLevel(), -kHalfHeight, kHalfHeight};
                 if (lv->clampedLevel() > 0)
                     AddMesh(Shape{KindOf(lv->mesh), -1, 0}, inst, lv->mainColor.a < 0.999f, CullMode::None);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            } else if (auto* ps = As<ParticleSystem>(c)) {
                 for (const Particle& p : ps->particles()) {
                     InstanceData inst;
                     inst.model =
@@ -286,11 +297,11 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                     float depth = glm::dot(p.position - camPos_, camForward_);
                     particles_.push_back({depth, inst, Shape{MeshKind::Quad, -1, 0}, CullMode::None});
                 }
-            } else if (auto* label = dynamic_cast<TextLabel*>(c)) {
+            } else if (auto* label = As<TextLabel>(c)) {
                 MeshRenderer* beside = label->renderer();
                 bool shown = !beside || beside->enabled();
                 if (!label->IsScreenSpace() && !label->text.empty() && shown) worldLabels_.push_back(label);
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            } else if (auto* sr = As<SpriteRenderer>(c)) {
                 Mat4 model = glm::scale(world, Vec3(sr->size.x, sr->size.y, 1.f));
                 if (!Visible(model)) continue;
                 MaterialPtr mat = sr->sharedMaterial();

@@ -41,6 +41,7 @@ public:
     void SetTexture(const std::string& prop, const std::string& pictureId);
     const std::string& GetTexture(const std::string& prop) const;  // empty when unset or cleared
     void ClearTexture(const std::string& prop);
+    bool hasTextures() const { return !textures_.empty(); }
     void RestoreTexture(const std::string& prop);
 
     const std::map<std::string, Color>& colors() const { return colors_; }
