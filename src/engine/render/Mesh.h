@@ -30,7 +30,7 @@ public:
 
     std::string name;
     std::vector<Vec3> vertices;
-    std::vector<Vec3> normals;  // one per vertex, or empty for flat-looking normals from the faces
+    std::vector<Vec3> normals;  // one per vertex, or empty: then averaged from the faces around each
     std::vector<Vec2> uvs;      // one per vertex, or empty
     std::vector<uint32_t> indices;
     std::vector<SubMesh> subMeshes;  // empty means one sub-mesh over every index
