@@ -110,7 +110,7 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
          "suds: unknown scene 'x\\n\\x1b[31mred' (known: UI Showcase, UI Showcase Gameplay, Boot, "
-         "DesktopStress)\n"},
+         "FillTheFridge, DesktopStress)\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},
          "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };
