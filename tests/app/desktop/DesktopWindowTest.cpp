@@ -293,17 +293,12 @@ TEST_F(PictureTest, ABrokenMeshIsLoggedOnceAndSkipped) {
 // A progress bar on a world-space canvas, filled to half, with a cube in front of its left end.
 TEST_F(PictureTest, AWorldSpaceBarShowsItsFillBehindNearerShapes) {
     LoadScene("Bar", [](Scene&) {
-        // The canvas sits at the screen centre with a scale of 0.01, the pose the overlay layout
-        // would give it too, so the picture does not depend on the layout moving world canvases.
-        GameObject* cam = MakeCamera();
-        cam->transform()->SetPosition({270, 480, -5});
+        // One world unit is 100 canvas units: the bar is 3 x 0.6 units, centred on (0, 0.5, 0).
+        MakeCamera();
         GameObject* c = GameObject::Create("Slider");
-        c->transform()->SetPosition({270, 480, 0});
+        c->transform()->SetPosition({0, 0.5f, 0});
         c->transform()->SetLocalScale(Vec3(0.01f));
-        auto* canvas = c->AddComponent<Canvas>();
-        canvas->renderMode = Canvas::RenderMode::WorldSpace;
-        canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
-        canvas->constantScaleFactor = 0.01f;
+        c->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
         for (bool isFill : {false, true}) {
             GameObject* o = GameObject::Create(isFill ? "Fill" : "Back", c->transform());
             o->AddComponent<RectTransform>()->SetSizeDelta({300, 60});
@@ -315,20 +310,20 @@ TEST_F(PictureTest, AWorldSpaceBarShowsItsFillBehindNearerShapes) {
             }
         }
         GameObject* cube = GameObject::Create("Cube");
-        cube->transform()->SetPosition({268.7f, 480, -1});
+        cube->transform()->SetPosition({-1.3f, 0.5f, -1});
         cube->transform()->SetLocalScale(Vec3(0.2f));
         cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
     });
     Loop();
     Grab();
-    EXPECT_TRUE(IsGreen(Px({269.4f, 480, 0}))) << "the filled half";
-    EXPECT_TRUE(IsGreen(Px({269.95f, 480, 0})));
-    EXPECT_TRUE(Near(Px({270.6f, 480, 0}), Color(0.5f, 0.5f, 0.5f))) << "the empty half shows the back";
-    EXPECT_FALSE(IsGreen(Px({270.05f, 480, 0})));
-    EXPECT_TRUE(IsRed(Px({268.7f, 480, -1}))) << "the nearer cube hides the bar";
+    EXPECT_TRUE(IsGreen(Px({-0.6f, 0.5f, 0}))) << "the filled half";
+    EXPECT_TRUE(IsGreen(Px({-0.05f, 0.5f, 0})));
+    EXPECT_TRUE(Near(Px({0.6f, 0.5f, 0}), Color(0.5f, 0.5f, 0.5f))) << "the empty half shows the back";
+    EXPECT_FALSE(IsGreen(Px({0.05f, 0.5f, 0})));
+    EXPECT_TRUE(IsRed(Px({-1.3f, 0.5f, -1}))) << "the nearer cube hides the bar";
     // The bar ends where its rectangle does.
-    EXPECT_TRUE(Near(Px({271.6f, 480, 0}), Color(0.1f, 0.1f, 0.1f)));
-    EXPECT_TRUE(Near(Px({270, 480.4f, 0}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_TRUE(Near(Px({1.6f, 0.5f, 0}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_TRUE(Near(Px({0, 0.9f, 0}), Color(0.1f, 0.1f, 0.1f)));
 }
 
 // A pit's water: the deep colour in its middle, the shallow one at its rim; a new soap colour shows.

@@ -306,9 +306,8 @@ TEST_F(WorldUiTest, WorldSpaceCanvasImagesAreDrawnAtTheirWorldPose) {
         fill->fillMethod = Image::FillMethod::Horizontal;
         fill->fillAmount = 0.5f;
     });
-    // Wherever the layout pass left it, the scene puts the canvas here: 1 unit = 100 canvas units.
+    // Placed after the scene loaded: the canvas stays where it is put. 1 unit = 100 canvas units.
     canvas->transform()->SetPosition({0, 2, 3});
-    canvas->transform()->SetRotation(Quat(1, 0, 0, 0));
     canvas->transform()->SetLocalScale(Vec3(0.01f));
     FrameData f = BuildWithUi();
     ASSERT_EQ(f.batches.size(), 1u);
