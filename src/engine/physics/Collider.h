@@ -6,7 +6,6 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/Bounds.h"
-#include "engine/render/Camera.h"
 
 namespace suds {
 

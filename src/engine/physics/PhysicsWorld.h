@@ -9,7 +9,6 @@
 #include "engine/Object.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Camera.h"
 
 namespace suds {
 
