@@ -19,10 +19,13 @@ struct PhysicsWorld::Contact {
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
+// Colliders are named by their entry and id: entries keep their places until the next step's
+// compaction, and an entry still holding its collider under the same id means the collider is
+// still enabled on an active object, as it was found.
 struct PhysicsWorld::Event {
     enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     Kind kind;
-    Ref<Collider> a, b;
+    int a = 0, b = 0;  // entry indices
     uint32_t idA = 0, idB = 0;
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 0, 0};  // from b towards a
@@ -72,56 +75,58 @@ PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : entries_)
-        if (e.collider && e.ref) e.collider->world_ = nullptr, e.collider->slot_ = -1;
+        if (e.collider && e.ref) e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
     for (BodyEntry& e : bodies_)
-        if (e.body) e.body->world_ = nullptr, e.body->slot_ = -1;
+        if (e.body) e.body->run_->world = nullptr, e.body->run_->slot = -1;
 }
 
 // ---- registration ----
 
 void PhysicsWorld::Register(Collider* c) {
-    if (!c || c->world_) return;
+    if (!c || c->reg_->world) return;
     Entry e;
     e.collider = c;
     e.ref = c;
     e.id = nextId_++;
     e.transform = c->transform();
     if (nextId_ == 0) nextId_ = 1;  // zero never names a collider
-    c->world_ = this;
-    c->slot_ = static_cast<int>(entries_.size());
-    c->worldId_ = e.id;
+    c->reg_->world = this;
+    c->reg_->slot = static_cast<int>(entries_.size());
+    c->reg_->id = e.id;
     entries_.push_back(std::move(e));
     ++liveColliders_;
     collidersJoined_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
-    if (!c || c->world_ != this) return;
-    if (c->slot_ >= 0 && c->slot_ < static_cast<int>(entries_.size()) && entries_[c->slot_].collider == c) {
-        entries_[c->slot_].collider = nullptr;
+    if (!c || c->reg_->world != this) return;
+    if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
+        entries_[c->reg_->slot].collider == c) {
+        entries_[c->reg_->slot].collider = nullptr;
         --liveColliders_;
         collidersLeft_ = true;
     }
-    c->world_ = nullptr;
-    c->slot_ = -1;
-    c->worldId_ = 0;
+    c->reg_->world = nullptr;
+    c->reg_->slot = -1;
+    c->reg_->id = 0;
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-    if (!b || b->world_) return;
-    b->world_ = this;
-    b->slot_ = static_cast<int>(bodies_.size());
-    b->hasLastPosition_ = false;
+    if (!b || b->run_->world) return;
+    b->run_->world = this;
+    b->run_->slot = static_cast<int>(bodies_.size());
+    b->run_->hasLastPosition = false;
     bodies_.push_back({b, b->transform()});
     if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
-    if (!b || b->world_ != this) return;
-    if (b->slot_ >= 0 && b->slot_ < static_cast<int>(bodies_.size()) && bodies_[b->slot_].body == b)
-        bodies_[b->slot_].body = nullptr;
-    b->world_ = nullptr;
-    b->slot_ = -1;
+    if (!b || b->run_->world != this) return;
+    if (b->run_->slot >= 0 && b->run_->slot < static_cast<int>(bodies_.size()) &&
+        bodies_[b->run_->slot].body == b)
+        bodies_[b->run_->slot].body = nullptr;
+    b->run_->world = nullptr;
+    b->run_->slot = -1;
     if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
 }
 
@@ -135,12 +140,12 @@ void PhysicsWorld::Step(float dt) {
     Integrate(dt);
     RefreshEntries();
     SortEntries();
-    std::vector<Contact> contacts;
-    FindContacts(contacts);
-    ResolveContacts(contacts);
-    std::vector<Event> events;
-    UpdatePairs(contacts, events);
-    Dispatch(events);
+    contacts_.clear();
+    events_.clear();
+    FindContacts(contacts_);
+    ResolveContacts(contacts_);
+    UpdatePairs(contacts_, events_);
+    Dispatch(events_);
 }
 
 // Drops the colliders and bodies that left since the last step, keeping the order of both the
@@ -166,7 +171,7 @@ void PhysicsWorld::DropLeftColliders() {
         if (!entries_[r].collider) continue;
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
-            entries_[w].collider->slot_ = static_cast<int>(w);
+            entries_[w].collider->reg_->slot = static_cast<int>(w);
         }
         remap[r] = static_cast<int>(w);
         ++w;
@@ -192,7 +197,7 @@ void PhysicsWorld::CompactBodies() {
         if (!b) continue;
         if (w != r) {
             bodies_[w] = bodies_[r];
-            b->slot_ = static_cast<int>(w);
+            b->run_->slot = static_cast<int>(w);
         }
         ++w;
     }
@@ -204,28 +209,29 @@ void PhysicsWorld::Integrate(float dt) {
         Rigidbody* rb = be.body;
         if (!rb) continue;
         Transform* t = be.transform;
-        if (rb->hasMove_) t->SetPosition(rb->movePosition_);
-        if (rb->hasTurn_) t->SetRotation(rb->moveRotation_);
-        rb->hasMove_ = rb->hasTurn_ = false;
+        if (rb->run_->hasMove) t->SetPosition(rb->run_->movePosition);
+        if (rb->run_->hasTurn) t->SetRotation(rb->run_->moveRotation);
+        rb->run_->hasMove = rb->run_->hasTurn = false;
 
         if (rb->isKinematic) {
             Vec3 now = t->position();
-            rb->stepVelocity_ = rb->hasLastPosition_ ? (now - rb->lastPosition_) / dt : Vec3(0);
-            rb->lastPosition_ = now;
-            rb->hasLastPosition_ = true;
-            rb->force_ = rb->torque_ = Vec3(0);
+            rb->run_->stepVelocity =
+                rb->run_->hasLastPosition ? (now - rb->run_->lastPosition) / dt : Vec3(0);
+            rb->run_->lastPosition = now;
+            rb->run_->hasLastPosition = true;
+            rb->run_->force = rb->run_->torque = Vec3(0);
             continue;
         }
 
         Vec3 v = rb->velocity;
         if (rb->useGravity) v += gravity * dt;
-        v += rb->force_ * dt;
+        v += rb->run_->force * dt;
         if (rb->drag > 0) v /= 1.f + rb->drag * dt;
         v *= PositionFreedom(*rb);
-        Vec3 w = rb->angularVelocity + rb->torque_ * dt;
+        Vec3 w = rb->angularVelocity + rb->run_->torque * dt;
         if (rb->angularDrag > 0) w /= 1.f + rb->angularDrag * dt;
         w *= RotationFreedom(*rb);
-        rb->force_ = rb->torque_ = Vec3(0);
+        rb->run_->force = rb->run_->torque = Vec3(0);
         if (!IsFinite(v) || !IsFinite(w)) {
             LogWarning("Rigidbody on '" + rb->name() + "' reached a non-finite velocity; it is stopped.");
             v = w = Vec3(0);
@@ -235,54 +241,97 @@ void PhysicsWorld::Integrate(float dt) {
         if (v != Vec3(0)) t->SetPosition(t->position() + v * dt);
         float speed = glm::length(w);
         if (speed > 1e-9f) t->SetRotation(glm::angleAxis(speed * dt, w / speed) * t->rotation());
-        rb->stepVelocity_ = v;
-        rb->lastPosition_ = t->position();
-        rb->hasLastPosition_ = true;
+        rb->run_->stepVelocity = v;
+        rb->run_->lastPosition = t->position();
+        rb->run_->hasLastPosition = true;
     }
 }
 
-Rigidbody* PhysicsWorld::LookUpBody(Entry& e) const {
-    Transform* t = e.transform;
-    if (e.bodyGeneration == bodyGeneration_) {
-        bool same = true;
-        Transform* p = t;
-        for (int i = 0; i < Entry::kChain && same; ++i) {
-            same = e.chain[i] == p;
-            if (p) p = p->parent();
-        }
-        if (same && !p) return e.body;
-    }
-    e.body = e.collider->attachedRigidbody();
-    Transform* p = t;
-    for (int i = 0; i < Entry::kChain; ++i) {
-        e.chain[i] = p;
-        if (p) p = p->parent();
-    }
-    e.bodyGeneration = p ? 0 : bodyGeneration_;  // too deep to remember
-    return e.body;
+namespace {
+
+// The radius of the sphere a collider sweeps with: the sphere itself, or the largest sphere inside
+// a box, so that a sweep never reports what the box would not have touched.
+float SweepRadius(const ColliderShape& s) {
+    if (s.kind == ColliderShape::Kind::Sphere) return s.radius;
+    return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
 }
+
+}  // namespace
 
 void PhysicsWorld::RefreshEntries() {
-    for (Entry& e : entries_) {
-        Collider* c = e.collider;
-        Proxy& p = proxies_[e.proxy];
-        p.body = LookUpBody(e);
-        e.shape = c->ShapeIn(e.transform->localToWorldMatrix());
-        p.valid = geom::IsFinite(e.shape);
-        if (!p.valid) continue;
-        Bounds b = geom::ShapeBounds(e.shape);
-        p.lo = b.min();
-        p.hi = b.max();
+    // Colliders and transforms live apart from the entries; asking for them a few entries ahead
+    // hides most of the wait for memory when there are many more than the cache holds.
+    constexpr size_t kAhead = 8;
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& next = entries_[i + kAhead];
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(next.transform);
+            __builtin_prefetch(&proxies_[next.proxy]);
+        }
+        Refresh(entries_[i], proxies_[entries_[i].proxy]);
     }
     refreshedGeneration_ = bodyGeneration_;
 }
 
+// Redoes the body lookup and the world shape only when something they depend on changed: the
+// chain of parents, a pose on it, the set of bodies, or the collider's own size and centre.
+void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
+    Transform* chain[Entry::kChain];
+    uint32_t versions[Entry::kChain];
+    Transform* t = e.transform;
+    for (int i = 0; i < Entry::kChain; ++i) {
+        chain[i] = t;
+        versions[i] = t ? t->poseVersion() : 0;
+        if (t) t = t->parent();
+    }
+    const bool fits = !t;
+    const bool sameChain = fits && e.chainFits && std::equal(chain, chain + Entry::kChain, e.chain);
+    const bool samePose = sameChain && std::equal(versions, versions + Entry::kChain, e.versions);
+    std::copy(chain, chain + Entry::kChain, e.chain);
+    std::copy(versions, versions + Entry::kChain, e.versions);
+    e.chainFits = fits;
+
+    if (!sameChain || e.bodyGeneration != bodyGeneration_) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyGeneration = fits ? bodyGeneration_ : 0;
+    }
+    p.body = e.body;
+
+    const Collider::ShapeInput input = e.collider->shapeInput();
+    const bool moved = !samePose || !e.hasShape || !(input == e.input);
+    if (moved) {
+        const bool hadShape = e.hasShape && p.valid;
+        const Vec3 before = e.shape.center;
+        e.shape = chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
+                           : Collider::ShapeAtPose(input, e.transform->localPosition(),
+                                                   e.transform->localRotation(), e.transform->localScale());
+        e.input = input;
+        e.hasShape = true;
+        p.valid = geom::IsFinite(e.shape);
+        e.lastCenter = hadShape && p.valid ? before : e.shape.center;
+    } else {
+        e.lastCenter = e.shape.center;
+    }
+    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != e.shape.center;
+    if (p.valid && (moved || p.sweeps)) {
+        Bounds b = geom::ShapeBounds(e.shape);
+        p.lo = b.min();
+        p.hi = b.max();
+        if (sweeps) {
+            const Vec3 r(SweepRadius(e.shape));
+            p.lo = glm::min(p.lo, e.lastCenter - r);
+            p.hi = glm::max(p.hi, e.lastCenter + r);
+        }
+    }
+    p.sweeps = sweeps;
+}
+
 // While no body has come or gone since the entries were refreshed, their lookups still hold.
-Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
-    if (bodyGeneration_ == refreshedGeneration_ && c->slot_ >= 0 &&
-        c->slot_ < static_cast<int>(entries_.size()) && entries_[c->slot_].collider == c &&
-        entries_[c->slot_].bodyGeneration != 0)
-        return entries_[c->slot_].body;
+Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
+    const Entry& e = entries_[entry];
+    if (bodyGeneration_ == refreshedGeneration_ && e.collider == c && e.bodyGeneration != 0) return e.body;
     return c->attachedRigidbody();
 }
 
@@ -331,10 +380,76 @@ void PhysicsWorld::SortEntries() {
         for (size_t i = 0; i < n; ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
 }
 
+struct PhysicsWorld::SweptContact {
+    Contact contact;
+    int sweeper = 0;  // entry index of the collider that swept
+    float toi = 0;    // how far along its path it first touched the other, 0 to 1
+};
+
+namespace {
+
+// How far a sphere of radius `r` moving from `from` to `to` gets before it first touches `other`.
+// The distance from a point moving on a line to a convex shape is convex along the line, so its
+// lowest point is found by narrowing the interval, and the first touch by halving before it.
+struct Sweep {
+    bool touchesAtStart = false;
+    bool hits = false;
+    float toi = 1;
+    Vec3 point{0, 0, 0};  // on the other shape, where the sphere first touches it
+};
+
+Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape& other) {
+    auto at = [&](float t) { return from + (to - from) * t; };
+    auto gap = [&](float t) {
+        Vec3 q = at(t);
+        Vec3 d = q - geom::ClosestPoint(other, q);
+        return glm::dot(d, d) - r * r;
+    };
+    Sweep s;
+    if (gap(0) <= 0) {
+        s.touchesAtStart = s.hits = true;
+        s.toi = 0;
+        s.point = geom::ClosestPoint(other, from);
+        return s;
+    }
+    // Narrow down to a point of the path inside the touching distance, if there is one.
+    float nearest = 1;
+    if (gap(1) > 0) {
+        float lo = 0, hi = 1;
+        bool found = false;
+        for (int i = 0; i < 40 && !found; ++i) {
+            float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            float g1 = gap(m1), g2 = gap(m2);
+            if (g1 <= 0 || g2 <= 0) {
+                nearest = g1 <= 0 ? m1 : m2;
+                found = true;
+            } else if (g1 < g2) {
+                hi = m2;
+            } else {
+                lo = m1;
+            }
+        }
+        if (!found) return s;
+    }
+    float outside = 0, inside = nearest;
+    for (int i = 0; i < 30; ++i) {
+        float m = (outside + inside) * 0.5f;
+        (gap(m) <= 0 ? inside : outside) = m;
+    }
+    s.hits = true;
+    s.toi = inside;
+    s.point = geom::ClosestPoint(other, at(inside));
+    return s;
+}
+
+}  // namespace
+
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const int ax = sweepAxis_;
     const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     const size_t n = proxies_.size();
+    std::vector<SweptContact>& swept = swept_;
+    swept.clear();
     for (size_t i = 0; i < n; ++i) {
         const Proxy& a = proxies_[i];
         if (!a.valid) continue;
@@ -348,16 +463,50 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const Entry& ea = entries_[a.entry];
             const Entry& eb = entries_[b.entry];
             Contact c;
-            if (!geom::Overlap(ea.shape, eb.shape, &c.c)) continue;
             c.a = a.entry;
             c.b = b.entry;
             c.trigger = ea.collider->isTrigger || eb.collider->isTrigger;
+            if (a.sweeps || b.sweeps) {
+                SweepPair(a.sweeps ? a.entry : b.entry, a.sweeps ? b.entry : a.entry, c, swept);
+                continue;
+            }
+            if (!geom::Overlap(ea.shape, eb.shape, &c.c)) continue;
             if (!c.trigger)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
             out.push_back(c);
         }
     }
+    // A sweeping collider's contacts follow the others, in the order its path met them.
+    std::stable_sort(swept.begin(), swept.end(), [](const SweptContact& x, const SweptContact& y) {
+        return x.sweeper != y.sweeper ? x.sweeper < y.sweeper : x.toi < y.toi;
+    });
+    for (const SweptContact& s : swept) out.push_back(s.contact);
+}
+
+// A pair with a sweeping collider: touching at the end of the step counts as usual; otherwise a
+// trigger pair counts when the path runs into the other collider from outside it.
+void PhysicsWorld::SweepPair(int sweeper, int other, Contact c, std::vector<SweptContact>& out) const {
+    const Entry& es = entries_[sweeper];
+    const Entry& eo = entries_[other];
+    const Entry& ea = entries_[c.a];
+    const Entry& eb = entries_[c.b];
+    Sweep path = SphereCast(es.lastCenter, es.shape.center, SweepRadius(es.shape), eo.shape);
+    if (geom::Overlap(ea.shape, eb.shape, &c.c)) {
+        if (!c.trigger) {
+            Rigidbody* ba = proxies_[ea.proxy].body;
+            Rigidbody* bb = proxies_[eb.proxy].body;
+            c.relativeVelocity = (ba ? ba->pointVelocity() : Vec3(0)) - (bb ? bb->pointVelocity() : Vec3(0));
+        }
+        out.push_back({c, sweeper, path.hits ? path.toi : 1.f});
+        return;
+    }
+    if (!c.trigger || !path.hits || path.touchesAtStart) return;
+    Vec3 away = math::Normalized(es.lastCenter - es.shape.center);  // back along the path
+    c.c.point = path.point;
+    c.c.normal = c.a == sweeper ? away : -away;
+    c.c.depth = 0;
+    out.push_back({c, sweeper, path.toi});
 }
 
 // Pushes dynamic bodies out of what they hit and stops them along the normal. A body moved by
@@ -418,7 +567,7 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
             if (c.trigger)
-                events.push_back({K::TriggerStay, ea.ref, eb.ref, ea.id, eb.id, c.c.point, c.c.normal, key});
+                events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
             continue;
         }
         p.a = ea.ref;
@@ -426,12 +575,13 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         p.idA = ea.id;
         p.idB = eb.id;
         p.trigger = c.trigger;
-        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, ea.ref, eb.ref, ea.id, eb.id,
-                          c.c.point, c.c.normal, key, c.relativeVelocity});
+        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, ea.id, eb.id, c.c.point,
+                          c.c.normal, key, c.relativeVelocity});
     }
 
     // Pairs not seen this step have separated. A pair whose collider left the world goes quietly.
-    std::vector<Event> exits;
+    std::vector<Event>& exits = exits_;
+    exits.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
         if (p.lastStep == stepCount_) {
@@ -440,10 +590,11 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         }
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
-        bool bothIn =
-            a && b && a->world_ == this && b->world_ == this && a->worldId_ == p.idA && b->worldId_ == p.idB;
+        bool bothIn = a && b && a->reg_->world == this && b->reg_->world == this && a->reg_->id == p.idA &&
+                      b->reg_->id == p.idB;
         if (bothIn && p.trigger)
-            exits.push_back({K::TriggerExit, p.a, p.b, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
+            exits.push_back(
+                {K::TriggerExit, a->reg_->slot, b->reg_->slot, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
         it = pairs_.erase(it);
     }
     // The map's order isn't part of any contract; sorting keeps replays identical.
@@ -453,17 +604,15 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
 
 namespace {
 
-// Everything that hears about `self`'s contacts: the components of its object and, when the
-// rigid body sits on a parent, those of the body's object.
 // Every enabled component on the collider's object and, for a compound body, on the body's object.
-// Plain pointers are enough: destroyed components and objects keep their memory until the frame
-// ends, and each one is checked again right before it is called.
+// Only called for a collider still in the world, which means enabled on an active object, so the
+// objects are known to be active. Plain pointers are enough: destroyed components and objects
+// keep their memory until the frame ends, and each one is checked again right before it is called.
 void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
-        if (!go->activeInHierarchy()) return;
         for (auto& c : go->components())
-            if (c->isActiveAndEnabled()) out.push_back(c.get());
+            if (c->enabled()) out.push_back(c.get());
     };
     add(self->gameObject());
     if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
@@ -471,38 +620,38 @@ void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
 
 }  // namespace
 
+Collider* PhysicsWorld::Live(int entry, uint32_t id) const {
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) return nullptr;
+    const Entry& e = entries_[entry];
+    return e.collider && e.id == id ? e.collider : nullptr;
+}
+
 void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
     using K = Event::Kind;
-    // Being registered under the same id means enabled on an active object, as it was found.
-    auto alive = [this](const Ref<Collider>& ref, uint32_t id) -> Collider* {
-        Collider* c = ref.Get();
-        return c && c->world_ == this && c->worldId_ == id ? c : nullptr;
-    };
-    std::vector<Component*> listeners;
+    std::vector<Component*>& listeners = listeners_;
     auto send = [&](const Event& ev, bool forA) {
-        const Ref<Collider>& selfRef = forA ? ev.a : ev.b;
-        const Ref<Collider>& otherRef = forA ? ev.b : ev.a;
-        uint32_t selfId = forA ? ev.idA : ev.idB, otherId = forA ? ev.idB : ev.idA;
-        Collider* self = alive(selfRef, selfId);
-        if (!self || !alive(otherRef, otherId)) return;
+        const int selfEntry = forA ? ev.a : ev.b, otherEntry = forA ? ev.b : ev.a;
+        const uint32_t selfId = forA ? ev.idA : ev.idB, otherId = forA ? ev.idB : ev.idA;
+        Collider* self = Live(selfEntry, selfId);
+        Collider* other = Live(otherEntry, otherId);
+        if (!self || !other) return;
         Collision col;
         if (ev.kind == K::CollisionEnter) {
-            Collider* other = otherRef.Get();
-            Rigidbody* otherBody = BodyOf(other);
             col.collider = other;
             col.gameObject = other->gameObject();
             col.transform = other->transform();
-            col.rigidbody = otherBody;
+            col.rigidbody = BodyOf(otherEntry, other);
             col.point = ev.point;
             col.normal = forA ? ev.normal : -ev.normal;
             col.relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
         // An earlier listener may disable a later one; deactivating the object unregisters self.
-        Listeners(self, BodyOf(self), listeners);
+        Listeners(self, BodyOf(selfEntry, self), listeners);
         for (Component* comp : listeners) {
             if (!comp->isActiveAndEnabled()) continue;
-            Collider* other = alive(otherRef, otherId);
-            if (!alive(selfRef, selfId) || !other) return;  // a callback took one of them away
+            if (!Live(selfEntry, selfId)) return;  // a callback took one of them away
+            other = Live(otherEntry, otherId);
+            if (!other) return;
             switch (ev.kind) {
                 case K::TriggerEnter:
                     comp->OnTriggerEnter(*other);
