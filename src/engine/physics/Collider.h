@@ -17,11 +17,12 @@ struct RaycastHit;
 // A collider's volume in world space: an oriented box or a sphere.
 struct ColliderShape {
     enum class Kind { Box, Sphere };
+    // A sphere's fields come first, so that the physics world's copy of a sphere fits one cache line.
     Kind kind = Kind::Box;
     Vec3 center{0, 0, 0};
+    float radius = 0;                                  // sphere
     Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes of its frame
     Vec3 halfExtents{0, 0, 0};                         // box
-    float radius = 0;                                  // sphere
 };
 
 // The base of every collider. It takes part in physics while it is enabled on an active object.

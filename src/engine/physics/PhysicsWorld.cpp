@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/physics/Collision.h"
@@ -69,6 +70,17 @@ bool IsDynamic(const Rigidbody* rb) {
     return rb && !rb->isKinematic;
 }
 
+// Bodies, colliders, transforms and objects live apart from the world's lists; asking for them a
+// few places ahead hides most of the wait for memory when there are more than the cache holds.
+constexpr size_t kAhead = 8;
+
+// Asks for every cache line of an object of `size` bytes at `p`.
+void Prefetch(const void* p, size_t size) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + size - 1);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() = default;
@@ -89,6 +101,7 @@ void PhysicsWorld::Register(Collider* c) {
     e.ref = c;
     e.id = nextId_++;
     e.transform = c->transform();
+    e.object = c->gameObject();
     if (nextId_ == 0) nextId_ = 1;  // zero never names a collider
     c->reg_->world = this;
     c->reg_->slot = static_cast<int>(entries_.size());
@@ -158,7 +171,9 @@ void PhysicsWorld::Compact() {
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].proxy >= 0) continue;
             entries_[i].proxy = static_cast<int>(proxies_.size());
-            proxies_.push_back({Vec3(0), Vec3(0), nullptr, static_cast<int>(i), false});
+            Proxy p;
+            p.entry = static_cast<int>(i);
+            proxies_.push_back(p);
         }
     }
     collidersLeft_ = collidersJoined_ = false;
@@ -205,7 +220,13 @@ void PhysicsWorld::CompactBodies() {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-    for (const BodyEntry& be : bodies_) {
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            Prefetch(bodies_[i + kAhead].body, sizeof(Rigidbody));
+            Prefetch(bodies_[i + kAhead].transform, sizeof(Transform));
+        }
+        const BodyEntry& be = bodies_[i];
         Rigidbody* rb = be.body;
         if (!rb) continue;
         Transform* t = be.transform;
@@ -259,16 +280,14 @@ float SweepRadius(const ColliderShape& s) {
 }  // namespace
 
 void PhysicsWorld::RefreshEntries() {
-    // Colliders and transforms live apart from the entries; asking for them a few entries ahead
-    // hides most of the wait for memory when there are many more than the cache holds.
-    constexpr size_t kAhead = 8;
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
-            __builtin_prefetch(next.collider);
-            __builtin_prefetch(next.transform);
-            __builtin_prefetch(&proxies_[next.proxy]);
+            Prefetch(next.collider, sizeof(SphereCollider));
+            Prefetch(next.transform, sizeof(Transform));
+            const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
+            if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
         }
         Refresh(entries_[i], proxies_[entries_[i].proxy]);
     }
@@ -303,24 +322,34 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
     const bool moved = !samePose || !e.hasShape || !(input == e.input);
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
-        const Vec3 before = e.shape.center;
-        e.shape = chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
-                           : Collider::ShapeAtPose(input, e.transform->localPosition(),
-                                                   e.transform->localRotation(), e.transform->localScale());
+        const Vec3 before = p.shape.center;
+        const ColliderShape shape =
+            chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
+                     : Collider::ShapeAtPose(input, e.transform->localPosition(),
+                                             e.transform->localRotation(), e.transform->localScale());
+        // A sphere never reads the box fields, which sit on the proxy's second cache line.
+        if (shape.kind == ColliderShape::Kind::Sphere) {
+            p.shape.kind = shape.kind;
+            p.shape.center = shape.center;
+            p.shape.radius = shape.radius;
+        } else {
+            p.shape = shape;
+        }
         e.input = input;
         e.hasShape = true;
-        p.valid = geom::IsFinite(e.shape);
-        e.lastCenter = hadShape && p.valid ? before : e.shape.center;
+        p.valid = geom::IsFinite(p.shape);
+        e.lastCenter = hadShape && p.valid ? before : p.shape.center;
     } else {
-        e.lastCenter = e.shape.center;
+        e.lastCenter = p.shape.center;
     }
-    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != e.shape.center;
+    p.trigger = e.collider->isTrigger;
+    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
-        Bounds b = geom::ShapeBounds(e.shape);
+        Bounds b = geom::ShapeBounds(p.shape);
         p.lo = b.min();
         p.hi = b.max();
         if (sweeps) {
-            const Vec3 r(SweepRadius(e.shape));
+            const Vec3 r(SweepRadius(p.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
             p.hi = glm::max(p.hi, e.lastCenter + r);
         }
@@ -460,17 +489,15 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             if (a.body == b.body) continue;              // parts of one compound body
             if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
                 continue;
-            const Entry& ea = entries_[a.entry];
-            const Entry& eb = entries_[b.entry];
             Contact c;
             c.a = a.entry;
             c.b = b.entry;
-            c.trigger = ea.collider->isTrigger || eb.collider->isTrigger;
+            c.trigger = a.trigger || b.trigger;
             if (a.sweeps || b.sweeps) {
-                SweepPair(a.sweeps ? a.entry : b.entry, a.sweeps ? b.entry : a.entry, c, swept);
+                SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
             }
-            if (!geom::Overlap(ea.shape, eb.shape, &c.c)) continue;
+            if (!geom::Overlap(a.shape, b.shape, &c.c)) continue;
             if (!c.trigger)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
@@ -486,27 +513,27 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
 
 // A pair with a sweeping collider: touching at the end of the step counts as usual; otherwise a
 // trigger pair counts when the path runs into the other collider from outside it.
-void PhysicsWorld::SweepPair(int sweeper, int other, Contact c, std::vector<SweptContact>& out) const {
-    const Entry& es = entries_[sweeper];
-    const Entry& eo = entries_[other];
-    const Entry& ea = entries_[c.a];
-    const Entry& eb = entries_[c.b];
-    Sweep path = SphereCast(es.lastCenter, es.shape.center, SweepRadius(es.shape), eo.shape);
-    if (geom::Overlap(ea.shape, eb.shape, &c.c)) {
+void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c,
+                             std::vector<SweptContact>& out) const {
+    const Vec3 from = entries_[sweeper.entry].lastCenter;
+    Sweep path = SphereCast(from, sweeper.shape.center, SweepRadius(sweeper.shape), other.shape);
+    const bool sweeperIsA = c.a == sweeper.entry;
+    if (geom::Overlap(sweeperIsA ? sweeper.shape : other.shape, sweeperIsA ? other.shape : sweeper.shape,
+                      &c.c)) {
         if (!c.trigger) {
-            Rigidbody* ba = proxies_[ea.proxy].body;
-            Rigidbody* bb = proxies_[eb.proxy].body;
+            Rigidbody* ba = sweeperIsA ? sweeper.body : other.body;
+            Rigidbody* bb = sweeperIsA ? other.body : sweeper.body;
             c.relativeVelocity = (ba ? ba->pointVelocity() : Vec3(0)) - (bb ? bb->pointVelocity() : Vec3(0));
         }
-        out.push_back({c, sweeper, path.hits ? path.toi : 1.f});
+        out.push_back({c, sweeper.entry, path.hits ? path.toi : 1.f});
         return;
     }
     if (!c.trigger || !path.hits || path.touchesAtStart) return;
-    Vec3 away = math::Normalized(es.lastCenter - es.shape.center);  // back along the path
+    Vec3 away = math::Normalized(from - sweeper.shape.center);  // back along the path
     c.c.point = path.point;
-    c.c.normal = c.a == sweeper ? away : -away;
+    c.c.normal = sweeperIsA ? away : -away;
     c.c.depth = 0;
-    out.push_back({c, sweeper, path.toi});
+    out.push_back({c, sweeper.entry, path.toi});
 }
 
 // Pushes dynamic bodies out of what they hit and stops them along the normal. A body moved by
@@ -635,15 +662,16 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* self = Live(selfEntry, selfId);
         Collider* other = Live(otherEntry, otherId);
         if (!self || !other) return;
-        Collision col;
+        std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {
-            col.collider = other;
-            col.gameObject = other->gameObject();
-            col.transform = other->transform();
-            col.rigidbody = BodyOf(otherEntry, other);
-            col.point = ev.point;
-            col.normal = forA ? ev.normal : -ev.normal;
-            col.relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
+            col.emplace();
+            col->collider = other;
+            col->gameObject = other->gameObject();
+            col->transform = other->transform();
+            col->rigidbody = BodyOf(otherEntry, other);
+            col->point = ev.point;
+            col->normal = forA ? ev.normal : -ev.normal;
+            col->relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
         // An earlier listener may disable a later one; deactivating the object unregisters self.
         Listeners(self, BodyOf(selfEntry, self), listeners);
@@ -663,14 +691,35 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
                     comp->OnTriggerExit(*other);
                     break;
                 case K::CollisionEnter:
-                    comp->OnCollisionEnter(col);
+                    comp->OnCollisionEnter(*col);
                     break;
             }
         }
     };
-    for (const Event& ev : events) {
-        send(ev, true);
-        send(ev, false);
+    // Each event needs both colliders' objects and then their component lists: the objects are
+    // asked for a few events ahead, their lists a little later, when the objects have arrived.
+    auto object = [this](int entry) -> GameObject* {
+        return entry < static_cast<int>(entries_.size()) && entries_[entry].collider ? entries_[entry].object
+                                                                                     : nullptr;
+    };
+    const size_t n = events.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            __builtin_prefetch(object(events[i + kAhead].a));
+            __builtin_prefetch(object(events[i + kAhead].b));
+        }
+        if (i + kAhead / 2 < n) {
+            for (int e : {events[i + kAhead / 2].a, events[i + kAhead / 2].b})
+                if (GameObject* go = object(e); go && !go->components().empty())
+                    __builtin_prefetch(go->components().data());
+        }
+        if (i + kAhead / 4 < n) {
+            for (int e : {events[i + kAhead / 4].a, events[i + kAhead / 4].b})
+                if (GameObject* go = object(e))
+                    for (const auto& c : go->components()) __builtin_prefetch(c.get());
+        }
+        send(events[i], true);
+        send(events[i], false);
     }
 }
 

@@ -49,7 +49,8 @@ private:
         Ref<Collider> ref;             // guards against a collider freed without leaving
         uint32_t id = 0;
         Transform* transform = nullptr;  // a component never changes objects
-        Rigidbody* body = nullptr;       // refreshed every step
+        GameObject* object = nullptr;
+        Rigidbody* body = nullptr;  // refreshed every step
         // The transform and its parents with their pose versions as they were when the shape and
         // the body lookup were made. While the chain and its versions hold, neither is redone;
         // deeper chains than this are redone every step.
@@ -59,19 +60,20 @@ private:
         bool chainFits = false;
         uint32_t bodyGeneration = 0;  // 0: no cached lookup
         bool hasShape = false;
-        Collider::ShapeInput input;  // what the shape was made from
-        ColliderShape shape;
-        Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
-        int proxy = -1;            // its place in the sweep list; -1 until it joins it
+        Collider::ShapeInput input;  // what the proxy's shape was made from
+        Vec3 lastCenter{0, 0, 0};    // the shape's centre at the step before, where a sweep starts
+        int proxy = -1;              // its place in the sweep list; -1 until it joins it
     };
     // What the sweep needs of a collider, kept small and in sweep order so that sorting and
     // sweeping stay in cache; the entries themselves stay in registration order.
-    struct Proxy {
+    struct alignas(64) Proxy {
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds (for a sweeping collider, of its whole path)
         Rigidbody* body = nullptr;
         int entry = 0;
-        bool valid = false;   // false while the transform holds non-finite numbers
-        bool sweeps = false;  // its body sweeps for triggers and it moved in this step
+        bool valid = false;    // false while the transform holds non-finite numbers
+        bool sweeps = false;   // its body sweeps for triggers and it moved in this step
+        bool trigger = false;  // the collider's isTrigger, as of this step
+        ColliderShape shape;   // the volume in world space
     };
     struct Pair {
         Ref<Collider> a, b;
@@ -92,7 +94,7 @@ private:
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
     struct SweptContact;
-    void SweepPair(int sweeper, int other, Contact c, std::vector<SweptContact>& out) const;
+    void SweepPair(const Proxy& sweeper, const Proxy& other, Contact c, std::vector<SweptContact>& out) const;
     void ResolveContacts(const std::vector<Contact>& contacts);
     void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
     void Dispatch(const std::vector<Event>& events);
