@@ -13,12 +13,10 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "app/BootScene.h"
 #include "content/Scenes.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "app/desktop/DesktopWindow.h"
-#include "app/desktop/StressScene.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
 #include "platform/Haptics.h"
@@ -134,11 +132,8 @@ private:
 
 // Scenes in build order; the first one is where a run starts without --scene.
 void RegisterScenes(Engine& engine) {
-    // The game's own scenes go first: a run without --scene starts in the first one.
+    // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
     content::RegisterScenes(engine);
-    RegisterBootScene(engine);
-    // A developer scene as heavy as the busiest runner level, to measure drawing with --stats.
-    engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -319,7 +314,7 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
 int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, const RunSetup& setup,
               ReplayWriter& recorder, const std::vector<float>& frameTimes) {
     int exitCode = 0;
-    if (!engine.prefs().Save()) LogWarning("The preferences could not be saved at the end of the run");
+    engine.prefs().Save();  // a store that cannot save has said so, once
     if (std::string error; !recorder.Close(error)) {
         Say(error);
         exitCode = kRunFailure;
@@ -347,6 +342,10 @@ int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, con
 
 int Run(const Options& options) {
     if (!CheckOutputPaths(options)) return kUsageExitCode;
+    if (std::string error = CheckNamedFiles(options); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kUsageExitCode;
+    }
     Engine engine;
     if (!options.logPath.empty()) {
         auto sink = platform::FileSink::Open(options.logPath);

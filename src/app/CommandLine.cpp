@@ -3,8 +3,12 @@
 
 #include <charconv>
 #include <climits>
+#include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
+
+#include "platform/SqlitePrefs.h"
 
 namespace suds::app {
 
@@ -170,6 +174,44 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (result.options.help) return result;
     if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
     return result;
+}
+
+namespace {
+
+// True when the two paths reach one file: the same file when both exist (links included),
+// else the same place once "." and ".." and symbolic links are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
+    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
+    return ca == cb;
+}
+
+}  // namespace
+
+std::string CheckNamedFiles(const Options& o) {
+    const std::pair<const char*, const std::string*> files[] = {{"--prefs", &o.prefsPath},
+                                                                {"--log", &o.logPath},
+                                                                {"--record", &o.recordPath},
+                                                                {"--screenshot", &o.screenshotPath},
+                                                                {"--replay", &o.replayPath}};
+    // Every file but the replay is written; the replay is read, so nothing may write it either.
+    for (size_t i = 0; i < std::size(files); ++i) {
+        for (size_t k = i + 1; k < std::size(files); ++k) {
+            const auto& [first, a] = files[i];
+            const auto& [second, b] = files[k];
+            if (a->empty() || b->empty() || !SameFile(*a, *b)) continue;
+            return "suds: " + std::string(first) + " and " + second + " name the same file " + Quoted(*b);
+        }
+    }
+    if (!o.prefsPath.empty()) {
+        if (std::string why = platform::SqlitePrefs::ForeignReason(o.prefsPath); !why.empty())
+            return "suds: --prefs " + Quoted(o.prefsPath) + " is not a preferences file (" + why +
+                   "); refusing to replace it";
+    }
+    return "";
 }
 
 std::string UsageText() {

@@ -41,6 +41,11 @@ struct CommandLineResult {
 // Reads the arguments after the program name. Pure: touches no file and no global state.
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
 
+// Checks the files the command line names against what is on disk: two options naming one file
+// (one would overwrite the other), or --prefs at an existing file that is plainly not a
+// preferences store, which must be left untouched. The one-line error, or empty.
+std::string CheckNamedFiles(const Options& options);
+
 // The text --help prints.
 std::string UsageText();
 

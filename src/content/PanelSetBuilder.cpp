@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/BackKeyController.h"
-#include "content/PictureMirror.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -15,10 +13,12 @@
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/BackKeyController.h"
 #include "ui/CutRateUpgradeController.h"
 #include "ui/IncomeIncremental.h"
 #include "ui/KnifeLevelIncrementalController.h"
 #include "ui/LevelSliderController.h"
+#include "ui/PictureMirror.h"
 #include "ui/SafeAreaFitter.h"
 
 namespace suds::content {

@@ -1,7 +1,9 @@
 // Scenes: the UI showcase, a panel set over a few primitives with developer WIN and LOSE buttons.
 #include "content/Scenes.h"
 
+#include "content/BootScene.h"
 #include "content/PanelSetBuilder.h"
+#include "content/StressScene.h"
 #include "content/VariablesLoader.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,9 +41,8 @@ void BuildBackdrop() {
                     Color{0.8f, 0.95f, 1.f});
 }
 
-void BuildShowcase(bool startOnGamePlay) {
+void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
     BuildBackdrop();
-    VariableStore variables = VariablesLoader::LoadDefault();
     PanelSetBuilder::Options options;
     options.startOnGamePlay = startOnGamePlay;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
@@ -79,8 +80,15 @@ void BuildShowcase(bool startOnGamePlay) {
 
 void RegisterScenes(Engine& engine) {
     // Developer scenes: loadable by name, outside the build order that level sequencing counts.
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene, [](Scene&) { BuildShowcase(false); });
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene, [](Scene&) { BuildShowcase(true); });
+    // The variable assets live for the run, like the engine the scenes are registered with.
+    auto variables = std::make_shared<RunVariables>();
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene,
+                                         [variables](Scene&) { BuildShowcase(variables->Get(), false); });
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
+                                         [variables](Scene&) { BuildShowcase(variables->Get(), true); });
+    RegisterBootScene(engine);
+    // As heavy as the busiest runner level, to measure drawing with --stats.
+    engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
 
 }  // namespace suds::content

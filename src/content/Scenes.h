@@ -11,7 +11,8 @@ inline constexpr const char* kUiShowcaseScene = "UI Showcase";
 // The same scene, starting on the gameplay panel instead of the title screen.
 inline constexpr const char* kUiShowcaseGamePlayScene = "UI Showcase Gameplay";
 
-// Adds the content scenes to the build order.
+// Adds every scene of the game: the build order, then the developer scenes (the UI showcases,
+// "Boot" and "DesktopStress").
 void RegisterScenes(Engine& engine);
 
 }  // namespace suds::content

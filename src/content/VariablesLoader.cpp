@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -73,6 +72,9 @@ struct Reader {
     }
     bool Int(const Json& j, const std::string& field, int& out) {
         if (!j.is_number_integer()) return Fail(field, "a whole number");
+        // Read as a signed number, a whole number above 2^63 would wrap to a negative one.
+        if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
+            return Fail(field, "a whole number within the int range");
         auto v = j.get<long long>();
         if (v > INT_MAX || v < INT_MIN) return Fail(field, "a whole number within the int range");
         out = static_cast<int>(v);
@@ -281,18 +283,44 @@ std::optional<VariableStore> VariablesLoader::Parse(const std::string& text, con
     return std::nullopt;
 }
 
-VariableStore VariablesLoader::Load(const std::string& path) {
+namespace {
+
+// The whole file, or nothing with `error` set; never more than the cap is read.
+std::optional<std::string> ReadCapped(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
-    std::string error;
     if (!in) {
         error = path + ": the file can't be opened";
-    } else {
-        std::stringstream text;
-        text << in.rdbuf();
-        if (auto store = Parse(text.str(), path, &error)) return std::move(*store);
+        return std::nullopt;
+    }
+    std::string text(VariablesLoader::kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > VariablesLoader::kMaxFileBytes) {
+        error =
+            path + ": the file is larger than " + std::to_string(VariablesLoader::kMaxFileBytes) + " bytes";
+        return std::nullopt;
+    }
+    if (in.bad()) {
+        error = path + ": the file can't be read";
+        return std::nullopt;
+    }
+    return text;
+}
+
+}  // namespace
+
+VariableStore VariablesLoader::Load(const std::string& path) {
+    std::string error;
+    if (auto text = ReadCapped(path, error)) {
+        if (auto store = Parse(*text, path, &error)) return std::move(*store);
     }
     LogError("Variables refused: " + error + "; using the built-in defaults");
     return Defaults();
+}
+
+VariableStore& RunVariables::Get() {
+    if (!store_) store_ = VariablesLoader::Load(path_);
+    return *store_;
 }
 
 VariableStore VariablesLoader::Defaults() {

@@ -1,6 +1,7 @@
 // VariablesLoader: reads the designer's variable assets from assets/variables.json into a VariableStore.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,21 @@ public:
 
     // The values the game ships with, used when the file is refused.
     static VariableStore Defaults();
+
+    // A variables file larger than this is refused unread.
+    static constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+};
+
+// The run's variable assets: the file is read on first use and the same assets serve every scene
+// after it, so a value one scene changes is the value the next one sees.
+class RunVariables {
+public:
+    explicit RunVariables(std::string path = VariablesLoader::DefaultPath()) : path_(std::move(path)) {}
+    VariableStore& Get();
+
+private:
+    std::string path_;
+    std::optional<VariableStore> store_;
 };
 
 }  // namespace suds

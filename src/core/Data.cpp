@@ -25,6 +25,16 @@ std::optional<std::string> Data::WombixURL(const std::string& accountName) {
     return WombixURLScheme + "://user?username=" + accountName;
 }
 
+int Data::GetStoredInt(const std::string& key, int def, int lo, int hi) {
+    PrefsStore& prefs = GetPrefs();
+    const int value = prefs.GetInt(key, def);
+    if (value >= lo && value <= hi) return value;
+    LogWarning("Data: the stored " + key + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
+               " to " + std::to_string(hi) + "; reading it as " + std::to_string(def));
+    prefs.SetInt(key, def);
+    return def;
+}
+
 bool Data::GetBool(const std::string& key, bool def) {
     PrefsStore& prefs = GetPrefs();
     if (!prefs.HasKey(key)) return def;

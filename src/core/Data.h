@@ -60,6 +60,16 @@ public:
     static std::optional<std::string> WombixURL(const std::string& accountName);
     static inline const std::string WombixURLScheme = "instagram";
 
+    // The highest level a stored level (the player's, an upgrade's) may hold: play cannot reach
+    // it, and every level + 1 the game computes stays far from overflowing.
+    static constexpr int HighestStoredLevel = 100000;
+
+    // A stored whole number that play keeps within [lo, hi]. Saved data is untrusted: a value
+    // outside reads as `def`, with one log line, and is replaced by `def` so later reads agree.
+    static int GetStoredInt(const std::string& key, int def, int lo, int hi);
+    // The player's level, "Level": 1 to HighestStoredLevel, 1 when missing or out of range.
+    static int GetLevel() { return GetStoredInt(Level, 1, 1, HighestStoredLevel); }
+
     // Bools are stored as the int 1 or 0; anything but 1 reads as false, a missing key as `def`.
     static bool GetBool(const std::string& key, bool def = false);
     static void SetBool(const std::string& key, bool value);

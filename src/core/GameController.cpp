@@ -6,18 +6,13 @@
 
 #include "core/Data.h"
 #include "core/EventController.h"
+#include "core/GameEvents.h"
+#include "core/GameScreens.h"
+#include "core/LevelProgress.h"
 #include "core/LevelSequence.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/tween/Tweens.h"
-#include "fridge/DrawerController.h"
-#include "fridge/FillManager.h"
 #include "platform/Services.h"
-#include "ui/GameOverPanel.h"
-#include "ui/GamePlayPanel.h"
-#include "ui/IncomeIncremental.h"
-#include "ui/LevelCompletedPanel.h"
-#include "ui/LevelSliderController.h"
-#include "ui/PanelManager.h"
 
 namespace suds {
 
@@ -34,6 +29,11 @@ void SetValue(const std::shared_ptr<FloatVariable>& v, const char* field, float 
 void ReloadActiveScene() {
     SceneManager& scenes = GetScenes();
     scenes.LoadScene(scenes.ActiveSceneName());
+}
+
+// The level after `level`; the stored level never passes the highest one it may hold.
+int NextLevel(int level) {
+    return level < Data::HighestStoredLevel ? level + 1 : level;
 }
 
 // Integer part of a float amount, kept inside the int range.
@@ -59,26 +59,26 @@ void GameController::Awake() {
 }
 
 void GameController::Subscribe() {
-    IncomeIncremental::OnIncomeIncrementalUpgraded.Add(this, &GameController::OnIncomeUpgraded);
-    DrawerController::OnNextButtonPressed.Add(this, &GameController::LoadNextLevel);
-    FillManager::NextButton.Add(this, &GameController::LoadNextLevel);
-    PanelManager::OnPanelsInitialized.Add(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.Add(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.Add(this, &GameController::RestartGame);
-    LevelCompletedPanel::OnNextLevelButtonPressed.Add(this, &GameController::LoadFillTheFridgeLevel);
+    GameEvents::IncomeIncrementalUpgraded.Add(this, &GameController::OnIncomeUpgraded);
+    GameEvents::DrawerNextButtonPressed.Add(this, &GameController::LoadNextLevel);
+    GameEvents::FillNextButton.Add(this, &GameController::LoadNextLevel);
+    GameEvents::PanelsInitialized.Add(this, &GameController::ResetCollectable);
+    GameEvents::LevelRestart.Add(this, &GameController::RestartGame);
+    GameEvents::GameOverRestartButtonPressed.Add(this, &GameController::RestartGame);
+    GameEvents::NextLevelButtonPressed.Add(this, &GameController::LoadFillTheFridgeLevel);
     subscribed_ = true;
 }
 
 void GameController::OnDestroy() {
     if (!subscribed_) return;
     subscribed_ = false;
-    IncomeIncremental::OnIncomeIncrementalUpgraded.Remove(this, &GameController::OnIncomeUpgraded);
-    DrawerController::OnNextButtonPressed.Remove(this, &GameController::LoadNextLevel);
-    FillManager::NextButton.Remove(this, &GameController::LoadNextLevel);
-    PanelManager::OnPanelsInitialized.Remove(this, &GameController::ResetCollectable);
-    GamePlayPanel::OnLevelRestart.Remove(this, &GameController::RestartGame);
-    GameOverPanel::OnRestartButtonPressed.Remove(this, &GameController::RestartGame);
-    LevelCompletedPanel::OnNextLevelButtonPressed.Remove(this, &GameController::LoadFillTheFridgeLevel);
+    GameEvents::IncomeIncrementalUpgraded.Remove(this, &GameController::OnIncomeUpgraded);
+    GameEvents::DrawerNextButtonPressed.Remove(this, &GameController::LoadNextLevel);
+    GameEvents::FillNextButton.Remove(this, &GameController::LoadNextLevel);
+    GameEvents::PanelsInitialized.Remove(this, &GameController::ResetCollectable);
+    GameEvents::LevelRestart.Remove(this, &GameController::RestartGame);
+    GameEvents::GameOverRestartButtonPressed.Remove(this, &GameController::RestartGame);
+    GameEvents::NextLevelButtonPressed.Remove(this, &GameController::LoadFillTheFridgeLevel);
 }
 
 int GameController::ReadIncome() const {
@@ -88,7 +88,8 @@ int GameController::ReadIncome() const {
         LogError("GameController: Upgrades has no income upgrade at index 2; income is 0");
         return 1;
     }
-    return GetPrefs().GetInt(Upgrades[kIncomeUpgradeIndex]->name + Data::Level, 1);
+    return Data::GetStoredInt(Upgrades[kIncomeUpgradeIndex]->name + Data::Level, 1, 1,
+                              Data::HighestStoredLevel);
 }
 
 void GameController::ApplySettings() {
@@ -105,13 +106,13 @@ void GameController::ResetCollectable() {
 }
 
 void GameController::LevelCompleted() {
-    if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
+    if (!GameScreens::IsGamePlayActive()) return;
     PrefsStore& prefs = GetPrefs();
     if (passLevel) {
         OnLevelCompleted.Raise();
-        LevelSliderController::value = 0;
-        PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
-        prefs.SetInt(Data::Level, prefs.GetInt(Data::Level, 1) + 1);
+        LevelProgress::value = 0;
+        GameScreens::ShowLevelCompleted();
+        prefs.SetInt(Data::Level, NextLevel(Data::GetLevel()));
         if (CheckVariable(sessionCurrency, "sessionCurrency"))
             prefs.SetFloat(Data::TotalCurrency,
                            prefs.GetFloat(Data::TotalCurrency, 0) + sessionCurrency->Value);
@@ -120,10 +121,10 @@ void GameController::LevelCompleted() {
                            prefs.GetFloat(Data::GemTotalCurrency, 0) + gemSessionCurrency->Value);
     } else {
         OnLevelCompletedSameScene.Raise();
-        int level = prefs.GetInt(Data::Level, 1);
+        int level = Data::GetLevel();
         EventController::SendLevelCompletedEvent(level);
-        EventController::SendLevelStartedEvent(level + 1);
-        prefs.SetInt(Data::Level, level + 1);
+        EventController::SendLevelStartedEvent(NextLevel(level));
+        prefs.SetInt(Data::Level, NextLevel(level));
     }
     prefs.Save();
 }
@@ -131,7 +132,7 @@ void GameController::LevelCompleted() {
 void GameController::LoadNextLevel() {
     SetValue(sessionCurrency, "sessionCurrency", 0);
     PrefsStore& prefs = GetPrefs();
-    EventController::SendLevelCompletedEvent(prefs.GetInt(Data::Level, 1));
+    EventController::SendLevelCompletedEvent(Data::GetLevel());
     for (int kind = 0; kind < 4; ++kind) prefs.SetInt(Data::GlassCount + std::to_string(kind), 0);
     prefs.SetInt(Data::FillTutorial, 2);
     prefs.SetInt(Data::PlateCount, 0);
@@ -140,7 +141,7 @@ void GameController::LoadNextLevel() {
         return;
     }
     int sceneCount = GetScenes().SceneCount();
-    auto choice = LevelSequence::SceneForLevel(prefs.GetInt(Data::Level, 1), sceneCount);
+    auto choice = LevelSequence::SceneForLevel(Data::GetLevel(), sceneCount);
     if (!choice) return;
     int number = choice->number;
     LogInfo(std::string(choice->wrapped ? "Check 1" : "Check 2") + ": Real Level - " +
@@ -164,9 +165,9 @@ void GameController::RestartGame() {
 
 void GameController::GameOver() {
     OnGameOver.Raise();
-    EventController::SendLevelFailedEvent(GetPrefs().GetInt(Data::Level, 1));
-    LevelSliderController::value = 0;
-    PanelManager::ShowPanel<GameOverPanel>(false, true);
+    EventController::SendLevelFailedEvent(Data::GetLevel());
+    LevelProgress::value = 0;
+    GameScreens::ShowGameOver();
 }
 
 void GameController::Collect(GameObject* collectable, float Amount, bool SaveCollectable,
@@ -181,23 +182,23 @@ void GameController::CollectMoney(GameObject* collectable, float Amount, bool Sa
 
 void GameController::CollectAny(GameObject* collectable, float Amount, bool SaveCollectable,
                                 bool destroyCollectable, bool money) {
-    GamePlayPanel* panel = PanelManager::GetPanel<GamePlayPanel>();
-    if (!panel)
+    // The gameplay panel listens from its start-up on; without one nothing is shown.
+    if (!OnStackCollectableOnUI.HasListeners())
         LogWarning("GameController: no gameplay panel in this scene; nothing is shown for the pickup");
     if (moneyCollectSelection == MoneyCollectSelection::onSceneObject) {
         float counted = Amount + static_cast<float>(income);
         Transform* from = collectable ? collectable->transform() : nullptr;
-        if (panel && from) {
+        if (from) {
             if (money) {
-                panel->SlideCollectableMoneyImageOnScreen(from, collectableMoneyImagePrefab, kCollectSeconds,
-                                                          WholePart(counted) / 2);
+                OnSlideCollectableMoneyImageOnScreen.Raise(from, collectableMoneyImagePrefab, kCollectSeconds,
+                                                           WholePart(counted) / 2);
             } else {
-                panel->SlideCollectableImageOnScreen(from, collectableImagePrefab, kCollectSeconds);
+                OnSlideCollectableImageOnScreen.Raise(from, collectableImagePrefab, kCollectSeconds);
             }
         }
         CountLater(money ? sessionCurrency : gemSessionCurrency, counted, SaveCollectable, money);
-    } else if (panel) {
-        panel->StackCollectableOnUI(collectableImagePrefab, Amount, 1, SaveCollectable);
+    } else {
+        OnStackCollectableOnUI.Raise(collectableImagePrefab, Amount, 1, SaveCollectable);
     }
     if (destroyCollectable && collectable) Destroy(collectable);
     OnCollectableCollected.Raise();

@@ -41,6 +41,11 @@ public:
     static inline Event<> OnGameOver;
     static inline Event<> OnTotalMoneyChanged;
     static inline Event<> OnCollectableCollected;
+    // What a pickup shows, heard by the gameplay panel (its methods of the same names): one gem image
+    // flying from the collected object, `amount` money images, or the amount stacked on the counter.
+    static inline Event<Transform*, Ref<GameObject>, float> OnSlideCollectableImageOnScreen;
+    static inline Event<Transform*, Ref<GameObject>, float, int> OnSlideCollectableMoneyImageOnScreen;
+    static inline Event<Ref<GameObject>, float, float, bool> OnStackCollectableOnUI;
 
     void Awake() override;
     void OnDestroy() override;

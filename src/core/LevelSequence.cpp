@@ -21,7 +21,7 @@ std::optional<LevelSequence::SceneChoice> LevelSequence::SceneForLevel(int level
 }
 
 std::optional<LevelSequence::SceneChoice> LevelSequence::SceneForStoredLevel() {
-    return SceneForLevel(GetPrefs().GetInt(Data::Level, 1), GetScenes().SceneCount());
+    return SceneForLevel(Data::GetLevel(), GetScenes().SceneCount());
 }
 
 }  // namespace suds

@@ -20,7 +20,7 @@ GameObject* LevelsController::LevelController() {
                      std::to_string(count));
             return nullptr;
         }
-        int r = (prefs.GetInt(Data::Level, 1) - 1) % n;
+        int r = (Data::GetLevel() - 1) % n;
         index = r != 0 ? r : n;
     } else if (GameObject* player = playerParent.Get()) {
         player->transform()->SetPosition(kTutorialPlayerPosition);

@@ -6,6 +6,11 @@
 
 namespace suds {
 
+uint32_t detail::NextComponentTypeId() {
+    static uint32_t next = 0;
+    return next++;
+}
+
 Component::~Component() = default;
 
 Transform* Component::transform() const {

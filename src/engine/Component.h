@@ -1,9 +1,12 @@
 // Component: the base of every behaviour attached to a GameObject, with its lifecycle hooks.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "engine/Object.h"
 
@@ -17,6 +20,29 @@ class Routine;
 class Engine;
 
 using RoutineId = uint64_t;
+
+namespace detail {
+// Dense ids of concrete component classes, handed out on first use; GetComponent tests a component's
+// class by id instead of walking the type hierarchy with dynamic_cast.
+uint32_t NextComponentTypeId();
+template <class T>
+uint32_t ComponentTypeId() {
+    static const uint32_t id = NextComponentTypeId();
+    return id;
+}
+
+// Frame hooks a class overrides; the engine calls only those (a collider or a renderer costs nothing
+// per frame). Detected at compile time: `&T::Update` names Component's own function unless some
+// class on the way down overrides it.
+enum FrameHook : uint8_t {
+    kHookUpdate = 1,
+    kHookFixedUpdate = 2,
+    kHookLateUpdate = 4,
+    kHookAll = 7,
+};
+template <class T>
+constexpr uint8_t FrameHooksOf();
+}  // namespace detail
 
 class Component : public Object {
 public:
@@ -55,6 +81,10 @@ public:
 
     // Deep copy for Instantiate; ComponentT provides it.
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // The id of this object's concrete class (see detail::ComponentTypeId); ComponentT provides it.
+    virtual uint32_t concreteTypeId() const = 0;
+    // Which of Update, FixedUpdate and LateUpdate the concrete class overrides (detail::FrameHook bits).
+    virtual uint8_t frameHooks() const { return detail::kHookAll; }
 
     // Lifecycle, called by the engine.
     virtual void Awake() {}
@@ -82,7 +112,45 @@ private:
     bool startQueued_ = false;
     bool destroyed_ = false;
     int liveIndex_ = -1;
+    int hookIndex_[3] = {-1, -1, -1};  // slots in the engine's Update, FixedUpdate, LateUpdate lists
 };
+
+namespace detail {
+// Whether `c` is a T. The answer depends only on the concrete class, so dynamic_cast runs once per
+// (T, concrete class) pair and later lookups read a table.
+template <class T>
+bool IsA(const Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        static std::vector<int8_t> known;  // 0 not seen yet, 1 a T, -1 not a T
+        const uint32_t id = c->concreteTypeId();
+        if (id >= known.size()) known.resize(id + 1, 0);
+        int8_t& k = known[id];
+        if (k == 0) k = dynamic_cast<const T*>(c) ? 1 : -1;
+        return k > 0;
+    }
+}
+// `c` as a T once IsA said yes.
+template <class T>
+T* AsA(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        return static_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);  // an interface beside Component
+    }
+}
+}  // namespace detail
+
+template <class T>
+constexpr uint8_t detail::FrameHooksOf() {
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+        hooks |= kHookFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
+    return hooks;
+}
 
 // Gives a component class its Clone: `class Knife : public ComponentT<Knife> {...}`, or with a base
 // that is itself a component: `class Runner : public ComponentT<Runner, GameController>`.
@@ -93,6 +161,8 @@ public:
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
+    uint32_t concreteTypeId() const override { return detail::ComponentTypeId<Derived>(); }
+    uint8_t frameHooks() const override { return detail::FrameHooksOf<Derived>(); }
 };
 
 }  // namespace suds

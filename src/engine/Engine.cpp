@@ -18,6 +18,12 @@ namespace suds {
 namespace {
 Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+constexpr int kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2;
+constexpr uint8_t kHookBit[3] = {detail::kHookUpdate, detail::kHookFixedUpdate, detail::kHookLateUpdate};
+
+bool IsTransform(const Component* c) {
+    return detail::IsA<Transform>(c);
+}
 }  // namespace
 
 Engine::Engine()
@@ -99,17 +105,18 @@ void Engine::Step(float dt, const PointerFrame& pointer) {
         fixedAccumulator_ -= time.fixedDeltaTime;
         time.inFixedStep = true;
         time.deltaTime = time.fixedDeltaTime;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        ForEachHooked(kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
         physics_->Step(time.fixedDeltaTime);
         time.inFixedStep = false;
         time.deltaTime = frameDelta;
     }
     RunPendingStarts();
 
-    ForEachLive([](Component* c) { c->Update(); });
+    ForEachHooked(kUpdate, [](Component* c) { c->Update(); });
     routines_->Tick(time.deltaTime, time.unscaledDeltaTime, time.frameCount);
     tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    ForEachHooked(kLateUpdate, [](Component* c) { c->LateUpdate(); });
+    CompactLive();
     audio_->Update(time.unscaledDeltaTime);
 
     FlushDestroys();
@@ -124,13 +131,27 @@ void Engine::Step(float dt, const PointerFrame& pointer) {
 }
 
 template <class F>
-void Engine::ForEachLive(F&& f) {
-    const size_t n = live_.size();
+void Engine::ForEachHooked(int hook, F&& f) {
+    auto& list = hooked_[hook].items;
+    const size_t n = list.size();  // components enabled during the pass wait for the next one
     for (size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = list[i];
         if (c && c->started_) f(c);
     }
-    CompactLive();
+    Compact(hook);
+}
+
+void Engine::Compact(int hook) {
+    HookList& l = hooked_[hook];
+    if (!l.dirty) return;
+    size_t w = 0;
+    for (size_t r = 0; r < l.items.size(); ++r) {
+        if (!l.items[r]) continue;
+        l.items[r]->hookIndex_[hook] = static_cast<int>(w);
+        l.items[w++] = l.items[r];
+    }
+    l.items.resize(w);
+    l.dirty = false;
 }
 
 void Engine::CompactLive() {
@@ -203,7 +224,7 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
 }
 
 void Engine::Attached(Component* c) {
-    if (building_ || dynamic_cast<Transform*>(c)) return;
+    if (building_ || IsTransform(c)) return;
     GameObject* obj = c->gameObject_;
     if (!obj->activeInHierarchy()) return;
     c->awoken_ = true;
@@ -214,6 +235,12 @@ void Engine::Attached(Component* c) {
 void Engine::Enable(Component* c) {
     c->liveIndex_ = static_cast<int>(live_.size());
     live_.push_back(c);
+    const uint8_t hooks = c->frameHooks();
+    for (int h = 0; h < 3; ++h) {
+        if (!(hooks & kHookBit[h])) continue;
+        c->hookIndex_[h] = static_cast<int>(hooked_[h].items.size());
+        hooked_[h].items.push_back(c);
+    }
     if (!c->started_ && !c->startQueued_) {
         c->startQueued_ = true;
         pendingStart_.emplace_back(c);
@@ -227,11 +254,17 @@ void Engine::Disable(Component* c) {
         c->liveIndex_ = -1;
         liveDirty_ = true;
     }
+    for (int h = 0; h < 3; ++h) {
+        if (c->hookIndex_[h] < 0) continue;
+        hooked_[h].items[c->hookIndex_[h]] = nullptr;
+        c->hookIndex_[h] = -1;
+        hooked_[h].dirty = true;
+    }
     c->OnDisable();
 }
 
 void Engine::SetComponentEnabled(Component* c, bool on) {
-    if (building_ || c->destroyed_ || dynamic_cast<Transform*>(c)) return;
+    if (building_ || c->destroyed_ || IsTransform(c)) return;
     if (!c->gameObject_->activeInHierarchy() || !c->awoken_) return;
     if (on && c->liveIndex_ < 0) Enable(c);
     if (!on && c->liveIndex_ >= 0) Disable(c);
@@ -249,7 +282,7 @@ void Engine::ActiveChanged(GameObject* obj, bool nowActive) {
 void Engine::Activate(GameObject* obj) {
     for (size_t i = 0; i < obj->components_.size(); ++i) {
         Component* c = obj->components_[i].get();
-        if (c->destroyed_ || dynamic_cast<Transform*>(c)) continue;
+        if (c->destroyed_ || IsTransform(c)) continue;
         if (!obj->activeInHierarchy()) return;  // a callback switched it off again
         if (!c->awoken_) {
             c->awoken_ = true;
@@ -325,7 +358,7 @@ void Engine::DestroyNow(GameObject* obj) {
             c->destroyed_ = true;
             if (c->liveIndex_ >= 0) Disable(c);
             routines_->StopAll(c);
-            if (c->awoken_ && !dynamic_cast<Transform*>(c)) c->OnDestroy();
+            if (c->awoken_ && !IsTransform(c)) c->OnDestroy();
         }
     }
     for (GameObject* g : subtree) {
@@ -346,7 +379,7 @@ void Engine::DestroyNow(GameObject* obj) {
 
 void Engine::DestroyNow(Component* c) {
     if (!c || c->destroyed_) return;
-    if (dynamic_cast<Transform*>(c)) {
+    if (IsTransform(c)) {
         LogError("A Transform can't be destroyed on its own; destroy its GameObject '" + c->name() +
                  "' instead.");
         return;

@@ -66,7 +66,20 @@ public:
     // Scene-building state: while true, new components wait for the scene's activation pass.
     bool building() const { return building_; }
 
-    // Internal hooks used by GameObject and Component.
+private:
+    // The object model's own entry points: only the classes and free functions that make, copy,
+    // activate and destroy objects reach them.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend GameObject* Instantiate(const GameObject*, Transform*);
+    friend GameObject* Instantiate(const GameObject*, const Vec3&, const Quat&, Transform*);
+    friend void Destroy(GameObject*);
+    friend void Destroy(Component*);
+    friend void Destroy(GameObject*, float);
+    friend void DestroyImmediate(GameObject*);
+    friend void DestroyImmediate(Component*);
+    friend void DontDestroyOnLoad(GameObject*);
     GameObject* NewObject(const std::string& name, Transform* parent);
     void Attached(Component* c);
     void ActiveChanged(GameObject* obj, bool nowActive);
@@ -78,10 +91,16 @@ public:
     GameObject* InstantiateCopy(const GameObject* original, Transform* parent, const Vec3* pos,
                                 const Quat* rot);
 
-private:
     void RunPendingStarts();
+    // Components that override a frame hook, in enabling order; a disabled one leaves a hole that
+    // the next pass over the list closes.
+    struct HookList {
+        std::vector<Component*> items;
+        bool dirty = false;
+    };
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachHooked(int hook, F&& f);
+    void Compact(int hook);
     void CompactLive();
     void Enable(Component* c);
     void Disable(Component* c);
@@ -103,6 +122,7 @@ private:
 
     std::vector<Component*> live_;  // enabled components on active objects, in enabling order
     bool liveDirty_ = false;
+    HookList hooked_[3];  // Update, FixedUpdate, LateUpdate
     std::vector<Ref<Component>> pendingStart_;
     struct PendingDestroy {
         RefBase target;
@@ -135,6 +155,9 @@ inline Random& GetRandom() {
 }
 inline Screen& GetScreen() {
     return Engine::Get().screen;
+}
+inline AudioSystem& GetAudio() {
+    return Engine::Get().audio();
 }
 
 }  // namespace suds

@@ -31,14 +31,20 @@ public:
     // Subscribes a member function; the handler is skipped once `obj` is destroyed.
     template <class C>
     void Add(C* obj, void (C::*method)(Args...)) {
-        auto h = MakeHandler(obj, method);
+        auto h = std::make_shared<Handler>();
+        h->key = obj;
+        if constexpr (std::is_base_of_v<Object, C>) {
+            if (obj) h->owner = static_cast<const Object*>(obj)->LifeToken();
+            h->hasOwner = obj != nullptr;
+        }
+        h->method = MethodKey(method);
         h->fn = [obj, method](Args... a) { (obj->*method)(a...); };
         handlers_.push_back(std::move(h));
     }
     template <class C>
     void Remove(C* obj, void (C::*method)(Args...)) {
-        auto probe = MakeHandler(obj, method);
-        RemoveLast([&](const Handler& h) { return h.key == probe->key && h.method == probe->method; });
+        const Key k = MethodKey(method);
+        RemoveLast([&](const Handler& h) { return h.key == obj && h.method == k; });
     }
 
     // Subscribes a callable owned by `owner` (may be null for a free handler); `tag` tells apart
@@ -48,12 +54,12 @@ public:
         h->key = owner;
         if (owner) h->owner = owner->LifeToken();
         h->hasOwner = owner != nullptr;
-        h->method = MethodKey(tag);
+        h->method = TagKey(tag);
         h->fn = std::move(fn);
         handlers_.push_back(std::move(h));
     }
     void Remove(const Object* owner, const void* tag = nullptr) {
-        auto k = MethodKey(tag);
+        const Key k = TagKey(tag);
         RemoveLast([&](const Handler& h) { return h.key == owner && h.method == k; });
     }
     // Removes every handler of `owner`.
@@ -63,46 +69,61 @@ public:
         Compact();
     }
 
+    // Calls every handler subscribed before the call began and not removed since; handlers may
+    // subscribe and unsubscribe meanwhile. Raising allocates nothing.
     void Raise(Args... args) {
-        if (handlers_.empty()) return;
-        auto snapshot = handlers_;  // handlers may subscribe or unsubscribe while we call them
-        for (auto& h : snapshot) {
+        const size_t n = handlers_.size();
+        if (n == 0) return;
+        ++raising_;
+        for (size_t i = 0; i < n && i < handlers_.size(); ++i) {
+            Handler* h = handlers_[i].get();
             if (h->removed) continue;
             if (h->hasOwner && (!h->owner || !*h->owner)) continue;
             h->fn(args...);
         }
+        --raising_;
+        Compact();
     }
     void operator()(Args... args) { Raise(args...); }
 
-    bool HasListeners() const { return !handlers_.empty(); }
-    size_t ListenerCount() const { return handlers_.size(); }
-    void Clear() override { handlers_.clear(); }
+    bool HasListeners() const { return ListenerCount() != 0; }
+    size_t ListenerCount() const {
+        size_t n = 0;
+        for (auto& h : handlers_) n += h->removed ? 0 : 1;
+        return n;
+    }
+    void Clear() override {
+        for (auto& h : handlers_) h->removed = true;
+        Compact();
+    }
 
 private:
+    // A member-function pointer (or a tag) as bytes, to find a handler again; member-function
+    // pointers are at most two pointers wide.
+    struct Key {
+        unsigned char bytes[2 * sizeof(void*) + 1] = {};
+        bool operator==(const Key& o) const { return std::memcmp(bytes, o.bytes, sizeof(bytes)) == 0; }
+    };
     struct Handler {
         const void* key = nullptr;
-        std::vector<unsigned char> method;
+        Key method;
         std::shared_ptr<Object*> owner;
         bool hasOwner = false;
         bool removed = false;
         Fn fn;
     };
 
-    template <class C, class M>
-    static std::shared_ptr<Handler> MakeHandler(C* obj, M method) {
-        auto h = std::make_shared<Handler>();
-        h->key = obj;
-        if constexpr (std::is_base_of_v<Object, C>) {
-            if (obj) h->owner = static_cast<const Object*>(obj)->LifeToken();
-            h->hasOwner = obj != nullptr;
-        }
-        h->method.resize(sizeof(M));
-        std::memcpy(h->method.data(), &method, sizeof(M));
-        return h;
+    template <class M>
+    static Key MethodKey(M method) {
+        static_assert(sizeof(M) <= 2 * sizeof(void*), "member-function pointer wider than expected");
+        Key k;
+        std::memcpy(k.bytes, &method, sizeof(M));
+        return k;
     }
-    static std::vector<unsigned char> MethodKey(const void* tag) {
-        std::vector<unsigned char> k(sizeof(tag) + 1, 0xAB);
-        std::memcpy(k.data(), &tag, sizeof(tag));
+    static Key TagKey(const void* tag) {
+        Key k;
+        std::memcpy(k.bytes, &tag, sizeof(tag));
+        k.bytes[sizeof(k.bytes) - 1] = 0xAB;  // never equal to a member-function key
         return k;
     }
     template <class Pred>
@@ -115,11 +136,14 @@ private:
         }
         Compact();
     }
+    // Drops removed handlers, but never while a Raise walks the list.
     void Compact() {
+        if (raising_ > 0) return;
         std::erase_if(handlers_, [](const std::shared_ptr<Handler>& h) { return h->removed; });
     }
 
     std::vector<std::shared_ptr<Handler>> handlers_;
+    int raising_ = 0;
 };
 
 }  // namespace suds

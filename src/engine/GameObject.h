@@ -50,16 +50,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (!c->destroyed_ && detail::IsA<T>(c.get())) return detail::AsA<T>(c.get());
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (!c->destroyed_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (!c->destroyed_ && detail::IsA<T>(c.get())) out.push_back(detail::AsA<T>(c.get()));
         return out;
     }
     template <class T>

@@ -17,6 +17,8 @@ public:
           localRotation_(o.localRotation_),
           localScale_(o.localScale_) {}
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
+    uint32_t concreteTypeId() const override { return detail::ComponentTypeId<Transform>(); }
+    uint8_t frameHooks() const override { return 0; }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }

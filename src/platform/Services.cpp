@@ -1,6 +1,8 @@
 // The installed platform services.
 #include "platform/Services.h"
 
+#include "engine/StaticReset.h"
+
 namespace suds::platform {
 
 Services::Services(ServiceSet set) : set_(std::move(set)) {
@@ -28,6 +30,11 @@ void Services::Install(ServiceSet set) {
 void Services::Reset() {
     Current().reset();
 }
+
+// A fresh engine starts from fresh recording backends, like every other piece of static state, so
+// one test's or run's recorded events never reach the next. (The desktop run installs its backends
+// after making its engine.)
+static StaticReset servicesReset{[] { Services::Reset(); }};
 
 ServicesScope::ServicesScope(ServiceSet set) : previous_(std::move(Services::Current())) {
     Services::Install(std::move(set));

@@ -24,7 +24,8 @@ public:
     // in tests without set-up.
     static Services& Get();
     static void Install(ServiceSet set);
-    // Drops whatever is installed; the next Get starts again from fresh recording backends.
+    // Drops whatever is installed; the next Get starts again from fresh recording backends. Every new
+    // Engine does this too.
     static void Reset();
 
     Analytics& analytics() const { return *set_.analytics; }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -57,12 +58,19 @@ std::string ErrorText(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";
 }
 
-bool Exec(sqlite3* db, const char* sql) {
+// Runs `sql`; the reason when it failed, empty when it did not.
+std::string Run(sqlite3* db, const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return true;
-    LogError(std::string("Preferences: \"") + sql + "\" failed: " + (err ? err : ErrorText(db)));
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) == SQLITE_OK) return "";
+    std::string why = std::string("\"") + sql + "\" failed: " + (err ? err : ErrorText(db));
     sqlite3_free(err);
-    return false;
+    return why;
+}
+
+bool Exec(sqlite3* db, const char* sql) {
+    std::string why = Run(db, sql);
+    if (!why.empty()) LogError("Preferences: " + why);
+    return why.empty();
 }
 
 enum class Verdict { Ours, Empty, Damaged, Foreign, Unusable };
@@ -106,6 +114,18 @@ bool HasOurColumns(sqlite3* db) {
     return names == "key,type,value,";
 }
 
+// Nothing when every page checks out, else why not.
+std::optional<Inspection> CheckIntegrity(sqlite3* db) {
+    Statement check(db, "PRAGMA integrity_check");
+    if (!check.ok()) return FailedQuery(db, check.rc());
+    int rc = check.Step();
+    if (rc != SQLITE_ROW) return FailedQuery(db, rc);
+    const unsigned char* first = sqlite3_column_text(check.get(), 0);
+    std::string result = first ? reinterpret_cast<const char*>(first) : "";
+    if (result != "ok") return Inspection{Verdict::Damaged, "integrity check: " + result};
+    return std::nullopt;
+}
+
 // Tells an intact store of ours from an empty, damaged or foreign file, and from one we cannot
 // read right now (locked, no permission), which must be left alone.
 Inspection Inspect(sqlite3* db) {
@@ -114,18 +134,16 @@ Inspection Inspect(sqlite3* db) {
     if (!QueryInt(db, "PRAGMA application_id", appId, rc)) return FailedQuery(db, rc);
     if (!QueryInt(db, "PRAGMA user_version", version, rc)) return FailedQuery(db, rc);
     if (!QueryInt(db, "SELECT count(*) FROM sqlite_master", tables, rc)) return FailedQuery(db, rc);
-    if (appId == 0 && version == 0 && tables == 0) return {Verdict::Empty, ""};
+    if (appId == 0 && version == 0 && tables == 0) {
+        // A header that looks fresh can still sit on damaged pages, which the first save would
+        // either fail on or write into.
+        if (auto damaged = CheckIntegrity(db)) return *damaged;
+        return {Verdict::Empty, ""};
+    }
     if (appId != kApplicationId) return {Verdict::Foreign, "not a preferences file of this game"};
     if (version != kSchemaVersion) return {Verdict::Foreign, "unknown version " + std::to_string(version)};
     if (!HasOurColumns(db)) return {Verdict::Foreign, "no preferences table"};
-
-    Statement check(db, "PRAGMA integrity_check");
-    if (!check.ok()) return FailedQuery(db, check.rc());
-    rc = check.Step();
-    if (rc != SQLITE_ROW) return FailedQuery(db, rc);
-    const unsigned char* first = sqlite3_column_text(check.get(), 0);
-    std::string result = first ? reinterpret_cast<const char*>(first) : "";
-    if (result != "ok") return {Verdict::Damaged, "integrity check: " + result};
+    if (auto damaged = CheckIntegrity(db)) return *damaged;
     return {Verdict::Ours, ""};
 }
 
@@ -190,11 +208,12 @@ std::optional<fs::path> SetAside(const fs::path& path) {
     return std::nullopt;
 }
 
-sqlite3* OpenConnection(const fs::path& path, int flags) {
+// Null, with `why` set, when the file cannot be opened.
+sqlite3* OpenConnection(const std::string& name, int flags, std::string& why) {
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        LogError("Preferences: cannot open " + path.string() + ": " + ErrorText(db));
+        why = ErrorText(db);
         sqlite3_close(db);
         return nullptr;
     }
@@ -204,18 +223,59 @@ sqlite3* OpenConnection(const fs::path& path, int flags) {
     return db;
 }
 
-bool Configure(sqlite3* db) {
+sqlite3* OpenConnection(const fs::path& path, int flags) {
+    std::string why;
+    sqlite3* db = OpenConnection(path.string(), flags, why);
+    if (!db) LogError("Preferences: cannot open " + path.string() + ": " + why);
+    return db;
+}
+
+// `path` as an SQLite file URI: letters, digits and "/-._~" as they are, every other byte escaped.
+std::string FileUri(const fs::path& path) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string uri = "file://";
+    for (unsigned char c : fs::absolute(path).string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// A connection that only reads. Where the folder may not be written and no journal is waiting to
+// be read, the file is opened as immutable: a store in WAL mode would otherwise need its -shm
+// and -wal companions, and creating them is a write.
+sqlite3* OpenReader(const fs::path& path, bool mayWrite) {
+    std::error_code ec;
+    if (mayWrite || fs::exists(path.string() + "-wal", ec)) return OpenConnection(path, SQLITE_OPEN_READONLY);
+    std::string why;
+    sqlite3* db = OpenConnection(FileUri(path) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, why);
+    if (!db) LogError("Preferences: cannot open " + path.string() + ": " + why);
+    return db;
+}
+
+// Why this run cannot write the store at `path` (or create it), per access(2); empty when it can.
+std::string WhyNotWritable(const fs::path& path, bool exists) {
+    fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (access(folder.c_str(), W_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written: " + std::strerror(errno);
+    if (exists && access(path.c_str(), W_OK) != 0)
+        return std::string("the file cannot be written: ") + std::strerror(errno);
+    return "";
+}
+
+// The reason when the connection cannot be set up for saving, empty when it is.
+std::string Configure(sqlite3* db) {
     Statement wal(db, "PRAGMA journal_mode=WAL");
-    if (!wal.ok() || wal.Step() != SQLITE_ROW) {
-        LogError("Preferences: cannot switch to WAL mode: " + ErrorText(db));
-        return false;
-    }
+    if (!wal.ok() || wal.Step() != SQLITE_ROW) return "cannot switch to WAL mode: " + ErrorText(db);
     const unsigned char* mode = sqlite3_column_text(wal.get(), 0);
-    if (!mode || std::string(reinterpret_cast<const char*>(mode)) != "wal") {
-        LogError("Preferences: the file system does not allow WAL mode");
-        return false;
-    }
-    return Exec(db, "PRAGMA synchronous=FULL");
+    if (!mode || std::string(reinterpret_cast<const char*>(mode)) != "wal")
+        return "the file system does not allow WAL mode";
+    return Run(db, "PRAGMA synchronous=FULL");
 }
 
 bool CreateSchema(sqlite3* db) {
@@ -303,62 +363,155 @@ fs::path DefaultPrefsPath() {
     return PrefsPathFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
-std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path) {
+std::unique_ptr<SqlitePrefs> SqlitePrefs::Open(const fs::path& path, const OpenOptions& options) {
     std::unique_ptr<SqlitePrefs> prefs(new SqlitePrefs(path));
-    if (!prefs->OpenFile()) {
+    if (!prefs->OpenFile(options.readOnly)) {
         sqlite3_close(prefs->db_);
         prefs->db_ = nullptr;
+        prefs->readOnly_ = false;
         prefs->values_.clear();
         LogError("Preferences: keeping them in memory only; nothing will be saved this run");
     }
     return prefs;
 }
 
+std::string SqlitePrefs::ForeignReason(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return "";
+    if (!fs::is_regular_file(path, ec)) return "it is not a regular file";
+    if (fs::file_size(path, ec) == 0) return "";
+    std::string header(100, '\0');
+    {
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return "";  // unreadable: opening it will say why
+        header.resize(std::fread(header.data(), 1, header.size(), f));
+        std::fclose(f);
+    }
+    static const std::string kMagic("SQLite format 3\0", 16);
+    if (header.compare(0, kMagic.size(), kMagic) != 0) return "it is not an SQLite database";
+    // Read through SQLite rather than from the header bytes: a store whose last saves still sit in
+    // its journal has its marker there.
+    sqlite3* db = OpenReader(path, false);
+    if (!db) return "";
+    long long appId = 0, tables = 0;
+    int rc = SQLITE_OK;
+    const bool read = QueryInt(db, "PRAGMA application_id", appId, rc) &&
+                      QueryInt(db, "SELECT count(*) FROM sqlite_master", tables, rc);
+    sqlite3_close(db);
+    // Unreadable is damaged (or busy), which opening deals with; a store is marked as its table is made.
+    if (!read || appId == kApplicationId) return "";
+    if (appId != 0)
+        return "it is the database of another program (application id " + std::to_string(appId) + ")";
+    if (tables > 0) return "it is the database of another program (it holds tables of its own)";
+    return "";
+}
+
 SqlitePrefs::~SqlitePrefs() {
     sqlite3_close(db_);
 }
 
-bool SqlitePrefs::OpenFile() {
+bool SqlitePrefs::OpenFile(bool forceReadOnly) {
     if (path_.empty()) {
         LogError("Preferences: no path for the preferences file");
         return false;
     }
     std::error_code ec;
-    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+    if (!forceReadOnly && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
     if (ec) {
         LogError("Preferences: cannot create " + path_.parent_path().string() + ": " + ec.message());
         return false;
     }
-    Verdict verdict = Verdict::Empty;
-    if (fs::exists(path_, ec)) {
-        // Looked at read-only first: a connection that may write could clobber the journal of a
-        // damaged file before it is set aside.
-        sqlite3* probe = OpenConnection(path_, SQLITE_OPEN_READONLY);
-        if (!probe) return false;
-        Inspection found = Inspect(probe);
+    const bool exists = fs::exists(path_, ec);
+    const std::string notWritable = forceReadOnly ? "opened read-only" : WhyNotWritable(path_, exists);
+    if (!exists && !notWritable.empty()) {
+        LogError("Preferences: cannot create " + path_.string() + ": " + notWritable);
+        return false;
+    }
+    const Companions before{fs::exists(WithSuffix(path_, "-wal"), ec),
+                            fs::exists(WithSuffix(path_, "-shm"), ec)};
+    bool ours = false;
+    if (exists) {
+        if (std::optional<bool> settled = OpenExisting(notWritable, before, ours)) return *settled;
+    }
+    return OpenForSaving(ours, before);
+}
+
+std::optional<bool> SqlitePrefs::OpenExisting(const std::string& notWritable, const Companions& before,
+                                              bool& ours) {
+    // Looked at read-only first: a connection that may write could clobber the journal of a
+    // damaged file before it is set aside.
+    sqlite3* probe = OpenReader(path_, notWritable.empty());
+    if (!probe) return false;
+    Inspection found = Inspect(probe);
+    const Verdict verdict = found.verdict;
+    ours = verdict == Verdict::Ours;
+    if (ours && !notWritable.empty()) {
+        bool loaded = LoadReadOnly(probe, notWritable);
         sqlite3_close(probe);
-        verdict = found.verdict;
-        if (verdict == Verdict::Unusable) {
-            LogError("Preferences: cannot read " + path_.string() + ": " + found.why);
+        return loaded;
+    }
+    sqlite3_close(probe);
+    if (verdict == Verdict::Unusable) {
+        if (notWritable.empty()) return ReadInstead(found.why, before);
+        LogError("Preferences: cannot read " + path_.string() + ": " + found.why);
+        return false;
+    }
+    if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
+        if (!notWritable.empty()) {
+            LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
+                     ") and cannot be moved aside: " + notWritable);
             return false;
         }
-        if (verdict == Verdict::Damaged || verdict == Verdict::Foreign) {
-            setAside_ = SetAside(path_);
-            if (!setAside_) return false;
-            LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
-                     "); moved it to " + setAside_->string() + " and started from a fresh store");
-            verdict = Verdict::Empty;
-        }
+        setAside_ = SetAside(path_);
+        if (!setAside_) return false;
+        LogError("Preferences: " + path_.string() + " is " + VerdictName(verdict) + " (" + found.why +
+                 "); moved it to " + setAside_->string() + " and started from a fresh store");
     }
-    db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (!db_) return false;
-    if (verdict == Verdict::Empty && Inspect(db_).verdict != Verdict::Empty) {
+    return std::nullopt;
+}
+
+bool SqlitePrefs::OpenForSaving(bool existingStore, const Companions& before) {
+    std::string why;
+    db_ = OpenConnection(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, why);
+    if (db_) why = Configure(db_);
+    if (!why.empty() && existingStore) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        return ReadInstead(why, before);
+    }
+    if (!why.empty()) {
+        LogError("Preferences: cannot use " + path_.string() + ": " + why);
+        return false;
+    }
+    if (existingStore) return LoadRows(db_, values_);
+    if (Inspect(db_).verdict != Verdict::Empty) {
         LogError("Preferences: the fresh store at " + path_.string() + " is not empty");
         return false;
     }
-    if (!Configure(db_)) return false;
-    if (verdict == Verdict::Empty) return CreateSchema(db_);
-    return LoadRows(db_, values_);
+    return CreateSchema(db_);
+}
+
+// A store that turned out unwritable after all (a full disk, a read-only mount) is read without a
+// journal and played with; companion files the attempt made are removed.
+bool SqlitePrefs::ReadInstead(const std::string& why, const Companions& before) {
+    std::error_code ec;
+    if (!before.wal) fs::remove(WithSuffix(path_, "-wal"), ec);
+    if (!before.shm) fs::remove(WithSuffix(path_, "-shm"), ec);
+    sqlite3* reader = OpenReader(path_, false);
+    if (!reader) return false;
+    Inspection found = Inspect(reader);
+    bool loaded = found.verdict == Verdict::Ours && LoadReadOnly(reader, why);
+    sqlite3_close(reader);
+    if (found.verdict != Verdict::Ours) LogError("Preferences: cannot read " + path_.string() + ": " + why);
+    return loaded;
+}
+
+bool SqlitePrefs::LoadReadOnly(sqlite3* reader, const std::string& why) {
+    if (!LoadRows(reader, values_)) return false;
+    readOnly_ = true;
+    LogError("Preferences: " + path_.string() + " cannot be written (" + why +
+             "): playing with the progress it holds, but nothing will be saved this run");
+    return true;
 }
 
 int SqlitePrefs::GetInt(const std::string& key, int def) const {
@@ -398,15 +551,13 @@ void SqlitePrefs::DeleteAll() {
 }
 
 bool SqlitePrefs::Save() {
-    if (!db_) {
-        LogError("Preferences: not saved, no preferences file is in use");
-        return false;
-    }
+    // Opening has said once that nothing is saved this run.
+    if (!db_) return false;
     if (changed_.empty() && !clearAll_) return true;
-    if (!WriteChanges()) {
-        if (!sqlite3_get_autocommit(db_)) Exec(db_, "ROLLBACK");
+    if (std::string why = WriteChanges(); !why.empty()) {
+        if (!sqlite3_get_autocommit(db_)) Run(db_, "ROLLBACK");
         // The changes stay pending, so the next save tries them again.
-        LogError("Preferences: saving " + path_.string() + " failed: " + ErrorText(db_));
+        LogError("Preferences: saving " + path_.string() + " failed: " + why);
         return false;
     }
     changed_.clear();
@@ -414,23 +565,25 @@ bool SqlitePrefs::Save() {
     return true;
 }
 
-bool SqlitePrefs::WriteChanges() {
-    if (!Exec(db_, "BEGIN IMMEDIATE")) return false;
-    if (clearAll_ && !Exec(db_, "DELETE FROM prefs")) return false;
+std::string SqlitePrefs::WriteChanges() {
+    if (std::string why = Run(db_, "BEGIN IMMEDIATE"); !why.empty()) return why;
+    if (clearAll_)
+        if (std::string why = Run(db_, "DELETE FROM prefs"); !why.empty()) return why;
     Statement upsert(db_,
                      "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
                      "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value");
     Statement remove(db_, "DELETE FROM prefs WHERE key = ?1");
-    if (!upsert.ok() || !remove.ok()) return false;
+    if (!upsert.ok() || !remove.ok()) return ErrorText(db_);
     for (const std::string& key : changed_) {
         auto it = values_.find(key);
         Statement& s = it != values_.end() ? upsert : remove;
         s.Rewind();
-        if (!BindKey(s.get(), key)) return false;
-        if (it != values_.end() && !BindValue(s.get(), it->second)) return false;
-        if (s.Step() != SQLITE_DONE) return false;
+        if (!BindKey(s.get(), key)) return "cannot store the key \"" + key + "\": " + ErrorText(db_);
+        if (it != values_.end() && !BindValue(s.get(), it->second))
+            return "cannot store the value of \"" + key + "\": " + ErrorText(db_);
+        if (s.Step() != SQLITE_DONE) return "writing \"" + key + "\": " + ErrorText(db_);
     }
-    return Exec(db_, "COMMIT");
+    return Run(db_, "COMMIT");
 }
 
 }  // namespace suds::platform

@@ -50,8 +50,7 @@ void GameOverPanel::SetCollectableText() {
 
 void GameOverPanel::AdjustLevelText() {
     if (level) level->SetActive(activateShowLevelText);
-    if (activateShowLevelText && levelText)
-        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+    if (activateShowLevelText && levelText) levelText->text = "Level " + std::to_string(Data::GetLevel());
 }
 
 }  // namespace suds

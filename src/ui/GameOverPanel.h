@@ -1,6 +1,7 @@
 // GameOverPanel: the panel of a lost level, with its restart button.
 #pragma once
 
+#include "core/GameEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/Panel.h"
@@ -20,7 +21,7 @@ public:
 
     static inline Event<> onGameOverPanelShown;
     static inline Event<> onGameOverPanelHide;
-    static inline Event<> OnRestartButtonPressed;
+    static inline Event<>& OnRestartButtonPressed = GameEvents::GameOverRestartButtonPressed;
     static inline Event<> onSettingsButtonPressed;
 
     void Initialize() override;

@@ -7,6 +7,7 @@
 
 #include "core/Data.h"
 #include "core/GameController.h"
+#include "core/GameEvents.h"
 #include "core/NumberText.h"
 #include "core/RemoteVariables.h"
 #include "core/WombixExtensions.h"
@@ -59,46 +60,21 @@ std::optional<Vec3> ScreenPointOf(Vec3 world) {
 }
 }  // namespace
 
-GamePlayPanel::GamePlayPanel(const GamePlayPanel& o) : ComponentT<GamePlayPanel, Panel>(o) {
-    retryButton = o.retryButton;
-    pauseButton = o.pauseButton;
-    doneButton = o.doneButton;
-    nextButton = o.nextButton;
-    undoButton = o.undoButton;
-    levelSlider = o.levelSlider;
-    levelTextObject = o.levelTextObject;
-    levelText = o.levelText;
-    collectable = o.collectable;
-    gemCollectable = o.gemCollectable;
-    slidePoint = o.slidePoint;
-    gemSlidePoint = o.gemSlidePoint;
-    economyButton = o.economyButton;
-    collectableText = o.collectableText;
-    gemCollectableText = o.gemCollectableText;
-    idleJoystick = o.idleJoystick;
-    sessionCurrency = o.sessionCurrency;
-    gemSessionCurrency = o.gemSessionCurrency;
-    collectableCounter = o.collectableCounter;
-    collectableCounterText = o.collectableCounterText;
-    collectableCounterImage = o.collectableCounterImage;
-    openLevelSlider = o.openLevelSlider;
-    openLevelText = o.openLevelText;
-    showRetryButton = o.showRetryButton;
-    showPauseButton = o.showPauseButton;
-    activateCollectable = o.activateCollectable;
-}
-
 void GamePlayPanel::Initialize() {
     if (initialized_) return;
     initialized_ = true;
-    // The idle mode's joystick signal is wired once that mode's player exists in this code base.
+    GameEvents::IdlePlayerActive.Add(this, &GamePlayPanel::ActivateIdleJoystick);
     GameController::OnTotalMoneyChanged.Add(this, &GamePlayPanel::SetCollectableText);
+    GameController::OnSlideCollectableImageOnScreen.Add(this, &GamePlayPanel::SlideCollectableImageOnScreen);
+    GameController::OnSlideCollectableMoneyImageOnScreen.Add(
+        this, &GamePlayPanel::SlideCollectableMoneyImageOnScreen);
+    GameController::OnStackCollectableOnUI.Add(this, &GamePlayPanel::StackCollectableOnUI);
     if (doneButton) doneButton->onClick.AddListener(this, &GamePlayPanel::DoneButtonClicked);
     if (retryButton) retryButton->onClick.AddListener(this, &GamePlayPanel::RetryButtonClicked);
     if (pauseButton) pauseButton->onClick.AddListener(this, &GamePlayPanel::PauseButtonClicked);
     if (undoButton) undoButton->onClick.AddListener(this, &GamePlayPanel::UndoButtonClicked);
     if (nextButton) nextButton->onClick.AddListener(this, &GamePlayPanel::NextButtonClicked);
-    if (collectableCounterText) counterRestScale_ = collectableCounterText->transform()->localScale();
+    if (collectableCounterText) *counterRestScale_ = collectableCounterText->transform()->localScale();
     if (!sessionCurrency) LogWarning("GamePlayPanel: sessionCurrency is not set; the counters read it as 0");
     if (!gemSessionCurrency)
         LogWarning("GamePlayPanel: gemSessionCurrency is not set; the counters read it as 0");
@@ -106,7 +82,13 @@ void GamePlayPanel::Initialize() {
 
 void GamePlayPanel::OnDestroy() {
     if (!initialized_) return;
+    GameEvents::IdlePlayerActive.Remove(this, &GamePlayPanel::ActivateIdleJoystick);
     GameController::OnTotalMoneyChanged.Remove(this, &GamePlayPanel::SetCollectableText);
+    GameController::OnSlideCollectableImageOnScreen.Remove(this,
+                                                           &GamePlayPanel::SlideCollectableImageOnScreen);
+    GameController::OnSlideCollectableMoneyImageOnScreen.Remove(
+        this, &GamePlayPanel::SlideCollectableMoneyImageOnScreen);
+    GameController::OnStackCollectableOnUI.Remove(this, &GamePlayPanel::StackCollectableOnUI);
 }
 
 void GamePlayPanel::OnEnable() {
@@ -149,8 +131,7 @@ void GamePlayPanel::AdjustLevelSlider() {
 
 void GamePlayPanel::AdjustLevelText() {
     SetActive(levelTextObject, openLevelText);
-    if (openLevelText && levelText)
-        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+    if (openLevelText && levelText) levelText->text = "Level " + std::to_string(Data::GetLevel());
 }
 
 void GamePlayPanel::SetCollectableText() {
@@ -279,9 +260,9 @@ void GamePlayPanel::StackCollectableOnUI(Ref<GameObject> collectableImagePrefab,
     collectableCounterText->text = "+" + NumberText::Format(collected);
     // A punch that starts inside another one would take the swollen scale as its rest; the later
     // punch's completion replaces the pending routine anyway, so the earlier one can go.
-    counterPunch_.Kill();
+    counterPunch_->Kill();
     Transform* counter = collectableCounterText->transform();
-    counter->SetLocalScale(counterRestScale_);
+    counter->SetLocalScale(counterRestScale_->value_or(Vec3(1, 1, 1)));
     Ref<GamePlayPanel> self(this);
     counterPunch_ =
         Tweens::PunchScale(counter, Vec3(0.1f), 0.2f, 10, 1)
@@ -292,8 +273,8 @@ void GamePlayPanel::StackCollectableOnUI(Ref<GameObject> collectableImagePrefab,
 }
 
 void GamePlayPanel::StartStackRoutine(Ref<GameObject> prefab, float collected, float time, bool save) {
-    if (collectedCounterCoroutine) {
-        StopRoutine(collectedCounterCoroutine);
+    if (*collectedCounterCoroutine) {
+        StopRoutine(*collectedCounterCoroutine);
         collectedCounterCoroutine = 0;
     }
     collectedCounterCoroutine = StartRoutine(StackCollectableOnUICouroutine(prefab, collected, time, save));

@@ -2,14 +2,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "core/FloatVariable.h"
+#include "core/GameEvents.h"
 #include "engine/Routine.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/util/RunState.h"
 #include "ui/Panel.h"
 
 namespace suds {
@@ -35,9 +38,9 @@ public:
     std::shared_ptr<FloatVariable> sessionCurrency;
     std::shared_ptr<FloatVariable> gemSessionCurrency;
     Ref<GameObject> collectableCounter;
-    Ref<TextLabel> collectableCounterText;  // always "+" and a number
-    Ref<Image> collectableCounterImage;     // stacked images start here
-    RoutineId collectedCounterCoroutine = 0;
+    Ref<TextLabel> collectableCounterText;          // always "+" and a number
+    Ref<Image> collectableCounterImage;             // stacked images start here
+    RunState<RoutineId> collectedCounterCoroutine;  // the pending stacked routine, or 0
     bool openLevelSlider = false;
     bool openLevelText = false;
     bool showRetryButton = false;
@@ -47,17 +50,13 @@ public:
     static inline Event<> OnGamePlayPanelShown;
     static inline Event<> OnGamePlayPanelHide;
     // The retry button was pressed.
-    static inline Event<> OnLevelRestart;
+    static inline Event<>& OnLevelRestart = GameEvents::LevelRestart;
     static inline Event<> OnPauseButtonPressed;
     static inline Event<> OnDoneButtonPressed;
     static inline Event<> OnUndoButtonPressed;
     static inline Event<> OnNextButtonPressed;
     // Wired by the scene; the panel never raises it.
     static inline Event<> OnEconomyButtonPressed;
-
-    GamePlayPanel() = default;
-    // A copy is not initialized and has no pending routine of its own.
-    GamePlayPanel(const GamePlayPanel& o);
 
     void Initialize() override;
     void Show() override;
@@ -103,9 +102,10 @@ private:
     GameObject* SpawnImage(const Ref<GameObject>& prefab, Vec3 screenPoint);
     float CounterValue() const;
 
-    bool initialized_ = false;
-    Tween counterPunch_;
-    Vec3 counterRestScale_{1, 1, 1};
+    // Gathered while running; a copy of the panel starts uninitialized with none of them.
+    RunState<bool> initialized_;
+    RunState<Tween> counterPunch_;
+    RunState<std::optional<Vec3>> counterRestScale_;  // the counter text's scale, taken at start-up
 };
 
 }  // namespace suds

@@ -63,7 +63,7 @@ void LevelCompletedPanel::FillProgressSlider(float perLevel) {
         return;
     }
     PrefsStore& prefs = GetPrefs();
-    int level = prefs.GetInt(Data::Level, 1);
+    int level = Data::GetLevel();
     int character = prefs.GetInt(Data::CurrentCharacter, 0);
     float remainder = std::fmod(static_cast<float>(level), perLevel);
     if (character >= static_cast<int>(progressSliderImages.size())) {
@@ -124,8 +124,7 @@ void LevelCompletedPanel::AdjustCollectable() {
 
 void LevelCompletedPanel::AdjustLevelText() {
     if (level) level->SetActive(activateShowLevelText);
-    if (activateShowLevelText && levelText)
-        levelText->text = "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1));
+    if (activateShowLevelText && levelText) levelText->text = "Level " + std::to_string(Data::GetLevel());
 }
 
 void LevelCompletedPanel::AdjustSettingButton() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Routine.h"
+#include "core/GameEvents.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/Panel.h"
@@ -30,7 +31,7 @@ public:
 
     static inline Event<> OnLevelCompletedPanelShown;
     static inline Event<> OnLevelCompletedPanelHide;
-    static inline Event<> OnNextLevelButtonPressed;
+    static inline Event<>& OnNextLevelButtonPressed = GameEvents::NextLevelButtonPressed;
     static inline Event<> OnSettingsButtonPressed;
 
     void Initialize() override;

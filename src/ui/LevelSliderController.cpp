@@ -23,7 +23,7 @@ void LevelSliderController::Awake() {
 }
 
 void LevelSliderController::OnEnable() {
-    int level = GetPrefs().GetInt(Data::Level, 1);
+    int level = Data::GetLevel();
     SetLabel(currentLevelText, level);
     SetLabel(nextLevelText, level + 1);
 }

@@ -1,7 +1,7 @@
 // LevelSliderController: the level progress bar; its static values are what the rest of the game sets.
 #pragma once
 
-#include "engine/StaticReset.h"
+#include "core/LevelProgress.h"
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 
@@ -13,9 +13,9 @@ public:
     Ref<GameObject> nextLevelText;     // carries a text label: the next level
     Ref<Image> slideFiller;            // taken from the first child when created
 
-    static inline float maxValue = 0;
-    static inline float value = 0;
-    static inline StaticReset resetValues{[] { maxValue = value = 0; }};
+    // The values themselves live in core, where the game controller clears them.
+    static inline float& maxValue = LevelProgress::maxValue;
+    static inline float& value = LevelProgress::value;
 
     void Awake() override;
     void OnEnable() override;

@@ -2,7 +2,10 @@
 #include "ui/PanelManager.h"
 
 #include "core/Data.h"
+#include "core/GameScreens.h"
+#include "ui/GameOverPanel.h"
 #include "ui/GamePlayPanel.h"
+#include "ui/LevelCompletedPanel.h"
 #include "ui/PausePanel.h"
 
 namespace suds {
@@ -24,6 +27,13 @@ void PanelManager::ShowLastPanelOnHistory() {
     Ref<Panel> top = self->_history.back();
     self->_history.pop_back();
     ShowPanel(top.Get(), false, true);
+}
+
+void PanelManager::Awake() {
+    if (!RegisterSingleton()) return;
+    GameScreens::isGamePlayActive = [] { return IsPanelActive<GamePlayPanel>(); };
+    GameScreens::showLevelCompleted = [] { ShowPanel<LevelCompletedPanel>(false, true); };
+    GameScreens::showGameOver = [] { ShowPanel<GameOverPanel>(false, true); };
 }
 
 void PanelManager::Start() {

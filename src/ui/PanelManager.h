@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/Singleton.h"
 #include "ui/Panel.h"
 
@@ -16,7 +17,7 @@ public:
     std::vector<Ref<Panel>> _history;  // most recent on top (back)
 
     // Raised once at the end of start-up, after every panel is initialized and hidden.
-    static inline Event<> OnPanelsInitialized;
+    static inline Event<>& OnPanelsInitialized = GameEvents::PanelsInitialized;
 
     // Makes `panel` current; the flags act on the panel that was current, when there is one.
     static void ShowPanel(Panel* panel, bool pushToStack, bool closeCurrentPanel);
@@ -31,6 +32,8 @@ public:
     static bool IsPanelActive();
     static void ShowLastPanelOnHistory();
 
+    // Also takes the game controller's panel switches (GameScreens).
+    void Awake() override;
     void Start() override;
     // Going to the background during play pauses the game (see the .cpp for the exceptions).
     void OnApplicationPause(bool paused) override;

@@ -63,7 +63,7 @@ void StartPanel::Hide() {
 void StartPanel::StartGameButtonClicked() {
     PanelManager::ShowPanel<GamePlayPanel>(false, true);
     // Read at the moment of the touch: the level the player is about to play.
-    EventController::SendLevelStartedEvent(GetPrefs().GetInt(Data::Level, 1));
+    EventController::SendLevelStartedEvent(Data::GetLevel());
     OnLevelStarted.Raise();
 }
 
@@ -99,8 +99,7 @@ void StartPanel::AdjustSettingButton() {
 
 void StartPanel::AdjustLevelText() {
     SetActive(level, activateShowLevelText);
-    if (activateShowLevelText)
-        SetText(levelText, "Level " + std::to_string(GetPrefs().GetInt(Data::Level, 1)));
+    if (activateShowLevelText) SetText(levelText, "Level " + std::to_string(Data::GetLevel()));
 }
 
 void StartPanel::AdjustDeveloperPage() {

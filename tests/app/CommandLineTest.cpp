@@ -2,6 +2,12 @@
 #include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/SqlitePrefs.h"
+#include "platform/TempDir.h"
 
 namespace suds::app {
 namespace {
@@ -106,6 +112,52 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--screenshot", "a.png"}, "suds: --screenshot needs --frames N (the frame to capture)"},
         BadCase{{"--headless", "--frames", "2", "--screenshot", "a.png"},
                 "suds: --screenshot cannot be used with --headless: it needs the window"}));
+
+// Files named on the command line are checked against the disk before the run touches any.
+TEST(CommandLine, NamedFilesThatWouldBeOverwrittenAreRefusedUntouched) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    test::WriteFile(dir / "run.rec", "suds-replay 1 seed=7 scene=Boot size=540x960\n");
+    test::WriteFile(dir / "notes.txt", "not a store");
+    fs::create_directory(dir / "sub");
+    fs::create_symlink(dir / "run.rec", dir / "link.rec");
+    platform::SqlitePrefs::Open(dir / "prefs.db")->Save();  // a store of ours, reused each run
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {{"--prefs", d + "/prefs.db", "--record", d + "/new.rec", "--log", d + "/run.log"}, ""},
+        {{"--prefs", d + "/fresh.db"}, ""},
+        {{"--record", d + "/x", "--prefs", d + "/x"},
+         "suds: --prefs and --record name the same file '" + d + "/x'"},
+        {{"--record", d + "/x", "--log", d + "/sub/../x"},
+         "suds: --log and --record name the same file '" + d + "/x'"},
+        {{"--headless", "--replay", d + "/run.rec", "--log", d + "/link.rec"},
+         "suds: --log and --replay name the same file '" + d + "/run.rec'"},
+        {{"--prefs", d + "/run.rec"},
+         "suds: --prefs '" + d +
+             "/run.rec' is not a preferences file (it is not an SQLite database); "
+             "refusing to replace it"},
+        {{"--prefs", d + "/notes.txt"},
+         "suds: --prefs '" + d +
+             "/notes.txt' is not a preferences file (it is not an SQLite database); "
+             "refusing to replace it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        const CommandLineResult parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(CheckNamedFiles(parsed.options), c.error);
+    }
+    // Nothing was created, moved or changed by checking.
+    EXPECT_EQ(test::ReadFile(dir / "run.rec"), "suds-replay 1 seed=7 scene=Boot size=540x960\n");
+    EXPECT_EQ(test::ReadFile(dir / "notes.txt"), "not a store");
+    EXPECT_FALSE(fs::exists(dir / "x"));
+    EXPECT_FALSE(fs::exists(dir / "fresh.db"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
+}
 
 }  // namespace
 }  // namespace suds::app

@@ -117,6 +117,81 @@ TEST_F(VariablesLoaderTest, ARefusedFileIsLoggedAndTheBuiltInDefaultsAreUsed) {
     EXPECT_FALSE(missing.upgrades.empty());
 }
 
+TEST_F(VariablesLoaderTest, WholeNumbersOutsideTheIntRangeAreRefusedWhateverTheirSize) {
+    struct Case {
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"2147483647", true},
+        {"-2147483648", true},
+        {"-1", true},
+        {"2147483648", false},
+        {"-2147483649", false},
+        {"9223372036854775807", false},
+        {"9223372036854775808", false},
+        {"18446744073709551615", false},  // would wrap to -1, "no limit"
+        {"18446744073709551616", false},  // beyond 64 bits: no longer a whole number to the parser
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string upgrade =
+            std::string(R"({"UpgradeVariable": [{"UpgradeName": "A", "UpgradeMaxLevel": )") + c.value +
+            R"(, "InitialPrice": 1, "InitialValue": 1, "valueIncreasePerLevel": 1,
+            "upgradePrices": [], "increasePerLevel": 1, "increaseOfIncrease": 1}]})";
+        const std::string plain =
+            std::string(R"({"IntListVariable": {"ids": {"Value": [1, )") + c.value + "]}}}";
+        for (const std::string& json : {upgrade, plain}) {
+            std::string error;
+            auto store = VariablesLoader::Parse(json, "big.json", &error);
+            // Accepted as a whole number; the upgrade's own range rule may still refuse it.
+            EXPECT_EQ(error.find("expected a whole number") == std::string::npos, c.accepted) << error;
+            if (!c.accepted) {
+                EXPECT_FALSE(store);
+            }
+        }
+    }
+}
+
+TEST_F(VariablesLoaderTest, AFileAboveTheSizeCapIsRefusedUnread) {
+    const std::string path = ::testing::TempDir() + "suds_big_variables.json";
+    const std::string body = R"({"StringVariable": {"title": {"Value": "Suds"}}})";
+    struct Case {
+        size_t size;
+        bool accepted;
+    };
+    for (Case c :
+         {Case{VariablesLoader::kMaxFileBytes, true}, Case{VariablesLoader::kMaxFileBytes + 1, false}}) {
+        SCOPED_TRACE(c.size);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out << body << std::string(c.size - body.size(), ' ');
+        }
+        VariableStore store = VariablesLoader::Load(path);
+        EXPECT_EQ(store.strings.count("title") == 1, c.accepted);
+        EXPECT_EQ(Logged(path + ": the file is larger than 1048576 bytes"), !c.accepted);
+    }
+    std::remove(path.c_str());
+}
+
+TEST_F(VariablesLoaderTest, TheRunReadsTheFileOnceAndKeepsItsAssets) {
+    const std::string path = ::testing::TempDir() + "suds_run_variables.json";
+    auto write = [&](const std::string& value) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << R"({"FloatVariable": {"speed": {"Value": )" << value << "}}}";
+    };
+    write("4");
+    RunVariables run(path);
+    std::shared_ptr<FloatVariable> speed = run.Get().Float("speed");
+    ASSERT_EQ(speed->Value, 4);
+    speed->Value = 9;     // a scene changes it
+    write("\"broken\"");  // the file changes under the run
+    EXPECT_EQ(run.Get().Float("speed"), speed);
+    EXPECT_EQ(run.Get().Float("speed")->Value, 9);
+    EXPECT_FALSE(Logged("refused"));
+    std::remove(path.c_str());
+}
+
 TEST_F(VariablesLoaderTest, AMissingAssetIsLoggedAndSharedAfterwards) {
     VariableStore store;
     auto a = store.Float("nowhere");

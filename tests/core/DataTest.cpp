@@ -1,6 +1,8 @@
 // Persisted keys: the first-run initialisation, the stored bool and the pair-of-floats encoding.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/CoreFixture.h"
 #include "core/Data.h"
 #include "core/FloatPairCodec.h"
@@ -130,6 +132,38 @@ TEST_F(DataTest, StoredBoolIsTrueOnlyForOne) {
     }
     Data::SetBool("Flag", true);
     EXPECT_EQ(prefs().GetInt("Flag"), 1);
+}
+
+// A stored level play cannot reach reads as the default, said once: the key is mended at once.
+TEST_F(DataTest, AStoredLevelOutsideItsRangeReadsAsTheDefaultWithOneLogLine) {
+    struct Case {
+        int stored;
+        int read;
+    };
+    const Case cases[] = {
+        {1, 1},
+        {4, 4},
+        {Data::HighestStoredLevel, Data::HighestStoredLevel},
+        {Data::HighestStoredLevel + 1, 1},
+        {std::numeric_limits<int>::max(), 1},
+        {0, 1},
+        {-5, 1},
+        {std::numeric_limits<int>::min(), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs().SetInt(Data::Level, c.stored);
+        const std::string line = "the stored Level " + std::to_string(c.stored) + " is outside 1 to 100000";
+        for (int read = 0; read < 3; ++read) EXPECT_EQ(Data::GetLevel(), c.read);
+        EXPECT_EQ(prefs().GetInt(Data::Level), c.read);
+        EXPECT_EQ(Logged(line), c.stored != c.read);
+    }
+    int lines = 0;
+    for (const auto& l : logged().lines) lines += l.text.find("the stored Level") != std::string::npos;
+    EXPECT_EQ(lines, 5);  // one per bad value, however often it is read
+    EXPECT_FALSE(prefs().HasKey("Missing"));
+    EXPECT_EQ(Data::GetStoredInt("Missing", 3, 1, 5), 3);
+    EXPECT_FALSE(prefs().HasKey("Missing"));
 }
 
 TEST_F(DataTest, FloatPairRoundTripsThroughBase64OfKindByteAndLittleEndianFloats) {

@@ -1,6 +1,8 @@
 // Game controller: start-up, level transitions, pickups and the events it listens to.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/CoreFixture.h"
 #include "core/Data.h"
 #include "engine/audio/AudioSystem.h"
@@ -114,6 +116,41 @@ TEST_F(GameControllerTest, LevelCompletedInTheSameSceneSendsCompletedThenStarted
     EXPECT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
 }
 
+// A stored level or income level out of play's reach reads as 1 instead of overflowing.
+TEST_F(GameControllerTest, StoredLevelsOutOfReachReadAsOneAndNeverOverflow) {
+    struct Case {
+        int stored;
+        bool pass;
+        int after;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<int>::max(), true, 2},
+        {std::numeric_limits<int>::max(), false, 2},
+        {std::numeric_limits<int>::min(), true, 2},
+        {-1, false, 2},
+        {Data::HighestStoredLevel, true, Data::HighestStoredLevel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stored) + (c.pass ? " pass" : " same scene"));
+        passLevel = c.pass;
+        prefs().SetFloat(Data::Version, 1);
+        prefs().SetInt(Data::Level, c.stored);
+        prefs().SetInt("IncomeLevel", c.stored);
+        if (&c == cases) {
+            Open("Level 1");
+        } else {
+            engine->LoadSceneNow("Level 1");
+            Frames(1);
+        }
+        EXPECT_EQ(controller()->income, c.stored == Data::HighestStoredLevel ? c.stored - 1 : 0);
+        controller()->LevelCompleted();
+        EXPECT_EQ(prefs().GetInt(Data::Level), c.after);
+        EXPECT_EQ(prefs().GetInt("IncomeLevel"), c.stored == Data::HighestStoredLevel ? c.stored : 1);
+    }
+    EXPECT_TRUE(Logged("the stored IncomeLevel 2147483647 is outside 1 to 100000; reading it as 1"));
+    EXPECT_TRUE(Logged("the stored Level -2147483648 is outside 1 to 100000; reading it as 1"));
+}
+
 TEST_F(GameControllerTest, LevelCompletedOutsideGameplayDoesNothing) {
     startOnGamePlay = false;
     Open("Level 1");
@@ -205,6 +242,17 @@ TEST_F(GameControllerTest, OnUIStacksTheBareAmountAndLeavesTheCountToThePanel) {
     EXPECT_EQ(session->Value, 0);
     EXPECT_EQ(gemSession->Value, 0);
     EXPECT_EQ(collected, 2);
+}
+
+TEST_F(GameControllerTest, WithoutAGameplayPanelAPickupIsLoggedShowsNothingAndStillCounts) {
+    Open("Level 1");
+    DestroyImmediate(gamePlay()->gameObject());
+    auto* coin = GameObject::Create("Coin");
+    controller()->CollectMoney(coin, 4, false, true);
+    EXPECT_TRUE(Logged("no gameplay panel in this scene"));
+    RunFor(0.6f);
+    EXPECT_EQ(session->Value, 4);
+    EXPECT_EQ(GameObject::Find("Coin"), nullptr);
 }
 
 TEST_F(GameControllerTest, SpendingMayTakeTheTotalBelowZero) {

@@ -12,7 +12,11 @@ struct Listener : ComponentT<Listener> {
     static inline Event<> OnPing;
     int sum = 0;
     int pings = 0;
-    void Value(int v) { sum += v; }
+    int* heard = nullptr;  // counts calls outside the listener, readable once it is gone
+    void Value(int v) {
+        sum += v;
+        if (heard) ++*heard;
+    }
     void Ping() { ++pings; }
     void PingAndLeave() {
         ++pings;
@@ -48,13 +52,24 @@ TEST_F(EventTest, HandlersMayUnsubscribeOrSubscribeWhileRaised) {
 }
 
 TEST_F(EventTest, DestroyedSubscriberIsNeverCalled) {
-    auto* a = GameObject::Create("a")->AddComponent<Listener>();
-    Listener::OnValue.Add(a, &Listener::Value);
-    DestroyImmediate(a->gameObject());
-    Listener::OnValue.Raise(5);  // ASan would catch a call into the freed listener at the frame's end
+    int heardByGone = 0;
+    int heardByKept = 0;
+    auto* gone = GameObject::Create("gone")->AddComponent<Listener>();
+    auto* kept = GameObject::Create("kept")->AddComponent<Listener>();
+    gone->heard = &heardByGone;
+    kept->heard = &heardByKept;
+    Listener::OnValue.Add(gone, &Listener::Value);
+    Listener::OnValue.Add(kept, &Listener::Value);
+    Listener::OnValue.Raise(5);
+    ASSERT_EQ(heardByGone, 1);
+
+    DestroyImmediate(gone->gameObject());
+    Listener::OnValue.Raise(5);  // a call into the freed listener would also be an ASan report
     Frames(1);
     Listener::OnValue.Raise(5);
-    SUCCEED();
+    EXPECT_EQ(heardByGone, 1);
+    EXPECT_EQ(heardByKept, 3);
+    EXPECT_EQ(kept->sum, 15);
 }
 
 TEST_F(EventTest, AFreshEngineStartsWithNoListeners) {

@@ -1,6 +1,8 @@
 // Objects, hierarchy, lifecycle order, destruction and template copies.
 #include <gtest/gtest.h>
 
+#include "engine/util/ObjectPool.h"
+#include "engine/util/RunState.h"
 #include "testkit/SceneFixture.h"
 
 using namespace suds;
@@ -272,3 +274,185 @@ TEST_F(SceneManagerTest, DeveloperScenesLoadByNameButStayOutOfTheBuild) {
 }
 
 }  // namespace
+
+// ---- frame hooks are called only where a class overrides them ----
+
+namespace {
+struct CountsFrames : ComponentT<CountsFrames> {
+    int updates = 0, fixed = 0, late = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+    void LateUpdate() override { ++late; }
+};
+// Overrides Update one level down: a class deriving from it still gets Update.
+struct UpdatesOnly : ComponentT<UpdatesOnly> {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+struct DerivedUpdater : ComponentT<DerivedUpdater, UpdatesOnly> {};
+struct DataOnly : ComponentT<DataOnly> {
+    int value = 7;
+};
+}  // namespace
+
+TEST(FrameHooks, AClassReportsExactlyTheHooksItOrAParentOverrides) {
+    struct Case {
+        uint8_t got, want;
+    } cases[] = {
+        {detail::FrameHooksOf<CountsFrames>(), detail::kHookAll},
+        {detail::FrameHooksOf<UpdatesOnly>(), detail::kHookUpdate},
+        {detail::FrameHooksOf<DerivedUpdater>(), detail::kHookUpdate},
+        {detail::FrameHooksOf<DataOnly>(), 0},
+        {detail::FrameHooksOf<Probe>(), detail::kHookUpdate | detail::kHookLateUpdate},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST_F(GameObjectTest, FrameHooksRunInEnablingOrderAndStopWhenDisabled) {
+    auto* a = GameObject::Create("a")->AddComponent<CountsFrames>();
+    auto* d = GameObject::Create("d")->AddComponent<DerivedUpdater>();
+    Frames(3);  // 3 frames of 1/60 s: the 0.02 s fixed step runs twice
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(a->late, 3);
+    EXPECT_EQ(a->fixed, 2);
+    EXPECT_EQ(d->updates, 3);
+
+    a->SetEnabled(false);
+    d->gameObject()->SetActive(false);
+    Frames(2);
+    EXPECT_EQ(a->updates, 3);
+    EXPECT_EQ(d->updates, 3);
+    a->SetEnabled(true);
+    d->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(a->updates, 4);
+    EXPECT_EQ(d->updates, 4);
+}
+
+TEST_F(GameObjectTest, UpdateOrderFollowsEnablingOrderAfterReEnabling) {
+    std::vector<std::string> order;
+    struct Named : ComponentT<Named> {
+        std::vector<std::string>* out = nullptr;
+        void Update() override { out->push_back(name()); }
+    };
+    auto make = [&](const char* n) {
+        auto* c = GameObject::Create(n)->AddComponent<Named>();
+        c->out = &order;
+        return c;
+    };
+    Named* a = make("a");
+    make("b");
+    Frames(1);
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    order.clear();
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "a"}));
+}
+
+// ---- component lookup by class ----
+
+namespace {
+struct Hittable {
+    virtual ~Hittable() = default;
+    virtual int Hit() = 0;
+};
+struct Base : ComponentT<Base> {};
+struct Mid : ComponentT<Mid, Base>, Hittable {
+    int Hit() override { return 1; }
+};
+struct Leaf : ComponentT<Leaf, Mid> {
+    int Hit() override { return 2; }
+};
+}  // namespace
+
+TEST_F(GameObjectTest, GetComponentFindsBasesInterfacesAndSkipsDestroyed) {
+    GameObject* o = GameObject::Create("o");
+    auto* data = o->AddComponent<DataOnly>();
+    auto* leaf = o->AddComponent<Leaf>();
+    auto* mid = o->AddComponent<Mid>();
+    EXPECT_EQ(o->GetComponent<Base>(), leaf);
+    EXPECT_EQ(o->GetComponent<Mid>(), leaf);
+    EXPECT_EQ(o->GetComponent<Leaf>(), leaf);
+    EXPECT_EQ(o->GetComponent<DataOnly>(), data);
+    EXPECT_EQ(o->GetComponent<Component>(), static_cast<Component*>(o->transform()));
+    ASSERT_NE(o->GetComponent<Hittable>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Hittable>()->Hit(), 2);
+    EXPECT_EQ(o->GetComponents<Mid>(), (std::vector<Mid*>{leaf, mid}));
+    EXPECT_EQ(o->GetComponent<CountsFrames>(), nullptr);
+
+    DestroyImmediate(leaf);
+    EXPECT_EQ(o->GetComponent<Base>(), mid);
+    EXPECT_EQ(o->GetComponent<Hittable>()->Hit(), 1);
+    EXPECT_EQ(GameObject::Create("p")->GetComponent<Base>(), nullptr);
+}
+
+// ---- a component that owns an object pool can live on a template ----
+
+namespace {
+struct PoolOwner : ComponentT<PoolOwner> {
+    RunState<int> made;
+    ObjectPool<GameObject> pool;
+    void Awake() override {
+        pool = ObjectPool<GameObject>([this] {
+            ++made.get();
+            return GameObject::Create(name() + " item");
+        });
+    }
+};
+}  // namespace
+
+TEST_F(GameObjectTest, ACopiedPoolStartsEmptyAndServesOnlyItsOwnCopy) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    GameObject* tmpl = GameObject::Create("shooter", holder->transform());
+    tmpl->AddComponent<PoolOwner>();
+
+    auto* first = Instantiate(tmpl->GetComponent<PoolOwner>());
+    first->gameObject()->SetName("first");
+    GameObject* item = first->pool.Take();
+    first->pool.Return(item);
+
+    auto* second = Instantiate(first);
+    second->gameObject()->SetName("second");
+    EXPECT_TRUE(second->pool.configured());
+    EXPECT_EQ(second->pool.CountAll(), 0);
+    GameObject* own = second->pool.Take();
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own, item);
+    EXPECT_EQ(own->name(), "second item");  // its own create callback, not the original's
+    EXPECT_EQ(*second->made, 1);
+    EXPECT_EQ(*first->made, 1);
+    EXPECT_EQ(first->pool.CountInactive(), 1);
+}
+
+// ---- the default copy keeps designer fields and starts run-time state afresh ----
+
+namespace {
+struct Tuned : ComponentT<Tuned> {
+    float speed = 4;
+    std::vector<int> rows;
+    std::string label;  // a field added later needs no copy constructor to come along
+    RunState<bool> started;
+    RunState<std::vector<int>> seen;
+};
+}  // namespace
+
+TEST_F(GameObjectTest, InstantiateKeepsDesignerFieldsAndResetsRunState) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetActive(false);
+    auto* t = GameObject::Create("t", holder->transform())->AddComponent<Tuned>();
+    t->speed = 9;
+    t->rows = {1, 2};
+    t->label = "gate";
+    t->started = true;
+    t->seen->push_back(5);
+    Tuned* c = Instantiate(t);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->speed, 9);
+    EXPECT_EQ(c->rows, (std::vector<int>{1, 2}));
+    EXPECT_EQ(c->label, "gate");
+    EXPECT_FALSE(*c->started);
+    EXPECT_TRUE(c->seen->empty());
+    EXPECT_TRUE(*t->started);
+}

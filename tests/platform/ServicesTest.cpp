@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
 #include "platform/LocalAnalytics.h"
 
 namespace suds::platform {
@@ -29,6 +30,16 @@ TEST_F(ServicesTest, WithoutInstallationGameCallsLandInRecordingBackends) {
 TEST_F(ServicesTest, ResetForgetsEverythingRecorded) {
     Services::Get().analytics().LevelFailed(2);
     Services::Reset();
+    EXPECT_TRUE(dynamic_cast<RecordingAnalytics&>(Services::Get().analytics()).sent.empty());
+}
+
+TEST_F(ServicesTest, ANewEngineStartsFromFreshRecordingBackends) {
+    ServiceSet set;
+    set.haptics = std::make_unique<DesktopHaptics>();
+    Services::Install(std::move(set));
+    Services::Get().analytics().LevelFailed(2);
+    Engine engine;
+    EXPECT_NE(dynamic_cast<RecordingHaptics*>(&Services::Get().haptics()), nullptr);
     EXPECT_TRUE(dynamic_cast<RecordingAnalytics&>(Services::Get().analytics()).sent.empty());
 }
 

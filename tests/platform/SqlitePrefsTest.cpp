@@ -1,9 +1,13 @@
 // The SQLite preferences store: persistence, save atomicity, bad files and the default path.
 #include "platform/SqlitePrefs.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,8 +48,67 @@ protected:
         sqlite3_close(db);
     }
 
+    // Log lines that contain `fragment`.
+    int LinesWith(const std::string& fragment) const {
+        int n = 0;
+        for (const auto& line : logged().lines) n += line.text.find(fragment) != std::string::npos;
+        return n;
+    }
+
+    // Saves `Level` = 4 into a fresh store and closes it; answers the file's bytes.
+    std::string StoreWithLevelFour() {
+        auto prefs = Open();
+        prefs->SetInt("Level", 4);
+        EXPECT_TRUE(prefs->Save());
+        prefs.reset();
+        return ReadFile(path);
+    }
+
     TempDir dir;
     fs::path path = dir / "prefs.db";
+};
+
+void PutBigEndian(std::string& bytes, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<size_t>(i)] = static_cast<char>(v >> (24 - 8 * i));
+}
+
+// Makes a folder unwritable for this process, root included, where the system allows it: the
+// immutable attribute binds root too; without the right to set it, a read-only mode binds others.
+class UnwritableFolder {
+public:
+    explicit UnwritableFolder(const fs::path& folder) : folder_(folder) {
+        int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        int flags = 0;
+        if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable_ = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) close(fd);
+        if (!immutable_ && geteuid() != 0) {
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+            chmodded_ = true;
+        }
+    }
+    ~UnwritableFolder() {
+        if (immutable_) {
+            int fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0) close(fd);
+        }
+        if (chmodded_) fs::permissions(folder_, fs::perms::owner_all);
+    }
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    bool ok() const { return immutable_ || chmodded_; }
+
+private:
+    fs::path folder_;
+    bool immutable_ = false;
+    bool chmodded_ = false;
 };
 
 TEST_F(SqlitePrefsTest, SavedValuesOfEveryTypeSurviveAReopen) {
@@ -256,6 +319,223 @@ TEST_F(SqlitePrefsTest, AStoreWithDamagedPagesIsSetAside) {
     EXPECT_EQ(ReadFile(*prefs->setAside()), bytes);
     EXPECT_FALSE(prefs->HasKey("key0"));
     EXPECT_TRUE(Logged("is damaged"));
+}
+
+// Hand-made files whose header reads as a fresh, empty database over damaged pages. Left alone,
+// the first would take the saves and be set aside on the next start (progress reset), the second
+// would refuse the first table and keep every run in memory.
+TEST_F(SqlitePrefsTest, AFreshLookingHeaderOverDamagedPagesIsSetAside) {
+    struct Case {
+        const char* name;
+        void (*damage)(std::string& bytes);
+    };
+    const Case cases[] = {
+        {"freed pages on no list (saves would land in it)",
+         [](std::string& b) {
+             PutBigEndian(b, 32, 0);  // first freelist trunk page
+             PutBigEndian(b, 36, 0);  // freelist page count
+         }},
+        {"freelist past the end of the file (saves would fail)",
+         [](std::string& b) { PutBigEndian(b, 32, 999); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const fs::path& old : FilesStartingWith("prefs.db")) fs::remove(old);
+        // Rollback journal, one table made and dropped: an empty schema with pages on the freelist.
+        RunSql(path,
+               "PRAGMA page_size=4096; CREATE TABLE t(x); INSERT INTO t VALUES (zeroblob(20000)); DROP TABLE "
+               "t;");
+        std::string bytes = ReadFile(path);
+        ASSERT_GT(bytes.size(), 4096u);
+        c.damage(bytes);
+        WriteFile(path, bytes);
+
+        auto prefs = Open();
+        ASSERT_TRUE(prefs->setAside());
+        EXPECT_EQ(ReadFile(*prefs->setAside()), bytes);
+        ASSERT_TRUE(prefs->durable());
+        prefs->SetInt("Level", 3);
+        ASSERT_TRUE(prefs->Save());
+        prefs.reset();
+        auto reopened = Open();
+        EXPECT_FALSE(reopened->setAside());
+        EXPECT_EQ(reopened->GetInt("Level"), 3);
+    }
+    EXPECT_EQ(LinesWith("is damaged (integrity check"), 2);
+}
+
+TEST_F(SqlitePrefsTest, AFreshSqliteFileWithoutTablesIsTakenAsAnEmptyStore) {
+    RunSql(path, "PRAGMA page_size=4096; CREATE TABLE t(x); DROP TABLE t; VACUUM;");
+    ASSERT_GT(fs::file_size(path), 0u);
+    auto prefs = Open();
+    EXPECT_FALSE(prefs->setAside());
+    prefs->SetInt("Level", 2);
+    ASSERT_TRUE(prefs->Save());
+    EXPECT_EQ(Open()->GetInt("Level"), 2);
+}
+
+// A store that cannot be written is still read; saves fail quietly after one clear line, and
+// nothing is created beside it. As root the folder is made immutable, which root obeys too.
+TEST_F(SqlitePrefsTest, AStoreThatCannotBeWrittenIsReadAndNeverWritten) {
+    const std::string bytes = StoreWithLevelFour();
+    for (bool realFolder : {false, true}) {
+        SCOPED_TRACE(realFolder ? "folder not writable" : "opened read-only");
+        std::unique_ptr<SqlitePrefs> prefs;
+        std::optional<UnwritableFolder> locked;
+        if (realFolder) {
+            locked.emplace(dir.path());
+            if (!locked->ok()) {
+                GTEST_SKIP() << "this system lets root write any folder and refuses the immutable attribute";
+            }
+            prefs = Open();
+        } else {
+            prefs = SqlitePrefs::Open(path, {.readOnly = true});
+        }
+        const int before = LinesWith("nothing will be saved");
+        EXPECT_TRUE(prefs->readOnly());
+        EXPECT_FALSE(prefs->durable());
+        EXPECT_FALSE(prefs->setAside());
+        EXPECT_EQ(prefs->GetInt("Level"), 4);
+        prefs->SetInt("Level", 5);
+        EXPECT_EQ(prefs->GetInt("Level"), 5);
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_FALSE(prefs->Save());
+        prefs.reset();
+        locked.reset();
+        EXPECT_EQ(before, realFolder ? 2 : 1) << "said once per open";
+        EXPECT_EQ(LinesWith("Preferences:"), before) << "and nothing else";
+        EXPECT_EQ(ReadFile(path), bytes);
+        EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u) << "no -wal or -shm beside it";
+    }
+}
+
+// A disk that takes no more bytes: the store is still read, and read-only. The file-size limit
+// stands in for the full disk (it binds root too), in a child so the limit ends with it.
+TEST_F(SqlitePrefsTest, AStoreOnAFullDiskIsReadAndLeavesNothingBeside) {
+    const std::string bytes = StoreWithLevelFour();
+    ASSERT_LT(bytes.size(), 16384u);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16384, 16384};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(10);
+        auto prefs = SqlitePrefs::Open(path);
+        if (prefs->durable()) _exit(11);
+        if (!prefs->readOnly()) _exit(12);
+        if (prefs->GetInt("Level") != 4) _exit(13);
+        prefs.reset();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10 no limit, 11 saving, 12 not read-only, 13 not loaded";
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u) << "no -wal or -shm beside it";
+}
+
+TEST_F(SqlitePrefsTest, ADamagedStoreThatCannotBeWrittenIsLeftWhereItIs) {
+    WriteFile(path, "not a database");
+    auto prefs = SqlitePrefs::Open(path, {.readOnly = true});
+    EXPECT_FALSE(prefs->setAside());
+    EXPECT_FALSE(prefs->durable());
+    EXPECT_FALSE(prefs->readOnly());
+    EXPECT_EQ(ReadFile(path), "not a database");
+    EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u);
+    EXPECT_TRUE(Logged("cannot be moved aside"));
+    EXPECT_TRUE(Logged("in memory only"));
+}
+
+// A save that fails says why, in one line, and keeps its changes for the next save.
+TEST_F(SqlitePrefsTest, AFailedSaveLogsItsRealReasonOnce) {
+    struct Case {
+        const char* breakIt;
+        const char* reason;
+        const char* mendIt;
+    };
+    const Case cases[] = {
+        {"CREATE TRIGGER full BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no room left'); END;",
+         "no room left", "DROP TRIGGER full;"},
+        {"DROP TABLE prefs;", "no such table: prefs",
+         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        fs::remove(path);
+        auto prefs = Open();
+        ASSERT_TRUE(prefs->durable());
+        const int before = LinesWith("Preferences:");
+        RunSql(path, c.breakIt);
+        prefs->SetInt("Level", 6);
+        EXPECT_FALSE(prefs->Save());
+        EXPECT_EQ(LinesWith("Preferences:"), before + 1);
+        ASSERT_FALSE(logged().lines.empty());
+        const std::string& line = logged().lines.back().text;
+        EXPECT_NE(line.find("saving " + path.string() + " failed: "), std::string::npos) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+        RunSql(path, c.mendIt);
+        EXPECT_TRUE(prefs->Save());
+        prefs.reset();
+        EXPECT_EQ(Open()->GetInt("Level"), 6);
+    }
+}
+
+TEST_F(SqlitePrefsTest, ForeignReasonNamesFilesThatArePlainlyNotAStore) {
+    StoreWithLevelFour();
+    const fs::path ours = dir / "ours.db";
+    fs::rename(path, ours);
+    std::string damagedBytes = ReadFile(ours);
+    for (size_t i = 4096 + 8; i < damagedBytes.size(); i += 7) damagedBytes[i] = static_cast<char>(0xA5);
+    WriteFile(dir / "damaged.db", damagedBytes);
+    {
+        // A store whose saves are still in its journal: the marker is not yet in the main file.
+        auto open = SqlitePrefs::Open(dir / "live.db");
+        open->SetInt("Level", 4);
+        ASSERT_TRUE(open->Save());
+        fs::copy_file(dir / "live.db", dir / "journaled.db");
+        fs::copy_file(dir / "live.db-wal", dir / "journaled.db-wal");
+    }
+    fs::remove(dir / "live.db");
+    WriteFile(dir / "empty.db", "");
+    WriteFile(dir / "notes.txt", "Level 4, remember to buy soap\n");
+    WriteFile(dir / "run.rec", "suds-replay 1 seed=7 scene=UI size=540x960\n0.0166667 -\n");
+    RunSql(dir / "scores.db", "CREATE TABLE scores (name TEXT, points INTEGER);");
+    RunSql(dir / "marked.db", "PRAGMA application_id=42; CREATE TABLE t(x);");
+    RunSql(dir / "tableless.db", "CREATE TABLE t(x); DROP TABLE t;");
+    struct Case {
+        const char* file;
+        const char* reason;  // empty: may be used (or set aside when damaged)
+    };
+    const Case cases[] = {
+        {"missing.db", ""},
+        {"empty.db", ""},
+        {"ours.db", ""},
+        {"journaled.db", ""},
+        {"damaged.db", ""},
+        {"tableless.db", ""},
+        {"notes.txt", "not an SQLite database"},
+        {"run.rec", "not an SQLite database"},
+        {"scores.db", "tables of its own"},
+        {"marked.db", "application id 42"},
+        {"", "not a regular file"},  // the folder itself
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const fs::path file = *c.file ? dir / c.file : dir.path();
+        const std::string before = *c.file ? ReadFile(file) : "";
+        const std::string reason = SqlitePrefs::ForeignReason(file);
+        if (*c.reason) {
+            EXPECT_NE(reason.find(c.reason), std::string::npos) << reason;
+        } else {
+            EXPECT_EQ(reason, "");
+        }
+        if (*c.file) {
+            EXPECT_EQ(ReadFile(file), before);
+        }
+    }
+    EXPECT_EQ(FilesStartingWith("ours.db").size(), 1u);
+    EXPECT_EQ(SqlitePrefs::Open(dir / "journaled.db")->GetInt("Level"), 4);
 }
 
 TEST_F(SqlitePrefsTest, AnUnusablePathKeepsValuesInMemoryAndSaveReportsFailure) {

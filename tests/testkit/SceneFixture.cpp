@@ -1,12 +1,9 @@
 // The shared scene fixture.
 #include "testkit/SceneFixture.h"
 
-#include "platform/Services.h"
-
 namespace suds::test {
 
 SceneFixture::SceneFixture() : engine(std::make_unique<Engine>()) {
-    platform::Services::Reset();
     auto p = std::make_unique<MemoryPrefs>();
     prefs_ = p.get();
     engine->SetPrefs(std::move(p));
@@ -18,7 +15,6 @@ SceneFixture::SceneFixture() : engine(std::make_unique<Engine>()) {
 
 SceneFixture::~SceneFixture() {
     engine.reset();
-    platform::Services::Reset();
 }
 
 void SceneFixture::Frames(int n) {

@@ -8,7 +8,9 @@
 #include "PanelManagerFixture.h"
 #include "core/Data.h"
 #include "core/GameController.h"
+#include "core/GameEvents.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Joystick.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PausePanel.h"
 
@@ -121,6 +123,54 @@ TEST_F(GamePlayPanelTest, ShowFollowsTheSwitchesAndWritesTheLevelAndTheCounters)
     EXPECT_FALSE(panel->levelTextObject->activeSelf());
     EXPECT_FALSE(panel->collectable->activeSelf());
     EXPECT_FALSE(panel->gemCollectable->activeSelf());
+}
+
+TEST_F(GamePlayPanelTest, TheIdlePlayerTakingControlShowsTheJoystickUntilThePanelIsGone) {
+    Build();
+    GameObject* stick = MakeUiObject("IdleJoystick", panel->transform());
+    panel->idleJoystick = stick->AddComponent<Joystick>();
+    stick->SetActive(false);
+    // The idle player raises it as IdlePlayerController::OnIdlePlayerActive.
+    GameEvents::IdlePlayerActive.Raise();
+    EXPECT_TRUE(stick->activeSelf());
+
+    stick->SetActive(false);
+    DestroyImmediate(panel->gameObject());
+    EXPECT_FALSE(GameEvents::IdlePlayerActive.HasListeners());
+    EXPECT_FALSE(GameController::OnStackCollectableOnUI.HasListeners());
+}
+
+TEST_F(GamePlayPanelTest, ACopyKeepsTheDesignerFieldsAndStartsItsRunTimeStateAfresh) {
+    Build();
+    panel->showRetryButton = true;
+    panel->StackCollectableOnUI(imageTemplate, 5, 1, false);
+    RunFor(0.3f);  // the punch is over: the stacked routine is pending
+    ASSERT_NE(0u, *panel->collectedCounterCoroutine);
+
+    GamePlayPanel* copy = Instantiate(panel);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->showRetryButton);
+    EXPECT_TRUE(copy->showPauseButton);
+    EXPECT_TRUE(copy->activateCollectable);
+    EXPECT_TRUE(copy->openLevelText);
+    EXPECT_EQ(copy->sessionCurrency, session);
+    EXPECT_EQ(copy->gemSessionCurrency, gemSession);
+    // References inside the panel's tree point at the copy's own objects.
+    ASSERT_TRUE(copy->collectableCounterText);
+    EXPECT_NE(copy->collectableCounterText.Get(), panel->collectableCounterText.Get());
+    EXPECT_EQ(copy->collectableCounterText->transform()->parent()->parent(), copy->transform());
+    EXPECT_TRUE(copy->retryButton && copy->pauseButton && copy->doneButton && copy->undoButton &&
+                copy->nextButton && copy->levelText && copy->collectable && copy->gemCollectable &&
+                copy->slidePoint && copy->gemSlidePoint && copy->collectableCounter &&
+                copy->collectableCounterImage);
+
+    // No pending routine of its own, and not initialized: its start-up subscribes it.
+    EXPECT_EQ(0u, *copy->collectedCounterCoroutine);
+    size_t listeners = GameController::OnTotalMoneyChanged.ListenerCount();
+    copy->Initialize();
+    EXPECT_EQ(listeners + 1, GameController::OnTotalMoneyChanged.ListenerCount());
+    copy->Initialize();
+    EXPECT_EQ(listeners + 1, GameController::OnTotalMoneyChanged.ListenerCount());
 }
 
 TEST_F(GamePlayPanelTest, EveryActivationRestartsTime) {

@@ -48,6 +48,21 @@ TEST_F(LevelSliderControllerTest, ShowsTheStoredLevelAndTheNextOneWhenEnabled) {
     EXPECT_EQ("10", next->text);
 }
 
+TEST_F(LevelSliderControllerTest, AStoredLevelOutOfReachShowsLevelOne) {
+    for (int stored : {std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 0}) {
+        SCOPED_TRACE(stored);
+        prefs().SetInt(Data::Level, stored);
+        if (slider) {
+            slider->gameObject()->SetActive(false);
+            slider->gameObject()->SetActive(true);
+        } else {
+            Build();
+        }
+        EXPECT_EQ("1", current->text);
+        EXPECT_EQ("2", next->text);
+    }
+}
+
 TEST_F(LevelSliderControllerTest, FillIsTheShareOfTheMaximumCappedAtFull) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {

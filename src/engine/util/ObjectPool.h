@@ -43,8 +43,16 @@ public:
         : ObjectPool(std::move(create), std::move(onTake), std::move(onReturn), std::move(onDestroy),
                      Settings{}) {}
 
-    ObjectPool(const ObjectPool&) = delete;
+    // A pool with nothing to create yet: Take gives null (logged) until a configured pool is moved in.
+    ObjectPool() = default;
+    // A component holding a pool can live on a template. Its callbacks capture their owner and its
+    // idle objects belong to the original, so a copy starts empty and unconfigured, keeping only the
+    // settings; the copy's owner configures it when it wakes (`pool = ObjectPool<T>(...)`).
+    ObjectPool(const ObjectPool& o) : settings_(o.settings_) {}
     ObjectPool& operator=(const ObjectPool&) = delete;
+    ObjectPool(ObjectPool&&) noexcept = default;
+    ObjectPool& operator=(ObjectPool&&) noexcept = default;
+    bool configured() const { return static_cast<bool>(create_); }
 
     // An idle object (the most recently returned), or a new one; null when creation fails.
     T* Take() {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/desktop/StressScene.h"
+#include "content/StressScene.h"
 #include "WindowFixture.h"
 
 namespace suds::app::test {
@@ -13,7 +13,7 @@ namespace {
 class StressSceneTest : public WindowFixture {};
 
 TEST_F(StressSceneTest, HeavySceneDrawsInFewBatchedCalls) {
-    LoadScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
+    LoadScene(content::kStressSceneName, [](Scene& s) { content::BuildStressScene(s); });
     for (int i = 0; i < 150; ++i) Loop();  // particles reach their steady count
     int rebuildsBefore = window.Stats().textRebuilds;
     for (int i = 0; i < 120; ++i) Loop();

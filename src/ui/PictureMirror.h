@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Image.h"
 
-namespace suds::content {
+namespace suds {
 
 class PictureMirror : public ComponentT<PictureMirror> {
 public:
@@ -13,4 +13,4 @@ public:
     void LateUpdate() override;
 };
 
-}  // namespace suds::content
+}  // namespace suds

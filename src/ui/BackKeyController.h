@@ -3,11 +3,11 @@
 
 #include "engine/Engine.h"
 
-namespace suds::content {
+namespace suds {
 
 class BackKeyController : public ComponentT<BackKeyController> {
 public:
     void Update() override;
 };
 
-}  // namespace suds::content
+}  // namespace suds

@@ -12,7 +12,7 @@ class Engine;
 class GameObject;
 }  // namespace suds
 
-namespace suds::app {
+namespace suds::content {
 
 inline constexpr const char* kBootSceneName = "Boot";
 
@@ -51,4 +51,4 @@ private:
     int colourIndex_ = 0;
 };
 
-}  // namespace suds::app
+}  // namespace suds::content

@@ -1,12 +1,12 @@
 // The boot scene: taps recolour the spinner and drop cubes that bounce, settle and stay bounded.
-#include "app/BootScene.h"
+#include "content/BootScene.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/render/MeshRenderer.h"
 #include "testkit/SceneFixture.h"
 
-namespace suds::app {
+namespace suds::content {
 namespace {
 
 class BootSceneTest : public test::SceneFixture {
@@ -92,4 +92,4 @@ TEST_F(BootSceneTest, TapWithoutCameraIsLoggedAndSkipped) {
 }
 
 }  // namespace
-}  // namespace suds::app
+}  // namespace suds::content

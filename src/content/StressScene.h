@@ -7,7 +7,7 @@ namespace suds {
 class Scene;
 }
 
-namespace suds::app {
+namespace suds::content {
 
 struct StressCounts {
     int opaqueCubes = 2000;
@@ -22,4 +22,4 @@ inline constexpr const char* kStressSceneName = "DesktopStress";
 // keeps `particles` alive, world-space labels and a small screen-space HUD.
 void BuildStressScene(Scene& scene, const StressCounts& counts = {});
 
-}  // namespace suds::app
+}  // namespace suds::content

@@ -1,13 +1,13 @@
 // BackKeyController: during play the key opens the pause panel; on the pause or settings panel it goes
 // back to what the overlay covered, as their own close buttons do.
-#include "content/BackKeyController.h"
+#include "ui/BackKeyController.h"
 
 #include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
 #include "ui/PausePanel.h"
 #include "ui/SettingsPanel.h"
 
-namespace suds::content {
+namespace suds {
 
 void BackKeyController::Update() {
     if (!GetInput().escapePressed) return;
@@ -18,4 +18,4 @@ void BackKeyController::Update() {
     }
 }
 
-}  // namespace suds::content
+}  // namespace suds

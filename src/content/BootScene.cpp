@@ -1,5 +1,5 @@
 // The boot scene's objects and its three small behaviours.
-#include "app/BootScene.h"
+#include "content/BootScene.h"
 
 #include <array>
 
@@ -7,7 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace suds::app {
+namespace suds::content {
 
 namespace {
 
@@ -130,4 +130,4 @@ void BootTapController::SpawnCube(const Vec3& floorPoint) {
     cubes_.emplace_back(cube);
 }
 
-}  // namespace suds::app
+}  // namespace suds::content

@@ -1,7 +1,7 @@
 // PictureMirror: follows the source image's picture id.
-#include "content/PictureMirror.h"
+#include "ui/PictureMirror.h"
 
-namespace suds::content {
+namespace suds {
 
 void PictureMirror::LateUpdate() {
     Image* own = GetComponent<Image>();
@@ -10,4 +10,4 @@ void PictureMirror::LateUpdate() {
     own->SetPicture(from->pictureId);
 }
 
-}  // namespace suds::content
+}  // namespace suds

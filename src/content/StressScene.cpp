@@ -1,5 +1,5 @@
 // The stress scene: a long track of shapes seen from a runner's camera, with labels and particles.
-#include "app/desktop/StressScene.h"
+#include "content/StressScene.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 
-namespace suds::app {
+namespace suds::content {
 namespace {
 
 GameObject* Shape(const std::string& name, PrimitiveMesh mesh, Vec3 pos, Vec3 scale, MaterialPtr mat) {
@@ -96,4 +96,4 @@ void BuildStressScene(Scene&, const StressCounts& counts) {
     label->fontSize = 40;
 }
 
-}  // namespace suds::app
+}  // namespace suds::content

@@ -1,0 +1,295 @@
+// The organizing level: restoring and buying drawers, selecting boxes, placing and undoing dishes, leaving.
+#include <gtest/gtest.h>
+
+#include "engine/render/MeshRenderer.h"
+#include "fridge/CheckPosition.h"
+#include "fridge/FridgeFixture.h"
+#include "fridge/GridController.h"
+#include "ui/GameOverPanel.h"
+
+namespace suds::test {
+namespace {
+
+class FillManagerTest : public FridgeFixture {};
+
+struct RestoreCase {
+    std::string saved;
+    bool drawerOneOpen;
+    std::vector<std::string> logged;
+};
+
+class RestoreTest : public FridgeFixture, public ::testing::WithParamInterface<RestoreCase> {};
+
+TEST_P(RestoreTest, SavedDrawerListsRestoreTheirDrawers) {
+    const RestoreCase& c = GetParam();
+    prefs().SetString("DrawerCount", c.saved);
+    Build();
+    EXPECT_EQ(drawers[1]->unlocked, c.drawerOneOpen);
+    EXPECT_TRUE(drawers[0]->unlocked);  // no lock: open from the start
+    for (const std::string& line : c.logged) EXPECT_TRUE(Logged(line)) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RestoreTest,
+    ::testing::Values(
+        RestoreCase{",1", true, {"i2", "index0", "index1"}}, RestoreCase{"", false, {"i1", "index0"}},
+        RestoreCase{", 1 ,x", true, {"i3", "index1", "index0"}},
+        RestoreCase{",7", false, {"i2", "index7", "the saved drawer 7 is not one of this fridge's drawers"}},
+        RestoreCase{",-2", false, {"index-2", "the saved drawer -2 is not"}}));
+
+TEST_F(FillManagerTest, ADrawerIsBoughtOnlyAboveItsPriceAndChargedOnce) {
+    drawerPrice = 30;
+    prefs().SetFloat("GemTotalCurrency", 30);
+    Build();
+    TapOn(drawers[1]->gameObject());
+    RunFor(1.f);
+    EXPECT_FALSE(drawers[1]->unlocked);
+    EXPECT_EQ(Gems(), 30);
+
+    prefs().SetFloat("GemTotalCurrency", 100);
+    TapOn(drawers[1]->gameObject());
+    TapOn(drawers[1]->gameObject());  // again while the lock swings away
+    EXPECT_FALSE(drawers[1]->unlocked);
+    RunFor(1.f);
+    EXPECT_TRUE(drawers[1]->unlocked);
+    EXPECT_EQ(Gems(), 70);
+    EXPECT_EQ(prefs().GetString("DrawerCount"), ",1");
+    EXPECT_FALSE(drawers[1]->locker->activeSelf());
+}
+
+TEST_F(FillManagerTest, SecondTapLowersTheSelectedBoxAndAThirdRaisesItAgain) {
+    prefs().SetInt("PlateCount", 3);
+    Build();
+    EXPECT_EQ(boxes[0]->transform()->childCount(), 5);
+    int shown = 0;
+    for (Transform* t : boxes[0]->transform()->children()) shown += t->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3);
+    EXPECT_FALSE(boxes[1]->isDishExist);  // no glasses cleaned
+
+    GameObject* box = boxes[0]->gameObject();
+    TapOn(box);
+    RunFor(0.6f);
+    EXPECT_TRUE(boxes[0]->selected);
+    EXPECT_EQ(fill()->selectedDish.Get(), box);
+    Ref<GameObject> first = fill()->dishObject;
+    ASSERT_TRUE(first);
+
+    TapOn(box);
+    RunFor(0.6f);
+    EXPECT_FALSE(boxes[0]->selected);
+    EXPECT_EQ(fill()->selectedDish.Get(), box);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.1f, 1e-4f);
+
+    TapOn(box);
+    RunFor(0.6f);
+    EXPECT_TRUE(boxes[0]->selected);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.6f, 1e-4f);
+    EXPECT_NE(fill()->dishObject.Get(), nullptr);
+    EXPECT_FALSE(first);  // the old unplaced dish went with the old selection
+}
+
+// Drags the pointer from cell to cell of drawer 0's tray, `framesPerCell` frames on each.
+class PlacementTest : public FillManagerTest {
+protected:
+    void SetUp() override {
+        prefs().SetInt("GlassCount0", 4);
+        Build();
+        OpenDrawer(0);
+        ASSERT_EQ(fill()->currentDrainer.Get(), drawers[0]->drainer.Get());
+        TapOn(boxes[1]->gameObject());
+        RunFor(0.6f);
+        ASSERT_NE(fill()->dishObject.Get(), nullptr);
+    }
+    void DragOver(std::vector<GameObject*> cells, int framesPerCell) {
+        Press(ScreenOf(cells[0]));
+        for (GameObject* c : cells) {
+            MoveTo(ScreenOf(c));
+            Frames(framesPerCell);
+        }
+        Release();
+        Frames(2);
+    }
+};
+
+TEST_F(PlacementTest, AHeldDragPlacesAtMostOneDishPerTenthOfASecondAndOnlyOnFreeCells) {
+    // 3 frames per cell is 0.05 s: fewer placements than cells crossed.
+    std::vector<GameObject*> row;
+    for (int col = 0; col < 6; ++col) row.push_back(Cell(0, col, 0));
+    DragOver(row, 3);
+    const int placedFast = static_cast<int>(fill()->setDishes.size());
+    EXPECT_GE(placedFast, 1);
+    EXPECT_LE(placedFast, 3);
+    EXPECT_EQ(TakenCells(0), placedFast);
+
+    // Back over the same cells, slowly: taken cells refuse, so the count only grows on new cells.
+    DragOver(row, 12);
+    EXPECT_EQ(fill()->setDishes.size(), 4u);  // the box held four
+    EXPECT_EQ(TakenCells(0), 4);
+    EXPECT_TRUE(fill()->currentDishDone);
+    EXPECT_FALSE(boxes[1]->isDishExist);
+    for (Transform* t : drawers[0]->grid->transform()->children()) {
+        int onCell = 0;
+        for (auto& d : fill()->setDishes)
+            if (math::Approximately(d->transform()->position(), t->position())) ++onCell;
+        EXPECT_LE(onCell, 1);
+    }
+    RunFor(0.6f);
+    EXPECT_EQ(Money(), 20);  // five each
+}
+
+TEST_F(PlacementTest, UndoFreesExactlyTheDishCellsTakesItsMoneyBackAndHappensOnce) {
+    DragOver({Cell(0, 0, 0), Cell(0, 1, 0)}, 12);
+    RunFor(0.6f);
+    ASSERT_EQ(fill()->setDishes.size(), 2u);
+    ASSERT_EQ(Money(), 10);
+    Ref<GameObject> first = fill()->setDishes[0];
+
+    GamePlayPanel::OnUndoButtonPressed.Raise();
+    EXPECT_TRUE(fill()->isUndo);
+    // Held on the dish for longer than its shrink: it goes back once.
+    Press(ScreenOf(first.Get()));
+    Frames(12);
+    Release();
+    RunFor(0.5f);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(fill()->setDishes.size(), 1u);
+    EXPECT_EQ(TakenCells(0), 1);
+    EXPECT_TRUE(Cell(0, 0, 0)->GetComponent<GridController>()->isAvaliable);
+    EXPECT_FALSE(Cell(0, 1, 0)->GetComponent<GridController>()->isAvaliable);
+    EXPECT_EQ(Money(), 5);
+    int shown = 0;
+    for (Transform* t : boxes[1]->transform()->children()) shown += t->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 3);  // four cleaned, two placed, one back
+
+    // A press on the tray background ends undo mode.
+    Tap(ScreenOf(Cell(0, 4, 1)));
+    EXPECT_FALSE(fill()->isUndo);
+}
+
+TEST_F(FillManagerTest, NextWithADrawerOpenClosesItAndLoadsTheNextLevelOnceAfterTheCoversShut) {
+    Build();
+    OpenDrawer(0);
+    ASSERT_TRUE(fill()->isDrawerSelected);
+    GamePlayPanel::OnNextButtonPressed.Raise();
+    GamePlayPanel::OnNextButtonPressed.Raise();  // a second press while it closes
+    RunFor(1.2f);
+    EXPECT_EQ(nextLevelRequests, 0);  // still closing
+    RunFor(1.f);
+    EXPECT_EQ(nextLevelRequests, 1);
+    EXPECT_TRUE(math::Approximately(drawers[0]->drainer->transform()->localPosition(), Vec3(0)));
+}
+
+TEST_F(FillManagerTest, DoneClosesTheDrawerWithoutLeavingAndNextThenLeavesAtOnce) {
+    Build();
+    OpenDrawer(0);
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(2.f);
+    EXPECT_EQ(nextLevelRequests, 0);
+    EXPECT_FALSE(fill()->isDrawerSelected);
+    GamePlayPanel::OnNextButtonPressed.Raise();
+    EXPECT_EQ(nextLevelRequests, 1);
+}
+
+TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
+    Build();
+    PanelManager::ShowPanel(PanelManager::GetPanel<GameOverPanel>(), false, true);
+    Frames(1);
+    TapOn(drawers[0]->gameObject());
+    RunFor(0.5f);
+    EXPECT_FALSE(fill()->isDrawerSelected);
+}
+
+// ---- the pieces on their own ----
+
+class DishPiecesTest : public SceneFixture {};
+
+TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPoint) {
+    struct Case {
+        std::vector<bool> set;
+        bool settable;
+    } cases[] = {
+        {{true, true, false}, true},
+        {{true, false, true}, false},
+        {{false, true, true}, false},
+        {{true, true, true}, true},
+        {{false}, true},  // one check point: nothing to test
+        {{}, true},
+    };
+    for (const Case& c : cases) {
+        GameObject* dish = GameObject::Create("dish");
+        auto* ctrl = dish->AddComponent<DishObjectController>();
+        GameObject* grids = GameObject::Create("Grids", dish->transform());
+        ctrl->Grids = grids;
+        for (bool s : c.set)
+            GameObject::Create("p", grids->transform())->AddComponent<CheckPosition>()->isSet = s;
+        EXPECT_EQ(ctrl->DishSettable(), c.settable);
+        DestroyImmediate(dish);
+    }
+}
+
+TEST_F(DishPiecesTest, AGlassBoxReadsTheCountOneBelowItsKindAndShowsNoMoreThanItHolds) {
+    struct Case {
+        DishController::DishType type;
+        const char* key;
+        int stored, shown;
+    } cases[] = {
+        {DishController::DishType::plate, "PlateCount", 3, 3},
+        {DishController::DishType::plate, "PlateCount", 7, 5},
+        {DishController::DishType::glass_2, "GlassCount1", 2, 2},
+        {DishController::DishType::glass_4, "GlassCount3", -1, 0},
+    };
+    for (const Case& c : cases) {
+        prefs().DeleteAll();
+        prefs().SetInt(c.key, c.stored);
+        GameObject* box = GameObject::Create("box");
+        for (int i = 0; i < 5; ++i) GameObject::Create("m", box->transform())->SetActive(false);
+        box->SetActive(false);
+        auto* ctrl = box->AddComponent<DishController>();
+        ctrl->dishType = c.type;
+        box->SetActive(true);
+        int shown = 0;
+        for (Transform* t : box->transform()->children()) shown += t->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.shown) << c.key << " " << c.stored;
+        EXPECT_EQ(ctrl->isDishExist, c.shown > 0);
+        DestroyImmediate(box);
+    }
+}
+
+TEST_F(DishPiecesTest, GridsOfSixColumnsWithPlatesInTheLastColumn) {
+    struct Case {
+        int gridCount, cells;
+    } cases[] = {{24, 24}, {26, 24}, {5, 0}, {6, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gridCount);
+        GameObject* holder = GameObject::Create("holder");
+        holder->SetActive(false);
+        GameObject* cell = GameObject::Create("cell", holder->transform());
+        cell->AddComponent<GridController>();
+        GameObject* d = GameObject::Create("drawer");
+        GameObject* grid = GameObject::Create("grid", d->transform());
+        d->SetActive(false);
+        auto* drawer = d->AddComponent<DrawerController>();
+        drawer->grid = grid;
+        drawer->gridPrefab = cell;
+        drawer->gridCount = c.gridCount;
+        d->SetActive(true);
+        ASSERT_EQ(grid->transform()->childCount(), c.cells);
+        if (c.gridCount == 24) {
+            const float xs[] = {1.25f, 0.75f, 0.25f, -0.25f, -0.75f, -1.25f};
+            const float zs[] = {2.6f, 2.1f, 1.6f, 1.1f};
+            for (int k = 0; k < 24; ++k) {
+                Vec3 p = grid->transform()->GetChild(k)->localPosition();
+                EXPECT_FLOAT_EQ(p.x, xs[k / 4]);
+                EXPECT_FLOAT_EQ(p.z, zs[k % 4]);
+                EXPECT_FLOAT_EQ(p.y, -0.1f);
+            }
+            auto* g5 = grid->transform()->GetChild(5)->gameObject()->GetComponent<GridController>();
+            EXPECT_EQ(g5->plateGrid.Get(), grid->transform()->GetChild(21)->gameObject());
+        }
+        DestroyImmediate(d);
+        DestroyImmediate(holder);
+    }
+}
+
+}  // namespace
+}  // namespace suds::test
