@@ -20,6 +20,12 @@ struct PhysicsWorld::Contact {
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
+struct PhysicsWorld::SweptContact {
+    Contact contact;
+    int sweeper = 0;  // entry index of the collider that swept
+    float toi = 0;    // how far along its path it first touched the other, 0 to 1
+};
+
 // Colliders are named by their entry and id: entries keep their places until the next step's
 // compaction, and an entry still holding its collider under the same id means the collider is
 // still enabled on an active object, as it was found.
@@ -408,12 +414,6 @@ void PhysicsWorld::SortEntries() {
     if (moved)
         for (size_t i = 0; i < n; ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
 }
-
-struct PhysicsWorld::SweptContact {
-    Contact contact;
-    int sweeper = 0;  // entry index of the collider that swept
-    float toi = 0;    // how far along its path it first touched the other, 0 to 1
-};
 
 namespace {
 

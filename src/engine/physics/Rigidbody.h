@@ -90,18 +90,19 @@ private:
     float EffectiveMass();
     // What the body gathered while running; a copy starts without any of it.
     struct RunData {
-        PhysicsWorld* world = nullptr;
-        int slot = -1;
-        Vec3 force{0, 0, 0};  // accumulated for the next step, already divided by mass
-        Vec3 torque{0, 0, 0};
+        // What every step reads and writes comes first, in as few cache lines as it takes.
         bool hasMove = false;
-        Vec3 movePosition{0, 0, 0};
         bool hasTurn = false;
-        Quat moveRotation{1, 0, 0, 0};
-        Vec3 lastPosition{0, 0, 0};  // where the body was at the start of the last step
-        Vec3 stepVelocity{0, 0, 0};
         bool hasLastPosition = false;
         bool warnedMass = false;
+        Vec3 lastPosition{0, 0, 0};  // where the body was at the start of the last step
+        Vec3 stepVelocity{0, 0, 0};
+        Vec3 force{0, 0, 0};  // accumulated for the next step, already divided by mass
+        Vec3 torque{0, 0, 0};
+        Vec3 movePosition{0, 0, 0};
+        Quat moveRotation{1, 0, 0, 0};
+        PhysicsWorld* world = nullptr;
+        int slot = -1;
     };
     RunState<RunData> run_;
 };
