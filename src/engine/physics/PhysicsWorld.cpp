@@ -696,14 +696,18 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
             }
         }
     };
-    // Each event needs both colliders' objects and then their component lists: the objects are
-    // asked for a few events ahead, their lists a little later, when the objects have arrived.
+    // Each event needs both colliders' entries, objects, component lists and components, each
+    // found through the one before: they are asked for in that order, further ahead the earlier.
     auto object = [this](int entry) -> GameObject* {
         return entry < static_cast<int>(entries_.size()) && entries_[entry].collider ? entries_[entry].object
                                                                                      : nullptr;
     };
     const size_t n = events.size();
     for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            for (int e : {events[i + 2 * kAhead].a, events[i + 2 * kAhead].b})
+                if (e < static_cast<int>(entries_.size())) __builtin_prefetch(&entries_[e]);
+        }
         if (i + kAhead < n) {
             __builtin_prefetch(object(events[i + kAhead].a));
             __builtin_prefetch(object(events[i + kAhead].b));
