@@ -1,13 +1,12 @@
-// Scenes: the UI showcase, a panel set over a few primitives with developer WIN and LOSE buttons.
+// Scenes: the game's build order and the developer scenes (the UI showcase with its WIN and LOSE buttons).
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
+#include "content/GameScenes.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
-#include "fridge/DrawerController.h"
-#include "fridge/FillManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -67,44 +66,20 @@ void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
             if (controller) controller->GameOver();
         },
         lose);
-
-    // Without the fridge scene in this build the next button would lead nowhere: start over.
-    Button* next = set.levelCompleted->nextLevelButton.Get();
-    if (next)
-        next->onClick.AddListener(
-            [] {
-                SceneManager& scenes = GetScenes();
-                if (!scenes.Has("FillTheFridge")) scenes.ReloadActiveScene();
-            },
-            next);
 }
 
 }  // namespace
 
 void RegisterScenes(Engine& engine) {
-    // Developer scenes: loadable by name, outside the build order that level sequencing counts.
     // The variable assets live for the run, like the engine the scenes are registered with.
     auto variables = std::make_shared<RunVariables>();
+    RegisterGameScenes(engine, variables);
+    // Developer scenes: loadable by name, outside the build order that level sequencing counts.
     engine.scenes.RegisterDeveloperScene(kUiShowcaseScene,
                                          [variables](Scene&) { BuildShowcase(variables->Get(), false); });
     engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
                                          [variables](Scene&) { BuildShowcase(variables->Get(), true); });
     RegisterBootScene(engine);
-    // The organizing level. It joins the build order with the runner levels; until they exist it
-    // loads by name.
-    auto fridge = std::make_shared<std::optional<FridgeLayout>>();
-    engine.scenes.RegisterDeveloperScene(kFridgeSceneName, [variables, fridge](Scene&) {
-        if (!*fridge) *fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
-        if (!*fridge) return;
-        BuildFridgeScene(variables->Get(), **fridge);
-        // Without runner levels in this build the next button would lead nowhere: back to the
-        // showcase, where the levels are played for now.
-        if (GetScenes().SceneCount() > 0) return;
-        const Object* owner = FillManager::instance.Get();
-        auto back = [] { GetScenes().LoadScene(kUiShowcaseScene); };
-        FillManager::NextButton.Add(owner, back);
-        DrawerController::OnNextButtonPressed.Add(owner, back);
-    });
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }

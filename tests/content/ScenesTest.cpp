@@ -83,15 +83,16 @@ TEST_F(ScenesTest, TheShowcaseCanBeClickedThroughEveryPanel) {
     EXPECT_EQ("Level 1", PanelOf<LevelCompletedPanel>()->levelText->text);
     EXPECT_EQ(2, prefs().GetInt(Data::Level));
 
-    // Next goes to the organizing level; its next button comes back here (no runner levels yet),
-    // now at level 2.
+    // Next goes to the organizing level; its next button goes on to the runner scene of level 2.
     TapOn(PanelOf<LevelCompletedPanel>()->nextLevelButton.Get());
     ASSERT_EQ(engine->scenes.ActiveSceneName(), "FillTheFridge");
     ASSERT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
     TapOn(PanelOf<GamePlayPanel>()->nextButton.Get());
-    ASSERT_EQ(engine->scenes.ActiveSceneName(), "UI Showcase");
+    ASSERT_EQ(engine->scenes.ActiveSceneName(), "Level 2");
     ASSERT_TRUE(PanelManager::IsPanelActive<StartPanel>());
     EXPECT_EQ("Level 2", PanelOf<StartPanel>()->levelText->text);
+    ASSERT_TRUE(engine->LoadSceneNow(content::kUiShowcaseScene));
+    Frames(2);
     TapOn(Named("TapToStart"));
     TapOn(Named("LoseButton"));
     ASSERT_TRUE(PanelManager::IsPanelActive<GameOverPanel>());

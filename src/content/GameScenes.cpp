@@ -1,0 +1,78 @@
+// GameScenes: registration of the build order, with each level's file read once per run.
+#include "content/GameScenes.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "content/FridgeLayout.h"
+#include "content/FridgeScene.h"
+#include "content/LevelLayout.h"
+#include "content/LevelScene.h"
+#include "core/LevelController.h"
+#include "core/LevelSequence.h"
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/TextLabel.h"
+
+namespace suds::content {
+
+namespace {
+
+// A camera over an empty floor: what a scene shows when its content was refused.
+void BuildBareScene(const std::string& caption) {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>()->backgroundColor = Color{0.56f, 0.82f, 0.98f, 1};
+    cam->transform()->SetPosition({0, 5, -8});
+    cam->transform()->LookAt({0, 0, 2});
+    CreatePrimitive("Floor", PrimitiveMesh::Cube, {0, -0.5f, 4}, {12, 1, 20}, Color{0.93f, 0.95f, 1.f, 1});
+    GameObject* text = GameObject::Create("Caption");
+    text->transform()->SetPosition({0, 2, 2});
+    auto* label = text->AddComponent<TextLabel>();
+    label->text = caption;
+    label->fontSize = 0.5f;
+    label->rectSize = {8, 2};
+    label->color = Color{0.15f, 0.25f, 0.45f, 1};
+}
+
+// The first scene of the build: one frame later it moves on to the stored level's runner scene.
+void BuildLoadingScene() {
+    BuildBareScene("Suds");
+    GameObject::Create("LevelController")->AddComponent<LevelController>();
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables) {
+    engine.scenes.Register(kLoadingSceneName, [](Scene&) { BuildLoadingScene(); });
+    // Each level file is read and checked the first time its level loads; a refused file is logged
+    // (file, field, what was expected) and the level shows an empty floor instead.
+    auto layouts = std::make_shared<std::map<int, std::optional<LevelLayout>>>();
+    for (int n = 1; n <= kRunnerLevelCount; ++n) {
+        engine.scenes.Register(
+            LevelSequence::kRunnerScenePrefix + std::to_string(n), [variables, layouts, n](Scene&) {
+                auto it = layouts->find(n);
+                if (it == layouts->end())
+                    it = layouts->emplace(n, LevelLayout::Load(LevelLayout::PathForLevel(n))).first;
+                if (!it->second) {
+                    BuildBareScene("This level could not be read");
+                    return;
+                }
+                BuildLevelScene(variables->Get(), *it->second);
+            });
+    }
+    auto fridge = std::make_shared<std::optional<FridgeLayout>>();
+    engine.scenes.Register(kFridgeSceneName, [variables, fridge](Scene&) {
+        if (!*fridge) *fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
+        if (!*fridge) {
+            BuildBareScene("The fridge could not be read");
+            return;
+        }
+        BuildFridgeScene(variables->Get(), **fridge);
+    });
+    engine.scenes.Register(kSandboxSceneName, [](Scene&) { BuildBareScene("Sandbox"); });
+}
+
+}  // namespace suds::content

@@ -1,0 +1,445 @@
+// LevelScene: the runner level's objects, made of primitives and laid out from the level file.
+#include "content/LevelScene.h"
+
+#include <array>
+#include <string>
+
+#include "content/PanelSetBuilder.h"
+#include "core/Data.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/util/CameraRig.h"
+#include "engine/util/SplineFollower.h"
+#include "engine/util/SplinePath.h"
+#include "engine/util/VirtualCamera.h"
+#include "runner/DoubleGateManager.h"
+#include "runner/EndGameManager.h"
+#include "runner/LayerGateController.h"
+#include "runner/MoneyCollectableController.h"
+#include "runner/NormalGateController.h"
+#include "runner/ObstacleController.h"
+#include "runner/PlayerController.h"
+
+namespace suds::content {
+
+namespace {
+
+constexpr float kSlabLength = 2.f;
+constexpr float kGateWidth = 2.1f;
+constexpr float kGateHeight = 2.4f;
+const Color kSky{0.56f, 0.82f, 0.98f, 1};
+const Color kTrackA{0.96f, 0.97f, 1.f, 1};
+const Color kTrackB{0.88f, 0.91f, 0.99f, 1};
+const Color kRail{0.42f, 0.56f, 0.92f, 1};
+const Color kGround{0.62f, 0.86f, 0.62f, 1};
+const Color kPositive{0.25f, 0.62f, 1.f, 0.55f};
+const Color kNegative{1.f, 0.3f, 0.32f, 0.55f};
+const Color kObstacle{0.62f, 0.5f, 0.72f, 1};
+const Color kImmune{0.4f, 0.42f, 0.48f, 1};
+const Color kDirt{0.45f, 0.33f, 0.2f, 0.85f};
+const Color kCoin{1.f, 0.82f, 0.2f, 1};
+
+// The soap colours by soap index; the character's pour and blobs take the stored index's colour.
+const std::array<Color, 6> kSoapColours = {
+    Color{0.98f, 0.55f, 0.78f, 1}, Color{0.5f, 0.88f, 0.58f, 1},  Color{0.45f, 0.7f, 1.f, 1},
+    Color{1.f, 0.85f, 0.35f, 1},   Color{0.75f, 0.55f, 0.98f, 1}, Color{1.f, 0.6f, 0.35f, 1},
+};
+
+MaterialPtr Mat(const std::string& name, Color c) {
+    auto m = std::make_shared<Material>(name, c);
+    m->transparent = c.a < 1;
+    return m;
+}
+
+GameObject* Part(const std::string& name, Transform* parent, Vec3 localPos, Vec3 scale, Color c,
+                 PrimitiveMesh mesh = PrimitiveMesh::Cube) {
+    GameObject* o = CreatePrimitive(name, mesh, Vec3(0), scale, c, parent);
+    o->transform()->SetLocalPosition(localPos);
+    if (c.a < 1)
+        if (auto* r = o->GetComponent<MeshRenderer>()) r->material()->transparent = true;
+    return o;
+}
+
+TextLabel* WorldText(const std::string& name, Transform* parent, Vec3 localPos, const std::string& text,
+                     float size, Color colour, Vec2 rect = {3, 1}) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->transform()->SetLocalPosition(localPos);
+    auto* label = o->AddComponent<TextLabel>();
+    label->text = text;
+    label->fontSize = size;
+    label->rectSize = rect;
+    label->color = colour;
+    label->bold = true;
+    label->outlineWidth = 0.15f;
+    label->outlineColor = Color{0.1f, 0.15f, 0.3f, 1};
+    return label;
+}
+
+BoxCollider* Trigger(GameObject* o, Vec3 size, Vec3 center = {0, 0, 0}) {
+    auto* box = o->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    box->center = center;
+    return box;
+}
+
+// A point on the track: `d` along it, `x` to its right; the rotation faces along the track.
+struct TrackPlace {
+    Vec3 position;
+    Quat rotation;
+};
+
+class Track {
+public:
+    explicit Track(const SplinePath& path) : path_(path) {}
+    TrackPlace At(float d, float x = 0) const {
+        const Spline& s = path_.worldSpline();
+        SplineSample sample = s.Evaluate(s.DistanceToPercent(d));
+        return {sample.position + sample.right * x, sample.rotation()};
+    }
+    float Length() const { return path_.Length(); }
+
+private:
+    const SplinePath& path_;
+};
+
+GameObject* Place(GameObject* o, const TrackPlace& p) {
+    o->transform()->SetPositionAndRotation(p.position, p.rotation);
+    return o;
+}
+
+// ---- Scenery ----
+
+void BuildScenery(const Track& track, const LevelLayout& layout) {
+    GameObject* road = GameObject::Create("Road");
+    const float halfWidth = layout.trackWidth * 0.5f;
+    int index = 0;
+    for (float d = 0; d < track.Length(); d += kSlabLength, ++index) {
+        const float mid = std::min(d + kSlabLength * 0.5f, track.Length());
+        GameObject* slab = GameObject::Create("Slab", road->transform());
+        Place(slab, track.At(mid));
+        Part("Top", slab->transform(), {0, -0.25f, 0}, {layout.trackWidth, 0.5f, kSlabLength + 0.02f},
+             index % 2 ? kTrackA : kTrackB);
+        Part("LeftRail", slab->transform(), {-halfWidth - 0.15f, 0.05f, 0}, {0.3f, 0.5f, kSlabLength + 0.02f},
+             kRail);
+        Part("RightRail", slab->transform(), {halfWidth + 0.15f, 0.05f, 0}, {0.3f, 0.5f, kSlabLength + 0.02f},
+             kRail);
+    }
+    TrackPlace mid = track.At(track.Length() * 0.5f);
+    CreatePrimitive("Ground", PrimitiveMesh::Cube, mid.position + Vec3(0, -3, 0),
+                    Vec3(track.Length() + 80, 1, track.Length() + 80), kGround);
+}
+
+// ---- Character ----
+
+struct Character {
+    Ref<GameObject> root;
+    Ref<PlayerController> player;
+};
+
+Character BuildCharacter(VariableStore& variables, const SplinePath& path, const LevelLayout& layout,
+                         VirtualCamera* camera, GameObject* hints) {
+    GameObject* root = GameObject::Create("PlayerRoot");
+    auto* follower = root->AddComponent<SplineFollower>();
+    follower->spline = const_cast<SplinePath*>(&path);
+    follower->followSpeed = 0;
+    GameObject* player = GameObject::Create("Player", root->transform());
+    Trigger(player, {0.9f, 2.f, 0.7f}, {0, 1.f, 0});
+    auto* body = player->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    // Child 0 is what bounces after an upgrade.
+    GameObject* look = GameObject::Create("Body", player->transform());
+    Part("Torso", look->transform(), {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{1.f, 0.62f, 0.26f, 1},
+         PrimitiveMesh::Capsule);
+    Part("Head", look->transform(), {0, 1.95f, 0}, {0.62f, 0.62f, 0.62f}, Color{1.f, 0.84f, 0.68f, 1},
+         PrimitiveMesh::Sphere);
+    Part("EyeL", look->transform(), {-0.13f, 2.02f, 0.27f}, {0.1f, 0.12f, 0.06f}, Color{0.1f, 0.1f, 0.18f, 1},
+         PrimitiveMesh::Sphere);
+    Part("EyeR", look->transform(), {0.13f, 2.02f, 0.27f}, {0.1f, 0.12f, 0.06f}, Color{0.1f, 0.1f, 0.18f, 1},
+         PrimitiveMesh::Sphere);
+    Part("Cap", look->transform(), {0, 2.25f, 0.05f}, {0.66f, 0.16f, 0.7f}, Color{0.3f, 0.55f, 1.f, 1},
+         PrimitiveMesh::Cylinder);
+    GameObject* knives = GameObject::Create("Knives", player->transform());
+    knives->transform()->SetLocalPosition({0, 0.9f, 0.7f});
+    Part("Blade", knives->transform(), {-0.35f, 0, 0}, {0.06f, 0.5f, 0.7f}, Color{0.85f, 0.88f, 0.94f, 1});
+    Part("Blade", knives->transform(), {0.35f, 0, 0}, {0.06f, 0.5f, 0.7f}, Color{0.85f, 0.88f, 0.94f, 1});
+    GameObject* dispensers = GameObject::Create("Dispensers", player->transform());
+    dispensers->transform()->SetLocalPosition({0, 0, -0.6f});
+
+    auto limits = variables.Clamp("platformLimits");
+    // The level's own width: the shared asset is set afresh by every level (the mini-game widens it).
+    limits->MinValue = layout.minX;
+    limits->MaxValue = layout.maxX;
+    auto* pc = player->AddComponent<PlayerController>();
+    pc->playerSpeed = variables.Float("playerSpeed");
+    pc->platformLimits = limits;
+    pc->levelCamera = camera;
+    pc->knives = knives;
+    pc->dispensers = dispensers;
+    pc->tutorialTexts = hints;
+    pc->soapColors.assign(kSoapColours.begin(), kSoapColours.end());
+    return {root, pc};
+}
+
+// ---- Gates ----
+
+struct GateLooks {
+    MaterialPtr positive = Mat("GatePositive", kPositive);
+    MaterialPtr negative = Mat("GateNegative", kNegative);
+    MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
+    MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
+};
+
+GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
+                      const GateLooks& looks) {
+    GameObject* root = GameObject::Create("Gate", parent);
+    Place(root, place);
+    root->SetTag("Gate");
+    Trigger(root, {kGateWidth, kGateHeight, 0.4f}, {0, kGateHeight * 0.5f, 0});
+    GameObject* body = GameObject::Create("GateBody", root->transform());
+    GameObject* positive = Part("Positive", body->transform(), {0, kGateHeight * 0.5f, 0},
+                                {kGateWidth - 0.2f, kGateHeight - 0.2f, 0.08f}, kPositive);
+    GameObject* negative = Part("Negative", body->transform(), {0, kGateHeight * 0.5f, 0},
+                                {kGateWidth - 0.2f, kGateHeight - 0.2f, 0.08f}, kNegative);
+    GameObject* gradient = Part("Gradient", body->transform(), {0, kGateHeight - 0.2f, 0.05f},
+                                {kGateWidth - 0.2f, 0.3f, 0.05f}, Color{0.55f, 0.85f, 1.f, 0.35f});
+    Part("PostL", body->transform(), {-kGateWidth * 0.5f, kGateHeight * 0.5f, 0}, {0.14f, kGateHeight, 0.14f},
+         Color::White());
+    Part("PostR", body->transform(), {kGateWidth * 0.5f, kGateHeight * 0.5f, 0}, {0.14f, kGateHeight, 0.14f},
+         Color::White());
+    TextLabel* text = WorldText("GateText", root->transform(), {0, kGateHeight * 0.55f, -0.1f}, "", 0.42f,
+                                Color::White(), {kGateWidth, 1.2f});
+
+    GateController* gate = nullptr;
+    if (g.layers > 0) {
+        auto* layer = root->AddComponent<LayerGateController>();
+        GameObject* model = GameObject::Create("Layers", body->transform());
+        layer->layerModel = model;
+        layer->layerDirt = Part("dirt", model->transform(), {0, kGateHeight * 0.5f, -0.06f},
+                                {kGateWidth - 0.2f, kGateHeight - 0.2f, 0.05f}, kDirt);
+        layer->layerDirt_1 =
+            Part("dirt_1", model->transform(), {0, kGateHeight * 0.5f, -0.06f},
+                 {kGateWidth - 0.2f, kGateHeight - 0.2f, 0.05f}, Color{0.35f, 0.4f, 0.25f, 0.85f});
+        layer->layerStepCount = static_cast<float>(g.layers);
+        layer->layerMaterial = Mat("LayerGate", Color{0.6f, 0.6f, 0.65f, 0.6f});
+        gate = layer;
+    } else {
+        auto* normal = root->AddComponent<NormalGateController>();
+        normal->isSoapGate = g.soap;
+        if (g.soap)
+            normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
+                                     {kGateWidth - 0.3f, 0.35f, 0.3f}, kSoapColours[0]);
+        gate = normal;
+    }
+    gate->currentGateBuffType = g.kind;
+    gate->BuffAmount = g.amount;
+    gate->GateText = text;
+    gate->gate = body;
+    gate->PositiveModel = positive;
+    gate->NegativeModel = negative;
+    gate->GradientMeshRenderer = gradient->GetComponent<MeshRenderer>();
+    gate->GatePositiveMaterial = looks.positive;
+    gate->GateNegativeMaterial = looks.negative;
+    gate->GatePositiveGradientMaterial = looks.positiveGradient;
+    gate->GateNegativeGradientMaterial = looks.negativeGradient;
+    return root;
+}
+
+void BuildGates(const Track& track, const LevelLayout& layout) {
+    GateLooks looks;
+    GameObject* gates = GameObject::Create("Gates");
+    for (const LevelLayout::Gate& g : layout.gates)
+        BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);
+    for (const LevelLayout::DoubleGate& pair : layout.doubleGates) {
+        GameObject* holder = GameObject::Create("DoubleGate", gates->transform());
+        Place(holder, track.At(pair.d));
+        holder->AddComponent<DoubleGateManager>();
+        for (const LevelLayout::Gate& g : pair.gates) {
+            GameObject* gate = BuildGate(g, holder->transform(), track.At(pair.d), looks);
+            gate->transform()->SetLocalPosition({g.x, 0, 0});
+            gate->transform()->SetLocalRotation(Quat{1, 0, 0, 0});
+        }
+    }
+}
+
+// ---- Obstacles ----
+
+GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, const TrackPlace& place) {
+    GameObject* root = GameObject::Create("Obstacle", parent);
+    Place(root, place);
+    root->SetTag("Obstacle");
+    const float h = 1.2f;
+    BoxCollider* box = Trigger(root, {o.width, h, 0.8f}, {0, h * 0.5f, 0});
+    Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    Part("Stripe", root->transform(), {0, h * 0.75f, -0.41f}, {o.width, 0.18f, 0.02f},
+         o.immune ? Color{1.f, 0.8f, 0.2f, 1} : Color::White());
+    auto* obstacle = root->AddComponent<ObstacleController>();
+    obstacle->maxHealth = o.health;
+    obstacle->isObstacleImmune = o.immune;
+    obstacle->colliders.emplace_back(box);
+    if (!o.immune) {
+        obstacle->showHealthText = true;
+        obstacle->healthText = WorldText("HealthText", root->transform(), {0, h + 0.45f, 0}, "", 0.55f,
+                                         Color::White(), {2, 0.8f});
+    }
+    for (int i = 0; i < o.money; ++i) {
+        const float x = (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.4f;
+        GameObject* coin = Part("Money", root->transform(), {x, 0.5f, 0.9f}, {0.35f, 0.06f, 0.35f}, kCoin,
+                                PrimitiveMesh::Cylinder);
+        coin->transform()->SetLocalRotation(math::Euler(90, 0, 0));
+        coin->SetTag("Collectable");
+        Trigger(coin, {1, 1, 1});
+        coin->AddComponent<MoneyCollectableController>();
+    }
+    return root;
+}
+
+void BuildObstacles(const Track& track, const LevelLayout& layout) {
+    GameObject* holder = GameObject::Create("Obstacles");
+    for (const LevelLayout::Obstacle& o : layout.obstacles)
+        BuildObstacle(o, holder->transform(), track.At(o.d, o.x));
+}
+
+// ---- Level end ----
+
+GameObject* EndObstacleTemplate(Transform* holder, const std::string& name, float width, float height) {
+    GameObject* root = GameObject::Create(name, holder);
+    root->SetTag("Obstacle");
+    BoxCollider* box = Trigger(root, {width, height, 0.9f}, {0, height * 0.5f, 0});
+    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.9f},
+         Color{0.93f, 0.95f, 1.f, 1});
+    GameObject* dirt = Part("Dirt", root->transform(), {0, height * 0.5f, -0.02f},
+                            {width + 0.04f, height + 0.04f, 0.95f}, kDirt);
+    auto* obstacle = root->AddComponent<ObstacleController>();
+    obstacle->showHealthText = true;
+    obstacle->colliders.emplace_back(box);
+    obstacle->dirtObject.emplace_back(dirt);
+    obstacle->healthText = WorldText("HealthText", root->transform(), {0, height + 0.4f, 0}, "", 0.5f,
+                                     Color::White(), {2, 0.8f});
+    return root;
+}
+
+void BuildLevelEnd(const Track& track, const LevelLayout& layout) {
+    const LevelLayout::End& e = layout.end;
+    GameObject* templates = GameObject::Create("EndTemplates");
+    templates->SetActive(false);
+
+    GameObject* end = GameObject::Create("LevelEnd");
+    Place(end, track.At(e.d + 3));
+    GameObject* line = GameObject::Create("FinishLine", end->transform());
+    line->transform()->SetLocalPosition({0, 0, -3});
+    line->SetTag("LevelEnd");
+    Trigger(line, {layout.trackWidth, 2, 0.4f}, {0, 1, 0});
+    for (int i = 0; i < 8; ++i)
+        Part("Check", line->transform(),
+             {-layout.trackWidth * 0.5f + layout.trackWidth * (i + 0.5f) / 8, 0.02f, 0},
+             {layout.trackWidth / 8, 0.04f, 0.6f}, i % 2 ? Color::Black() : Color::White());
+
+    GameObject* sign = GameObject::Create("HighscoreSign", end->transform());
+    sign->SetTag(EndGameManager::kHighscoreTag);
+    sign->transform()->SetLocalPosition({layout.trackWidth * 0.5f + 0.8f, 0, 0});
+    Part("Post", sign->transform(), {0, 1.2f, 0}, {0.12f, 2.4f, 0.12f}, Color::White());
+    Part("Board", sign->transform(), {0, 2.4f, 0}, {1.4f, 0.7f, 0.1f}, Color{0.95f, 0.35f, 0.5f, 1});
+    TextLabel* best = WorldText("HighscoreText", sign->transform(), {0, 2.4f, -0.08f}, "0", 0.4f,
+                                Color::White(), {1.3f, 0.6f});
+    WorldText("Best", sign->transform(), {0, 2.95f, -0.08f}, "BEST", 0.3f, Color::White(), {1.3f, 0.4f});
+
+    GameObject* prize = GameObject::Create("BigPrize", templates->transform());
+    Part("Pedestal", prize->transform(), {0, 0.5f, 0}, {2.2f, 1, 2.2f}, Color{0.95f, 0.8f, 0.3f, 1},
+         PrimitiveMesh::Cylinder);
+    Part("Gem", prize->transform(), {0, 1.8f, 0}, {1.2f, 1.4f, 1.2f}, Color{0.45f, 0.9f, 1.f, 1},
+         PrimitiveMesh::Sphere);
+
+    auto* manager = end->AddComponent<EndGameManager>();
+    manager->leveEndObject = line;
+    manager->obstaclePrefab =
+        EndObstacleTemplate(templates->transform(), "EndObstacle", e.xAmount * 0.9f, 1.4f);
+    manager->bigObstaclePrefab =
+        EndObstacleTemplate(templates->transform(), "BigEndObstacle", e.xAmount * 2.8f, 2.2f);
+    manager->bigPrizePrefab = prize;
+    manager->obstacleStartHealth = e.startHealth;
+    manager->obstacleHealthIncrease = e.healthIncrease;
+    manager->obstacleHealthIncreaseOfIncrease = e.increaseOfIncrease;
+    manager->bigObstacleExtraHealth = e.bigExtraHealth;
+    manager->bigObstacleAppearanceNumber = e.bigEvery;
+    manager->obstacleXAmount = e.xAmount;
+    manager->obstacleZAmount = e.zAmount;
+    manager->obstacleLength = e.rows;
+    manager->showBigPrize = e.bigPrize;
+    manager->useHighscorePost = e.highscore;
+    manager->highscoreSign = sign;
+    manager->highscoreText = best;
+    manager->LayOutLevelEnd();
+}
+
+// ---- Camera and hints ----
+
+VirtualCamera* BuildCamera() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = kSky;
+    cam->AddComponent<CameraRig>();
+    GameObject* level = GameObject::Create("LevelCamera");
+    level->transform()->SetRotation(math::Euler(32, 0, 0));
+    auto* virtualCamera = level->AddComponent<VirtualCamera>();
+    virtualCamera->followOffset = Vec3{0, 7.5f, -7.5f};
+    virtualCamera->fieldOfView = 62;
+    return virtualCamera;
+}
+
+RectTransform* UiNode(const std::string& name, Transform* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
+    GameObject* o = GameObject::Create(name, parent);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->AnchorTo(anchor, offset);
+    rt->SetSizeDelta(size);
+    return rt;
+}
+
+// The tutorial's hints on the gameplay screen: child 0 goes at the first cut, child 1 with the cup.
+GameObject* BuildHints(Transform* hud) {
+    RectTransform* hints = UiNode("TutorialTexts", hud, {0.5f, 0.5f}, {0, 0}, {1000, 1800});
+    const char* texts[] = {"Drag left and right to steer\nTake the blue gates, dodge the red",
+                           "Pour the soap over the dispensers"};
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* node =
+            UiNode("Hint" + std::to_string(i), hints->transform(), {0.5f, 0.5f}, {0, -420}, {960, 200});
+        auto* label = node->gameObject()->AddComponent<TextLabel>();
+        label->text = texts[i];
+        label->fontSize = 50;
+        label->bold = true;
+        label->color = Color::White();
+        label->outlineWidth = 0.12f;
+        label->outlineColor = Color{0.1f, 0.2f, 0.45f, 1};
+        if (i == 1) node->gameObject()->SetActive(false);
+    }
+    return hints->gameObject();
+}
+
+}  // namespace
+
+void BuildLevelScene(VariableStore& variables, const LevelLayout& layout) {
+    VirtualCamera* camera = BuildCamera();
+    PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, PanelSetBuilder::Options{});
+
+    GameObject* trackObj = GameObject::Create("Track");
+    auto* path = trackObj->AddComponent<SplinePath>();
+    path->SetPoints(layout.trackPoints);
+    Track track(*path);
+    BuildScenery(track, layout);
+
+    GameObject* hints = layout.tutorial ? BuildHints(set.gamePlay->transform()) : nullptr;
+    Character character = BuildCharacter(variables, *path, layout, camera, hints);
+    camera->follow = character.root->transform();
+    BuildGates(track, layout);
+    BuildObstacles(track, layout);
+    BuildLevelEnd(track, layout);
+    // Soap blocks, dishes and the soap machine of the layout join the track with the cleaning pieces.
+}
+
+}  // namespace suds::content

@@ -1,0 +1,12 @@
+// LevelScene: builds a runner level from its layout: track, character, gates, obstacles, level end, panels.
+#pragma once
+
+#include "content/LevelLayout.h"
+#include "core/VariableStore.h"
+
+namespace suds::content {
+
+// Builds into the scene being loaded.
+void BuildLevelScene(VariableStore& variables, const LevelLayout& layout);
+
+}  // namespace suds::content
