@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +24,10 @@
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "content/Scenes.h"
+#include "core/Data.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelCompletedPanel.h"
+#include "ui/PanelManager.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
@@ -40,6 +46,10 @@ constexpr float kMaxWindowStep = 0.1f;  // a stall (window drag, debugger) must 
 constexpr int kDefaultHeadlessFrames = 3600;
 constexpr int kRunFailure = 1;
 constexpr uint64_t kDefaultHeadlessSeed = 1;
+// An autoplay run that has not finished its levels by then is stuck: it stops and reports.
+constexpr int kAutoplayFramesPerLevel = 60 * 60 * 5;
+// Frames the game runs on after the last level ends, so its panel and the stored values settle.
+constexpr int kAutoplaySettleFrames = 30;
 
 void Say(const std::string& line) {
     std::fprintf(stderr, "suds: %s\n", line.c_str());
@@ -327,8 +337,72 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
+// Counts the runner levels that end (won or lost) in an autoplay run, says each on standard error
+// and holds what the summary reports.
+class LevelTally {
+public:
+    explicit LevelTally(int levels) : levels_(levels) {}
+
+    void AfterFrame(const Engine& engine, float dt) {
+        ++frames_;
+        simSeconds_ += dt;
+        if (played_ >= levels_) {
+            ++settled_;
+            return;
+        }
+        const bool runner = engine.scenes.ActiveSceneName().rfind("Level ", 0) == 0;
+        const bool won = runner && PanelManager::IsPanelActive<LevelCompletedPanel>();
+        const bool lost = runner && PanelManager::IsPanelActive<GameOverPanel>();
+        const bool ended = won || lost;
+        if (ended && !wasEnded_) {
+            ++played_;
+            // A won level has already raised the stored level.
+            const int level = Data::GetLevel() - (won ? 1 : 0);
+            std::fprintf(stderr, "suds: level %d %s, money %s\n", level, won ? "won" : "lost",
+                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str());
+        }
+        wasEnded_ = ended;
+    }
+    bool Done() const { return played_ >= levels_ && settled_ >= kAutoplaySettleFrames; }
+
+    std::string Summary(Engine& engine, double wallSeconds) const {
+        const PrefsStore& p = engine.prefs();
+        std::string glasses;
+        for (const std::string* key :
+             {&Data::GlassCount0, &Data::GlassCount1, &Data::GlassCount2, &Data::GlassCount3})
+            glasses += (glasses.empty() ? "" : ",") + std::to_string(p.GetInt(*key, 0));
+        char wall[32];
+        std::snprintf(wall, sizeof wall, "%.3f", wallSeconds);
+        return "{\"levels_played\":" + std::to_string(played_) +
+               ",\"level\":" + std::to_string(Data::GetLevel()) +
+               ",\"money\":" + Number(p.GetFloat(Data::TotalCurrency, 0)) +
+               ",\"gems\":" + Number(p.GetFloat(Data::GemTotalCurrency, 0)) +
+               ",\"plates\":" + std::to_string(p.GetInt(Data::PlateCount, 0)) + ",\"glasses\":[" + glasses +
+               "],\"knife_index\":" + std::to_string(p.GetInt(Data::KnifeIndex, 0)) +
+               ",\"soap_index\":" + std::to_string(p.GetInt(Data::SoapIndex, 0)) +
+               ",\"dispenser_index\":" + std::to_string(p.GetInt(Data::DispenserIndex, 0)) +
+               ",\"frames\":" + std::to_string(frames_) + ",\"sim_seconds\":" + Number(simSeconds_) +
+               ",\"wall_seconds\":" + wall + "}";
+    }
+
+private:
+    // Shortest text that reads back to the same value; whole values without a fraction.
+    static std::string Number(double v) {
+        if (!std::isfinite(v)) return "0";
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", v);
+        return text;
+    }
+    int levels_;
+    int played_ = 0;
+    int settled_ = 0;
+    long long frames_ = 0;
+    double simSeconds_ = 0;
+    bool wasEnded_ = false;
+};
+
 void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& limit, ReplayWriter& recorder,
-               FrameTimeSummary& frameTimes) {
+               FrameTimeSummary& frameTimes, LevelTally* tally) {
     int frames = 0;
     for (; !limit || frames < *limit; ++frames) {
         ReplayFrame frame;
@@ -340,6 +414,10 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
         const auto end = std::chrono::steady_clock::now();
         frameTimes.Add(std::chrono::duration<float, std::milli>(end - start).count());
         if (frame.paused && *frame.paused) engine.prefs().Save();  // the system may end a paused game
+        if (tally) {
+            tally->AfterFrame(engine, frame.dt);
+            if (tally->Done()) break;
+        }
     }
 }
 
@@ -423,6 +501,9 @@ int Run(const Options& options) {
     std::optional<DesktopWindow> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
+    if (options.autoplayLevels && !setup.frameLimit)
+        setup.frameLimit = static_cast<int>(std::min<long long>(
+            static_cast<long long>(*options.autoplayLevels) * kAutoplayFramesPerLevel, INT_MAX));
     if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
 
     const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);
@@ -443,8 +524,18 @@ int Run(const Options& options) {
         return kRunFailure;
     }
     FrameTimeSummary frameTimes;
-    RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes);
-    return FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    std::optional<LevelTally> tally;
+    if (options.autoplayLevels) tally.emplace(*options.autoplayLevels);
+    const auto wallStart = std::chrono::steady_clock::now();
+    RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes, tally ? &*tally : nullptr);
+    const double wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    const int exitCode = FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    if (tally && source->failure().empty()) {
+        std::printf("%s\n", tally->Summary(engine, wallSeconds).c_str());
+        std::fflush(stdout);
+    }
+    return exitCode;
 }
 
 int Main(int argc, char** argv) {

@@ -44,6 +44,14 @@ std::string SetFrames(Options& o, std::string_view v) {
     return "";
 }
 
+std::string SetAutoplay(Options& o, std::string_view v) {
+    uint64_t n = 0;
+    if (!ParseWhole(v, n) || n == 0 || n > 100000)
+        return "--autoplay needs a number of levels from 1 to 100000, got " + Quote(v);
+    o.autoplayLevels = static_cast<int>(n);
+    return "";
+}
+
 std::string SetSeedInto(std::optional<uint64_t>& slot, std::string_view option, std::string_view v) {
     uint64_t n = 0;
     if (!ParseWhole(v, n))
@@ -87,6 +95,7 @@ const std::vector<OptionDef>& Definitions() {
     static const std::vector<OptionDef> definitions = {
         {"--headless", false, Flag(&Options::headless)},
         {"--frames", true, SetFrames},
+        {"--autoplay", true, SetAutoplay},
         {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
         {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
         {"--log", true, PathInto(&Options::logPath, "--log")},
@@ -127,6 +136,8 @@ std::string CheckCombinations(const Options& o) {
         if (!o.screenshotPath.empty())
             return "--screenshot cannot be used with --replay: replays run headless";
     }
+    if (o.autoplayLevels && !o.headless && o.replayPath.empty())
+        return "--autoplay needs --headless (or --replay of an autoplay run)";
     if (!o.screenshotPath.empty()) {
         if (o.headless) return "--screenshot cannot be used with --headless: it needs the window";
         if (!o.frames) return "--screenshot needs --frames N (the frame to capture)";
@@ -216,6 +227,8 @@ std::string UsageText() {
     return "usage: suds [options]\n"
            "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
            "  --frames N          stop after N frames (headless default: 3600)\n"
+           "  --autoplay N        with --headless: the bot plays N levels from the stored progress\n"
+           "                      and prints a JSON summary (with --replay: the same summary)\n"
            "  --seed S            seed of the game's random numbers\n"
            "  --prefs PATH        preferences file to load and save\n"
            "  --log PATH          also write the log to this file\n"

@@ -13,7 +13,9 @@ constexpr int kUsageExitCode = 2;
 
 struct Options {
     bool headless = false;
-    std::optional<int> frames;     // stop after this many frames
+    std::optional<int> frames;  // stop after this many frames
+    // Headless play of this many levels of the main game, with a JSON summary at the end.
+    std::optional<int> autoplayLevels;
     std::optional<uint64_t> seed;  // the engine's random source
     std::string prefsPath;
     std::string logPath;

@@ -287,13 +287,16 @@ GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, con
         obstacle->healthText = WorldText("HealthText", root->transform(), {0, h + 0.45f, 0}, "", 0.55f,
                                          Color::White(), {2, 0.8f});
     }
+    // The coins stand in the obstacle's face, so the runner that breaks it picks them up.
     for (int i = 0; i < o.money; ++i) {
-        const float x = (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.4f;
-        GameObject* coin = Part("Money", root->transform(), {x, 0.5f, 0.9f}, {0.35f, 0.06f, 0.35f}, kCoin,
-                                PrimitiveMesh::Cylinder);
-        coin->transform()->SetLocalRotation(math::Euler(90, 0, 0));
+        const float x = (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.42f;
+        GameObject* coin = GameObject::Create("Money", root->transform());
+        coin->transform()->SetLocalPosition({x, 0.75f, -0.5f});
         coin->SetTag("Collectable");
-        Trigger(coin, {1, 1, 1});
+        Trigger(coin, {0.4f, 0.6f, 0.6f});
+        GameObject* face = Part("Coin", coin->transform(), {0, 0, 0}, {0.36f, 0.05f, 0.36f}, kCoin,
+                                PrimitiveMesh::Cylinder);
+        face->transform()->SetLocalRotation(math::Euler(90, 0, 0));
         coin->AddComponent<MoneyCollectableController>();
     }
     return root;

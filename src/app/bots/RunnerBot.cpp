@@ -1,0 +1,237 @@
+// RunnerBot: reads the track ahead of the character and answers with taps and drags.
+#include "app/bots/RunnerBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/Data.h"
+#include "engine/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "runner/GateController.h"
+#include "runner/ObstacleController.h"
+#include "runner/PlayerController.h"
+#include "ui/GameOverPanel.h"
+#include "ui/GamePlayPanel.h"
+#include "ui/LevelCompletedPanel.h"
+#include "ui/PanelManager.h"
+#include "ui/StartPanel.h"
+#include "ui/UpgradeButtonController.h"
+#include "ui/UpgradePanel.h"
+
+namespace suds::app {
+
+namespace {
+
+constexpr float kLookAhead = 13.f;      // track units the bot reads ahead of the character
+constexpr float kMaxDragPixels = 36.f;  // per frame: a quick but human swipe
+constexpr int kPanelSettleFrames = 40;  // frames a new panel is looked at before it is tapped
+
+struct Ahead {
+    float dz, x;  // along the track from the character, and sideways in the track's frame
+    float halfWidth;
+    float value;  // > 0 worth touching, < 0 worth avoiding
+};
+
+Vec2 CentreOf(const Component* c) {
+    const auto* rt = c ? c->GetComponent<RectTransform>() : nullptr;
+    if (!rt) return {-1, -1};
+    Rect r = rt->ScreenRect();
+    return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+}
+
+bool Shown(const Component* c) {
+    return c && c->gameObject()->activeInHierarchy();
+}
+
+class RunnerBot : public SceneBot {
+public:
+    explicit RunnerBot(uint64_t seed) : random_(seed) {}
+
+    PointerFrame Next(Engine& engine) override {
+        width_ = static_cast<float>(engine.screen.width);
+        height_ = static_cast<float>(engine.screen.height);
+        PointerFrame f;
+        if (tapFrames_ > 0) return ContinueTap();
+        if (PanelManager::IsPanelActive<GamePlayPanel>()) return Steer();
+        if (held_) return Release();
+        ++panelFrames_;
+        if (panelFrames_ < kPanelSettleFrames + random_.Range(0, 10)) return f;
+        panelFrames_ = 0;
+        if (PanelManager::IsPanelActive<StartPanel>()) return OnStart();
+        if (PanelManager::IsPanelActive<LevelCompletedPanel>()) {
+            auto* panel = PanelManager::GetPanel<LevelCompletedPanel>();
+            return TapButton(panel ? panel->nextLevelButton.Get() : nullptr);
+        }
+        if (PanelManager::IsPanelActive<GameOverPanel>()) {
+            auto* panel = PanelManager::GetPanel<GameOverPanel>();
+            return TapButton(panel ? panel->tapToRestartButton.Get() : nullptr);
+        }
+        return f;
+    }
+
+private:
+    // On the title screen: one affordable upgrade per visit, then the tap that starts the run.
+    PointerFrame OnStart() {
+        if (!boughtThisVisit_) {
+            boughtThisVisit_ = true;
+            if (Button* b = AffordableUpgrade()) return TapButton(b);
+        }
+        boughtThisVisit_ = false;
+        return StartTap({width_ * 0.5f, height_ * 0.45f});
+    }
+
+    Button* AffordableUpgrade() const {
+        auto* panel = PanelManager::GetPanel<UpgradePanel>();
+        if (!panel || !Shown(panel)) return nullptr;
+        const float money = GetPrefs().GetFloat(Data::TotalCurrency, 0);
+        Button* cheapest = nullptr;
+        float best = 0;
+        for (const auto& obj : panel->upgradeButtons) {
+            GameObject* o = obj.Get();
+            auto* up = o ? o->GetComponent<UpgradeButtonController>() : nullptr;
+            Button* b = up ? up->button.Get() : nullptr;
+            if (!b || !Shown(b) || !b->interactable || up->currentUpgradePrice > money) continue;
+            if (!cheapest || up->currentUpgradePrice < best) {
+                cheapest = b;
+                best = up->currentUpgradePrice;
+            }
+        }
+        return cheapest;
+    }
+
+    PointerFrame TapButton(Button* b) {
+        if (!b || !Shown(b)) return {};
+        return StartTap(CentreOf(b));
+    }
+
+    PointerFrame StartTap(Vec2 p) {
+        tapAt_ = p;
+        tapFrames_ = 2;
+        return ContinueTap();
+    }
+
+    PointerFrame ContinueTap() {
+        PointerFrame f;
+        f.position = tapAt_;
+        f.touchCount = 1;
+        if (tapFrames_ == 2) {
+            f.pressed = f.held = true;
+        } else {
+            f.released = true;
+            f.touchCount = 0;
+        }
+        --tapFrames_;
+        return f;
+    }
+
+    PointerFrame Release() {
+        held_ = false;
+        PointerFrame f;
+        f.position = pointer_;
+        f.released = true;
+        return f;
+    }
+
+    // Holds the pointer low on the screen and drags it sideways towards the best line.
+    PointerFrame Steer() {
+        panelFrames_ = 0;
+        GameObject* playerObj = GameObject::Find("Player");
+        auto* player = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
+        PointerFrame f;
+        f.touchCount = 1;
+        if (!player) return f;
+        if (!held_ || pointer_.x < width_ * 0.08f || pointer_.x > width_ * 0.92f) {
+            if (held_) return Release();
+            held_ = true;
+            pointer_ = {width_ * 0.5f, height_ * 0.28f};
+            f.pressed = f.held = true;
+            f.position = pointer_;
+            return f;
+        }
+        const float x = player->transform()->localPosition().x;
+        const float target = BestLine(*player, x);
+        const float dx =
+            std::clamp((target - x) * PlayerController::kDragPixelsPerUnit, -kMaxDragPixels, kMaxDragPixels);
+        pointer_.x += dx;
+        f.held = true;
+        f.position = pointer_;
+        return f;
+    }
+
+    // What lies on the track ahead, in the frame of the character's root (which the track turns).
+    std::vector<Ahead> LookAhead(const PlayerController& player) const {
+        std::vector<Ahead> items;
+        Transform* root = player.transform()->parent();
+        if (!root) return items;
+        const Vec3 origin = root->position();
+        const Vec3 forward = root->forward();
+        const Vec3 right = root->right();
+        auto place = [&](GameObject* o, float halfWidth, float value) {
+            const Vec3 d = o->transform()->position() - origin;
+            const float dz = glm::dot(d, forward);
+            if (dz < -0.3f || dz > kLookAhead) return;
+            items.push_back({dz, glm::dot(d, right), halfWidth, value});
+        };
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Gate")) {
+            auto* gate = o->GetComponent<GateController>();
+            if (!gate || gate->IsDeactivated() || !o->activeInHierarchy()) continue;
+            place(o, 0.9f, gate->GetBuffAmount() >= 0 ? 10.f + gate->GetBuffAmount() : -200.f);
+        }
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+            auto* obstacle = o->GetComponent<ObstacleController>();
+            if (!obstacle || obstacle->IsEndGameObstacle() || !o->activeInHierarchy()) continue;
+            if (obstacle->currentHealth <= 0 && !obstacle->isObstacleImmune) continue;
+            auto* box = o->GetComponent<BoxCollider>();
+            if (box && !box->enabled()) continue;
+            const float halfWidth = (box ? box->size.x * 0.5f : 0.6f) + 0.55f;
+            // A weak obstacle with coins inside is worth breaking; any other one knocks the runner back.
+            const bool breakable = !obstacle->isObstacleImmune && obstacle->currentHealth <= 1 &&
+                                   o->transform()->childCount() > 2;
+            place(o, halfWidth, breakable ? 5.f : -1000.f);
+        }
+        return items;
+    }
+
+    float BestLine(const PlayerController& player, float current) const {
+        float lo = -2, hi = 2;
+        if (player.platformLimits) {
+            lo = player.platformLimits->MinValue;
+            hi = player.platformLimits->MaxValue;
+        }
+        const std::vector<Ahead> items = LookAhead(player);
+        float best = current, bestScore = -1e30f;
+        for (float x = lo; x <= hi + 1e-4f; x += 0.1f) {
+            float score = -std::fabs(x - current) * 0.5f;
+            for (const Ahead& a : items) {
+                if (std::fabs(x - a.x) > a.halfWidth) continue;
+                // Nearer things count more: they must be dealt with first.
+                score += a.value * (1.f + (kLookAhead - a.dz) / kLookAhead);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = x;
+            }
+        }
+        return best;
+    }
+
+    Random random_;
+    float width_ = 540, height_ = 960;
+    int panelFrames_ = 0;
+    int tapFrames_ = 0;
+    Vec2 tapAt_{0, 0};
+    bool held_ = false;
+    Vec2 pointer_{0, 0};
+    bool boughtThisVisit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SceneBot> MakeRunnerBot(uint64_t seed) {
+    return std::make_unique<RunnerBot>(seed);
+}
+
+}  // namespace suds::app

@@ -1,0 +1,122 @@
+// The runner levels played headless by the autoplay bot, as a process: a level won from the stored
+// progress, the summary line, the progress line, and a recorded run replayed to the same summary.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RunnerAutoplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("suds_e2e_runner_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path File(const std::string& name) const { return dir_ / name; }
+
+    ProcessResult Run(std::vector<std::string> args) const {
+        args.insert(args.begin(), SUDS_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string out = File("stdout.txt").string(), err = File("stderr.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> env = {"SUDS_TEST=1", "HOME=" + dir_.string()};
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        ProcessResult r;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot start " << SUDS_BINARY;
+            return r;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = ReadAll(out);
+        r.err = ReadAll(err);
+        return r;
+    }
+
+    // The summary: the last line of standard output.
+    static std::string Summary(const std::string& out) {
+        std::string s = out;
+        while (!s.empty() && s.back() == '\n') s.pop_back();
+        const size_t nl = s.rfind('\n');
+        return nl == std::string::npos ? s : s.substr(nl + 1);
+    }
+    static std::string Field(const std::string& summary, const std::string& key) {
+        std::smatch m;
+        if (!std::regex_search(summary, m, std::regex("\"" + key + "\":(\\[[^\\]]*\\]|[^,}]+)"))) return "";
+        return m[1];
+    }
+    static std::string WithoutWallTime(const std::string& summary) {
+        return std::regex_replace(summary, std::regex("\"wall_seconds\":[^,}]+"), "");
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(RunnerAutoplay, TheBotWinsLevelOneFromTheStoredProgressAndTheReplayGivesTheSameSummary) {
+    const std::string prefs = File("prefs.db").string(), rec = File("run.rec").string();
+    const ProcessResult played = Run({"--headless", "--autoplay", "1", "--prefs", prefs, "--record", rec});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string summary = Summary(played.out);
+    EXPECT_EQ(Field(summary, "levels_played"), "1") << summary;
+    EXPECT_EQ(Field(summary, "level"), "2") << summary;
+    EXPECT_EQ(Field(summary, "glasses"), "[0,0,0,0]") << summary;
+    for (const char* key : {"money", "gems", "plates", "knife_index", "soap_index", "dispenser_index",
+                            "frames", "sim_seconds", "wall_seconds"})
+        EXPECT_FALSE(Field(summary, key).empty()) << key << " in " << summary;
+    EXPECT_NE(played.err.find("suds: level 1 won, money "), std::string::npos) << played.err;
+    // Headless runs simulate far faster than they would play.
+    EXPECT_GT(std::stod(Field(summary, "sim_seconds")), 5.0);
+
+    const ProcessResult replayed = Run({"--replay", rec, "--autoplay", "1"});
+    ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
+    EXPECT_EQ(WithoutWallTime(Summary(replayed.out)), WithoutWallTime(summary));
+}
+
+TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {
+    const ProcessResult r = Run({"--autoplay", "2"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err, "suds: --autoplay needs --headless (or --replay of an autoplay run)\n");
+    const ProcessResult zero = Run({"--headless", "--autoplay", "0"});
+    EXPECT_EQ(zero.exitCode, 2);
+    EXPECT_EQ(zero.err, "suds: --autoplay needs a number of levels from 1 to 100000, got '0'\n");
+}
+
+}  // namespace
