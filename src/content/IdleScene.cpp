@@ -58,7 +58,8 @@ GameObject* ZoneBase(const std::string& name, Vec3 position, float size, Color c
     trigger->isTrigger = true;
     trigger->size = Vec3(size, 2, size);
     trigger->center = Vec3(0, 1, 0);
-    Part("Pad", zone->transform(), PrimitiveMesh::Cube, Vec3(0, 0.01f, 0), Vec3(size, 0.02f, size),
+    // The pad lies just under the zone's own height, where the buildings put their need labels.
+    Part("Pad", zone->transform(), PrimitiveMesh::Cube, Vec3(0, -0.015f, 0), Vec3(size, 0.01f, size),
          Lighter(colour, 0.55f));
     GameObject* ring = GameObject::Create("Ring", zone->transform());
     ring->transform()->SetLocalPosition(Vec3(0, 0.04f, 0));
@@ -87,9 +88,9 @@ IdlePlayerController* MakePlayer(VariableStore& variables, const IdleLayout& lay
     obj->transform()->SetPosition(layout.playerPosition);
     Part("Body", obj->transform(), PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.9f, 0.9f),
          layout.playerColor);
-    Part("Head", obj->transform(), PrimitiveMesh::Sphere, Vec3(0, 2.05f, 0), Vec3(0.6f),
+    Part("Head", obj->transform(), PrimitiveMesh::Sphere, Vec3(0, 1.75f, 0), Vec3(0.6f),
          Lighter(layout.playerColor, 0.4f));
-    Part("Nose", obj->transform(), PrimitiveMesh::Cube, Vec3(0, 2.05f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
+    Part("Nose", obj->transform(), PrimitiveMesh::Cube, Vec3(0, 1.75f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
     GameObject* carry = GameObject::Create("CarryPoint", obj->transform());
     carry->transform()->SetLocalPosition(Vec3(0, 1.0f, -0.6f));
     auto* body = obj->AddComponent<Rigidbody>();
@@ -193,7 +194,7 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     controller->zoneFillSpeed = layout.zoneFillSpeed;
     out.controller = controller;
 
-    CreatePrimitive("Ground", PrimitiveMesh::Cube, Vec3(0, -0.1f, 0),
+    CreatePrimitive("Ground", PrimitiveMesh::Cube, Vec3(0, -0.125f, 0),
                     Vec3(layout.groundSize.x, 0.2f, layout.groundSize.y), layout.groundColor);
 
     GameObject* holder = GameObject::Create("Templates");

@@ -11,7 +11,8 @@ namespace suds {
 
 class GenerateZoneController : public ComponentT<GenerateZoneController, ZoneController> {
 public:
-    static constexpr float kLabelFontSize = 6.f;
+    // A tenth of the size the need labels were designed at, whose text units were ten to a world unit.
+    static constexpr float kLabelFontSize = 0.6f;
     static inline const Vec2 kLabelSize{3, 4};
 
     Ref<Transform> creationZoneTarget;  // parent and drop point of every received unit
