@@ -1,10 +1,12 @@
 // IdleScene: the arcade idle mode made of primitives: ground, character, zones, buildings.
 #include "content/IdleScene.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -83,14 +85,34 @@ ArcadeIdleResourcesPtr MakeKind(const IdleLayout::Resource& r, Transform* holder
     return kind;
 }
 
+// "Idle" breathes, "Run" bobs and leans into the walk; the character's "Run" switches between them.
+void AddWalkAnimations(GameObject* player) {
+    auto* anim = player->AddComponent<Animator>();
+    auto pose = [](float bob, float lean) {
+        return [bob, lean](Transform* t, float time) {
+            Transform* model = t->Find("Model");
+            if (!model) return;
+            const float wave = std::sin(time * 2 * math::kPi);
+            model->SetLocalPosition(Vec3(0, lean > 0 ? bob * std::fabs(wave) : bob * wave, 0));
+            model->SetLocalRotation(math::Euler(lean, 0, lean > 0 ? 4 * wave : 0));
+        };
+    };
+    anim->AddClip({"Idle", 1.6f, true, pose(0.03f, 0), {}});
+    anim->AddClip({"Run", 0.4f, true, pose(0.12f, 8), {}});
+    anim->defaultClip = "Idle";
+    anim->AddTransition("Idle", "Run", true, "Run");
+    anim->AddTransition("Run", "Run", false, "Idle");
+}
+
 IdlePlayerController* MakePlayer(VariableStore& variables, const IdleLayout& layout) {
     GameObject* obj = GameObject::Create("IdlePlayer");
     obj->transform()->SetPosition(layout.playerPosition);
-    Part("Body", obj->transform(), PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.9f, 0.9f),
-         layout.playerColor);
-    Part("Head", obj->transform(), PrimitiveMesh::Sphere, Vec3(0, 1.75f, 0), Vec3(0.6f),
-         Lighter(layout.playerColor, 0.4f));
-    Part("Nose", obj->transform(), PrimitiveMesh::Cube, Vec3(0, 1.75f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
+    GameObject* model = GameObject::Create("Model", obj->transform());
+    Transform* m = model->transform();
+    Part("Body", m, PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.9f, 0.9f), layout.playerColor);
+    Part("Head", m, PrimitiveMesh::Sphere, Vec3(0, 1.75f, 0), Vec3(0.6f), Lighter(layout.playerColor, 0.4f));
+    Part("Nose", m, PrimitiveMesh::Cube, Vec3(0, 1.75f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
+    AddWalkAnimations(obj);
     GameObject* carry = GameObject::Create("CarryPoint", obj->transform());
     carry->transform()->SetLocalPosition(Vec3(0, 1.0f, -0.6f));
     auto* body = obj->AddComponent<Rigidbody>();

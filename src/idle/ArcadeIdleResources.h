@@ -27,17 +27,4 @@ struct CarriedResource {
     ArcadeIdleResourcesPtr resourcesData;
 };
 
-// What a building still wants of one kind; counts down as units arrive.
-struct NeededResources {
-    ArcadeIdleResourcesPtr resource;
-    int need = 0;
-};
-
-// The same shape as one building need, kept for designers; no logic reads it.
-class BuildingGoals {
-public:
-    ArcadeIdleResourcesPtr resourcePrefab;
-    int need = 0;
-};
-
 }  // namespace suds

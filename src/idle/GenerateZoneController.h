@@ -5,6 +5,7 @@
 
 #include "engine/ui/TextLabel.h"
 #include "idle/ArcadeIdleResources.h"
+#include "idle/NeededResources.h"
 #include "idle/ZoneController.h"
 
 namespace suds {

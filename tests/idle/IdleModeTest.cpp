@@ -109,6 +109,25 @@ TEST_F(IdleModeTest, TheRingRunsDownBeforeTheFirstTransferAndSteppingOffStopsThe
     EXPECT_EQ(player->collectedResources.size(), carried + 1);
 }
 
+TEST_F(IdleModeTest, ASecondEnterWithoutALeaveRunsOneLoopNotTwo) {
+    Load();
+    RunFor(3);
+    StandInZone();
+    zone->TriggerEnterWithPlayer(player);
+    RunFor(1.1f);
+    EXPECT_EQ(player->collectedResources.size(), 1u);
+}
+
+TEST_F(IdleModeTest, AFillSpeedOfZeroEmptiesTheRingAtOnceAndSaysSo) {
+    layout.zoneFillSpeed = 0;
+    Load();
+    RunFor(3);
+    StandInZone();
+    Frames(3);
+    EXPECT_EQ(player->collectedResources.size(), 1u);
+    EXPECT_TRUE(Logged("zoneFillSpeed is not above 0"));
+}
+
 TEST_F(IdleModeTest, TheStackPutsTheNewestAtTheCarryPointAndTheFullLabelFollowsTheCount) {
     Load();
     Give(0);
@@ -123,6 +142,7 @@ TEST_F(IdleModeTest, TheStackPutsTheNewestAtTheCarryPointAndTheFullLabelFollowsT
                     1e-4f);
     EXPECT_FALSE(player->isAvailableForResource());
     EXPECT_TRUE(player->maxText->activeSelf());
+    EXPECT_TRUE(player->anim->GetBool("Hold"));
 
     GameObject* newestA = player->collectedResources[0].resource.Get();
     player->RequestResource(building);
@@ -197,12 +217,15 @@ TEST_F(IdleModeTest, TheJoystickWalksTheCharacterAndALiftedFingerStopsIt) {
     EXPECT_NEAR(moved.z, start.z, 1e-3f);
     EXPECT_NEAR(moved.y, start.y, 1e-4f);
     EXPECT_GT(player->transform()->forward().x, 0.99f);
+    EXPECT_TRUE(player->anim->GetBool("Run"));
+    EXPECT_FALSE(player->anim->GetBool("Hold"));
     Release();
     EXPECT_EQ(player->rb->velocity, Vec3(0));
     const Vec3 stopped = player->transform()->position();
     RunFor(0.2f);
     EXPECT_EQ(player->transform()->position(), stopped);
     EXPECT_GT(player->transform()->forward().x, 0.99f);  // the facing stays
+    EXPECT_FALSE(player->anim->GetBool("Run"));
 }
 
 TEST(IdleLayoutTest, TheShippedLayoutHasThreeKindsEachWithAZoneAndBuildingsWithDifferentNeeds) {
