@@ -201,7 +201,8 @@ StartPanel* BuildStart(Transform* root, const PanelSetBuilder::Options& o) {
     panel->coinCollectableText = gems.text;
 
     panel->settingsButton = IconButton("Settings", t, kTopRight, {-28, -40}, "gear", kSlate);
-    panel->developerPage = LabelButton("DeveloperPage", t, kBottomLeft, {28, 40}, {200, 90}, "DEV", kSlate);
+    // Under the settings button: the bottom of the screen belongs to the upgrade buttons.
+    panel->developerPage = LabelButton("DeveloperPage", t, kTopRight, {-28, -200}, {200, 90}, "DEV", kSlate);
 
     panel->activateCollectable = o.activateCollectable;
     panel->activateSettingButton = o.activateSettingButton;
@@ -218,11 +219,12 @@ constexpr Vec2 kDeveloperList{940, 920};
 // A list button: its face with the asset's name (child 0), the type icon (child 1).
 GameObject* VariableButtonTemplate(Transform* holder) {
     Button* b = MakeButton("VariableButton", holder, kTopLeft, {0, 0}, {300, 84}, kBlue);
-    TextLabel* name =
-        AddText(Node("Name", FaceOf(b), kLeft, {76, 0}, {214, 70}), "", 32, kWhite, TextAlignment::Left);
+    GameObject* nameObj = Filling("Name", FaceOf(b));
+    nameObj->GetComponent<RectTransform>()->StretchToParent(80, 6, 12, 6);
+    TextLabel* name = AddText(nameObj, "", 36, kWhite, TextAlignment::Left);
     name->autoSize = true;
     name->fontSizeMin = 14;
-    name->fontSizeMax = 32;
+    name->fontSizeMax = 36;
     AddImage(Node("Icon", b->transform(), kLeft, {12, 5}, {56, 56}), kWhite);
     b->gameObject()->AddComponent<ButtonData>();
     return b->gameObject();
@@ -276,7 +278,7 @@ VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, 
     GameObject* page = DeveloperCard("VariableManager", startPanel, "VARIABLES", nullptr);
     auto* data = page->AddComponent<VariablesData>();
     data->Variables = VariablesData::EditableAssets(vars);
-    GameObject* list = DeveloperList(page->transform(), 3, 84, {12, 12});
+    GameObject* list = DeveloperList(page->transform(), 2, 84, {16, 12});
     GameObject* templates = GameObject::Create("Templates", page->transform());
     templates->SetActive(false);
 
