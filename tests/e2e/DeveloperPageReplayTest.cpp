@@ -20,6 +20,7 @@
 #include "app/desktop/DesktopEvents.h"
 #include "app/desktop/DesktopWindow.h"
 #include "content/Scenes.h"
+#include "content/VariablesLoader.h"
 #include "core/Data.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
@@ -31,6 +32,7 @@
 #include "ui/PanelManager.h"
 #include "ui/StartPanel.h"
 #include "ui/VariableManager.h"
+#include "ui/VariablesData.h"
 
 extern char** environ;
 
@@ -187,10 +189,19 @@ TEST_F(DeveloperPageTest, AnEditSessionRecordedInTheWindowReplaysHeadlessToTheSa
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->gameObject()->activeSelf());
 
+    // Every asset of the shipped data file is on the list, whatever the file holds.
+    std::vector<std::string> listed, shipped;
+    Transform* list = page->content->transform();
+    for (int i = 0; i < list->childCount(); ++i)
+        listed.push_back(list->GetChild(i)->GetComponentInChildren<TextLabel>()->text);
+    for (const auto& a : VariablesData::EditableAssets(VariablesLoader::LoadDefault()))
+        shipped.push_back(a->name);
+    EXPECT_EQ(listed, shipped);
+    EXPECT_GE(listed.size(), 16u);
+
     // The showcase has no runner, so its player's speed moves nothing: the session currency, which
     // the gameplay counter shows and a won level adds to the money, stands in for it.
     Button* asset = nullptr;
-    Transform* list = page->content->transform();
     for (int i = 0; i < list->childCount(); ++i)
         if (auto* d = list->GetChild(i)->GetComponent<ButtonData>();
             d && d->currentObject->name == "sessionCurrency")
