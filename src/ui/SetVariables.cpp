@@ -24,7 +24,9 @@ using Value = SetVariables::Value;
 
 template <class T>
 std::shared_ptr<T> As(const std::shared_ptr<VariableAsset>& asset) {
-    if (!asset || typeid(*asset) != typeid(T)) return nullptr;
+    if (!asset) return nullptr;
+    const VariableAsset& held = *asset;
+    if (typeid(held) != typeid(T)) return nullptr;
     return std::static_pointer_cast<T>(asset);
 }
 
