@@ -1,12 +1,14 @@
 // IdleLayout: a strict reader of the arcade idle scene's layout file.
 #include "content/IdleLayout.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/Log.h"
+#include "engine/audio/AudioClipLibrary.h"
 
 namespace suds::content {
 
@@ -135,6 +137,19 @@ void ResourceRef(Reader& r, const json& obj, const std::string& path,
     r.Fail(Join(path, "resource"), "the name of one of the resources (\"" + name + "\" is not one)");
 }
 
+void Sound(Reader& r, const json& obj, const char* key, std::string& out) {
+    const json* v = r.Field(obj, "sounds", key, false);
+    if (!v) return;
+    const auto& names = AudioClipLibrary::Names();
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "\"" : ", \"") + n + "\"";
+    if (!v->is_string() || std::find(names.begin(), names.end(), v->get<std::string>()) == names.end()) {
+        r.Fail(Join("sounds", key), "one of " + list);
+        return;
+    }
+    out = v->get<std::string>();
+}
+
 void ReadResources(Reader& r, const json& doc, IdleLayout& out) {
     const json* list = r.List(doc, "", "resources");
     for (size_t i = 0; list && i < list->size() && r.ok(); ++i) {
@@ -225,6 +240,10 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
         r.Float(*t, "timings", "zoneFillSpeed", 1, 100000, out.zoneFillSpeed);
     }
     r.Float(doc, "", "zoneSize", 1, 20, out.zoneSize);
+    if (const json* sounds = r.Field(doc, "", "sounds", false)) {
+        Sound(r, *sounds, "collect", out.collectSound);
+        Sound(r, *sounds, "drop", out.dropSound);
+    }
     ReadResources(r, doc, out);
     ReadZones(r, doc, out);
     ReadBuildings(r, doc, out);

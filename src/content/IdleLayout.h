@@ -45,6 +45,8 @@ struct IdleLayout {
     float resourceCollectTime = 0.25f;
     float resourceCreationTime = 0.6f;
     float zoneFillSpeed = 720;
+    std::string collectSound = "pop";  // names of the engine's sound library
+    std::string dropSound = "coin";
     std::vector<Resource> resources;
     std::vector<CollectZone> collectZones;
     std::vector<Building> buildings;

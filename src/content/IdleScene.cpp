@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "core/SimpleAudioEvent.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
@@ -73,6 +75,15 @@ GameObject* ZoneBase(const std::string& name, Vec3 position, float size, Color c
     m->SetFloat(ZoneController::kArcProperty, ZoneController::kRingAtRest);
     m->SetFloat(SpriteRenderer::kArcProperty, ZoneController::kRingAtRest);
     return zone;
+}
+
+std::shared_ptr<SimpleAudioEvent> Sound(const std::string& name, const std::string& clip, float pitch) {
+    auto sound = std::make_shared<SimpleAudioEvent>();
+    sound->name = name;
+    if (AudioClipPtr c = GetAudio().Clip(clip)) sound->clips.push_back(c);
+    sound->volume = 0.6f;
+    sound->pitch = pitch;
+    return sound;
 }
 
 ArcadeIdleResourcesPtr MakeKind(const IdleLayout::Resource& r, Transform* holder) {
@@ -214,6 +225,11 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     controller->resourceCollectTime = layout.resourceCollectTime;
     controller->resourceCreationTime = layout.resourceCreationTime;
     controller->zoneFillSpeed = layout.zoneFillSpeed;
+    auto* source = controllerObj->AddComponent<AudioSource>();
+    source->playOnAwake = false;
+    controller->audioSource = source;
+    controller->collectAudio = Sound("collect", layout.collectSound, 1.1f);
+    controller->dropAudio = Sound("drop", layout.dropSound, 1.f);
     out.controller = controller;
 
     CreatePrimitive("Ground", PrimitiveMesh::Cube, Vec3(0, -0.125f, 0),

@@ -3,6 +3,7 @@
 
 #include "content/IdleScene.h"
 #include "content/VariablesLoader.h"
+#include "core/AudioEvent.h"
 #include "core/Data.h"
 #include "engine/ui/RectTransform.h"
 #include "testkit/SceneFixture.h"
@@ -12,6 +13,12 @@
 using namespace suds;
 
 namespace {
+
+class CountingSound : public AudioEvent {
+public:
+    void Play(AudioSource* source, Component*) override { plays += source ? 1 : 0; }
+    int plays = 0;
+};
 
 class IdleModeTest : public test::SceneFixture {
 protected:
@@ -130,6 +137,10 @@ TEST_F(IdleModeTest, AFillSpeedOfZeroEmptiesTheRingAtOnceAndSaysSo) {
 
 TEST_F(IdleModeTest, TheStackPutsTheNewestAtTheCarryPointAndTheFullLabelFollowsTheCount) {
     Load();
+    auto collect = std::make_shared<CountingSound>();
+    auto drop = std::make_shared<CountingSound>();
+    scene.controller->collectAudio = collect;
+    scene.controller->dropAudio = drop;
     Give(0);
     Give(1);
     Give(0);
@@ -150,6 +161,8 @@ TEST_F(IdleModeTest, TheStackPutsTheNewestAtTheCarryPointAndTheFullLabelFollowsT
     EXPECT_EQ(building->resourceBuildingZoneResources[0].resource.Get(), newestA);
     EXPECT_FALSE(player->maxText->activeSelf());
     EXPECT_TRUE(player->isAvailableForResource());
+    EXPECT_EQ(collect->plays, 3);
+    EXPECT_EQ(drop->plays, 1);
 }
 
 TEST_F(IdleModeTest, AKindNoBuildingNeedsStaysCarriedWhileTheNeededOnesAreDelivered) {
@@ -264,6 +277,7 @@ TEST(IdleLayoutTest, BadLayoutsAreRefusedNamingTheFieldAndWhatWasExpected) {
         {R"({"resources": [{"name": "A"}, {"name": "A"}]})",
          "resources[1].name: expected a name no other resource has"},
         {R"({"resources": [{"name": "A", "mesh": "cone"}]})", "resources[0].mesh: expected \"cube\""},
+        {R"({"sounds": {"drop": "boom"}})", "sounds.drop: expected one of \"pop\""},
     };
     for (const Case& c : cases) {
         std::string error;
