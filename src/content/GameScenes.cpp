@@ -45,14 +45,15 @@ void BuildLoadingScene() {
 
 }  // namespace
 
-void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables) {
+void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
+                        const SceneOptions& options) {
     engine.scenes.Register(kLoadingSceneName, [](Scene&) { BuildLoadingScene(); });
     // Each level file is read and checked the first time its level loads; a refused file is logged
     // (file, field, what was expected) and the level shows an empty floor instead.
     auto layouts = std::make_shared<std::map<int, std::optional<LevelLayout>>>();
     for (int n = 1; n <= kRunnerLevelCount; ++n) {
         engine.scenes.Register(
-            LevelSequence::kRunnerScenePrefix + std::to_string(n), [variables, layouts, n](Scene&) {
+            LevelSequence::kRunnerScenePrefix + std::to_string(n), [variables, layouts, n, options](Scene&) {
                 auto it = layouts->find(n);
                 if (it == layouts->end())
                     it = layouts->emplace(n, LevelLayout::Load(LevelLayout::PathForLevel(n))).first;
@@ -60,7 +61,7 @@ void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& var
                     BuildBareScene("This level could not be read");
                     return;
                 }
-                BuildLevelScene(variables->Get(), *it->second);
+                BuildLevelScene(variables->Get(), *it->second, options.developerPage);
             });
     }
     auto fridge = std::make_shared<std::optional<FridgeLayout>>();

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/Scenes.h"
 #include "content/VariablesLoader.h"
 
 namespace suds {
@@ -19,6 +20,7 @@ inline constexpr const char* kSandboxSceneName = "Sandbox";
 inline constexpr int kRunnerLevelCount = 8;
 
 // Registers the build order with `engine`; every scene shares `variables`.
-void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables);
+void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
+                        const SceneOptions& options = {});
 
 }  // namespace suds::content

@@ -294,8 +294,8 @@ GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, con
         coin->transform()->SetLocalPosition({x, 0.75f, -0.5f});
         coin->SetTag("Collectable");
         Trigger(coin, {0.4f, 0.6f, 0.6f});
-        GameObject* face = Part("Coin", coin->transform(), {0, 0, 0}, {0.36f, 0.05f, 0.36f}, kCoin,
-                                PrimitiveMesh::Cylinder);
+        GameObject* face =
+            Part("Coin", coin->transform(), {0, 0, 0}, {0.36f, 0.05f, 0.36f}, kCoin, PrimitiveMesh::Cylinder);
         face->transform()->SetLocalRotation(math::Euler(90, 0, 0));
         coin->AddComponent<MoneyCollectableController>();
     }
@@ -426,9 +426,11 @@ GameObject* BuildHints(Transform* hud) {
 
 }  // namespace
 
-void BuildLevelScene(VariableStore& variables, const LevelLayout& layout) {
+void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool developerPage) {
     VirtualCamera* camera = BuildCamera();
-    PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, PanelSetBuilder::Options{});
+    PanelSetBuilder::Options options;
+    options.activateDeveloperPage = developerPage;
+    PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
 
     GameObject* trackObj = GameObject::Create("Track");
     auto* path = trackObj->AddComponent<SplinePath>();

@@ -7,6 +7,7 @@
 namespace suds::content {
 
 // Builds into the scene being loaded.
-void BuildLevelScene(VariableStore& variables, const LevelLayout& layout);
+// `developerPage`: the start panel offers the developer page.
+void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool developerPage = false);
 
 }  // namespace suds::content

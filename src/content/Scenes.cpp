@@ -4,6 +4,7 @@
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
 #include "content/GameScenes.h"
+#include "content/IdleScene.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
@@ -43,10 +44,11 @@ void BuildBackdrop() {
                     Color{0.8f, 0.95f, 1.f});
 }
 
-void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
+void BuildShowcase(VariableStore& variables, bool startOnGamePlay, const SceneOptions& sceneOptions) {
     BuildBackdrop();
     PanelSetBuilder::Options options;
     options.startOnGamePlay = startOnGamePlay;
+    options.activateDeveloperPage = sceneOptions.developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
 
     // Developer shortcuts of this scene only: end the level either way without playing it.
@@ -66,20 +68,32 @@ void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
             if (controller) controller->GameOver();
         },
         lose);
+
+    // The showcase is no level of the build order, so the developer restart starts it over here.
+    if (Button* restart = set.developerRestartButton.Get())
+        restart->onClick.AddListener(
+            [] {
+                SceneManager& scenes = GetScenes();
+                if (!scenes.HasPendingLoad()) scenes.ReloadActiveScene();
+            },
+            restart);
 }
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, const SceneOptions& options) {
     // The variable assets live for the run, like the engine the scenes are registered with.
     auto variables = std::make_shared<RunVariables>();
-    RegisterGameScenes(engine, variables);
+    RegisterGameScenes(engine, variables, options);
     // Developer scenes: loadable by name, outside the build order that level sequencing counts.
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene,
-                                         [variables](Scene&) { BuildShowcase(variables->Get(), false); });
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
-                                         [variables](Scene&) { BuildShowcase(variables->Get(), true); });
+    engine.scenes.RegisterDeveloperScene(
+        kUiShowcaseScene, [variables, options](Scene&) { BuildShowcase(variables->Get(), false, options); });
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene, [variables, options](Scene&) {
+        BuildShowcase(variables->Get(), true, options);
+    });
     RegisterBootScene(engine);
+    engine.scenes.RegisterDeveloperScene(kIdleSceneName,
+                                         [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
