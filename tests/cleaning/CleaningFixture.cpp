@@ -22,6 +22,10 @@ CleaningFixture::CleaningFixture() {
 
 void CleaningFixture::Open(const std::function<void()>& content) {
     content_ = content;
+    if (engine->scenes.Has("Level 1")) {
+        engine->LoadSceneNow("Level 1");
+        return;
+    }
     LoadScene("Level 1", [this](Scene&) {
         GameObject::Create("Audio")->AddComponent<AudioController>();
         auto* gc = GameObject::Create("GameController")->AddComponent<RunnerGameController>();

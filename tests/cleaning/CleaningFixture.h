@@ -26,18 +26,19 @@ public:
 ::testing::AssertionResult Near(const Vec3& expected, const Vec3& actual, float eps = 1e-4f);
 
 class CleaningFixture : public SceneFixture {
-protected:
-    CleaningFixture();
-
-    // Loads a scene with the game controller and the gameplay panel; `content` adds the test's objects.
-    // No frame has run yet.
-    void Open(const std::function<void()>& content);
-
+public:
     // An object with a world-space text label.
     static TextLabel* MakeLabel(const std::string& name, Transform* parent);
     // An object with a liquid renderer at `level`.
     static LiquidVolume* MakeLiquid(const std::string& name, Transform* parent, float level);
     static std::string TextOf(const GameObject* obj);
+
+protected:
+    CleaningFixture();
+
+    // Loads (or reloads) a scene with the game controller and the gameplay panel; `content` adds the
+    // test's objects. No frame has run yet.
+    void Open(const std::function<void()>& content);
 
     RunnerGameController* controller() const { return RunnerGameController::instance.Get(); }
 
