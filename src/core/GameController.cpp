@@ -10,7 +10,7 @@
 #include "core/GameScreens.h"
 #include "core/LevelProgress.h"
 #include "core/LevelSequence.h"
-#include "engine/audio/AudioSystem.h"
+#include "core/SoundSetting.h"
 #include "engine/tween/Tweens.h"
 #include "platform/Services.h"
 
@@ -93,8 +93,7 @@ int GameController::ReadIncome() const {
 }
 
 void GameController::ApplySettings() {
-    bool muted = GetPrefs().GetString(Data::Sound, "") == Data::Disabled;
-    Engine::Get().audio().volume = muted ? 0.f : 1.f;
+    SoundSetting::ApplyAtStart();
 }
 
 void GameController::OnIncomeUpgraded() {

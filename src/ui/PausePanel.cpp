@@ -2,7 +2,7 @@
 #include "ui/PausePanel.h"
 
 #include "core/Data.h"
-#include "engine/audio/AudioSystem.h"
+#include "core/SoundSetting.h"
 #include "ui/PanelManager.h"
 #include "ui/SettingsPanel.h"
 
@@ -22,16 +22,13 @@ void PausePanel::Initialize() {
 }
 
 void PausePanel::OnEnable() {
-    Engine& engine = Engine::Get();
-    engine.time.timeScale = 0;
-    engine.audio().volume = 0;
+    Engine::Get().time.timeScale = 0;
+    SoundSetting::Mute();
 }
 
 void PausePanel::OnDisable() {
-    Engine& engine = Engine::Get();
-    engine.time.timeScale = 1;
-    // A player who switched sound off keeps silence after the pause too.
-    if (GetPrefs().GetString(Data::Sound, "") == Data::Enabled) engine.audio().volume = 1;
+    Engine::Get().time.timeScale = 1;
+    SoundSetting::ApplyAfterPause();
 }
 
 void PausePanel::TapToContinueButtonClicked() {

@@ -2,7 +2,7 @@
 #include "ui/SettingsPanel.h"
 
 #include "core/Data.h"
-#include "engine/audio/AudioSystem.h"
+#include "core/SoundSetting.h"
 #include "engine/ui/Image.h"
 #include "ui/PanelManager.h"
 
@@ -57,7 +57,7 @@ void SettingsPanel::CloseButtonClicked() {
 void SettingsPanel::SoundToggle() {
     bool on = Toggle(Data::Sound);
     ShowPicture(soundButton, on ? soundOnImage : soundOffImage);
-    Engine::Get().audio().volume = on ? 1.f : 0.f;
+    SoundSetting::Apply(on);
     GetPrefs().Save();
 }
 

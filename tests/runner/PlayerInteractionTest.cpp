@@ -121,6 +121,26 @@ TEST_F(PlayerInteractionTest, RunningThroughAGateGivesItsBuffOnce) {
     EXPECT_TRUE(Logged("Cannot get the gate buffs because it is deactivated before."));
 }
 
+TEST_F(PlayerInteractionTest, SpeedGateIsTakenButChangesNothing) {
+    Ref<NormalGateController> gate;
+    Build([&] {
+        gate = MakeVolume("Gate", "Gate", Vec3{0, 0, 50})->gameObject()->AddComponent<NormalGateController>();
+        gate->currentGateBuffType = GateBuffType::Speed;
+        gate->BuffAmount = -4;
+    });
+    int raised = 0;
+    for (Event<float>* e : {&PlayerController::OnRangeUpgraded, &PlayerController::OnFireRateUpgraded,
+                            &PlayerController::OnAmountUpgraded, &PlayerController::OnCutRateUpgraded,
+                            &PlayerController::OnCutLengthUpgraded, &PlayerController::OnCutAreaUpgraded,
+                            &PlayerController::OnCutPowerUpgraded})
+        e->Add(nullptr, [&](float) { ++raised; });
+    player->OnTriggerEnter(*gate->GetComponent<Collider>());
+    EXPECT_EQ(0, raised);
+    EXPECT_TRUE(gate->IsDeactivated());
+    EXPECT_EQ(1, negativeGate->plays);
+    EXPECT_FLOAT_EQ(4.f, speed->Value);
+}
+
 TEST_F(PlayerInteractionTest, KnockbackMovesBackAlongTheTrackAndNeverBelowTheStart) {
     Build();
     struct Case {
