@@ -2,9 +2,11 @@
 #include "app/App.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,9 +15,12 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
-#include "content/Scenes.h"
+#include "app/FrameTimeSummary.h"
+#include "app/PngFile.h"
+#include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
+#include "content/Scenes.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
@@ -52,6 +57,11 @@ public:
     virtual bool Next(Engine& engine, ReplayFrame& frame) = 0;
     // Shows the frame that was just simulated.
     virtual void Present(Engine&, float) {}
+    // Why the frames stopped early (a bad line in a replay); empty for a run that ended well.
+    virtual const std::string& failure() const {
+        static const std::string none;
+        return none;
+    }
 };
 
 void ApplyOutsideInput(Engine& engine, const ReplayFrame& f) {
@@ -78,19 +88,20 @@ private:
     AutoplayBot bot_;
 };
 
+// Reads the recording as the run goes: a replay of any length holds one line at a time.
 class ReplaySource : public FrameSource {
 public:
-    explicit ReplaySource(std::vector<ReplayFrame> frames) : frames_(std::move(frames)) {}
+    explicit ReplaySource(std::unique_ptr<ReplayReader> reader) : reader_(std::move(reader)) {}
     bool Next(Engine& engine, ReplayFrame& frame) override {
-        if (next_ >= frames_.size()) return false;
-        frame = frames_[next_++];
+        if (!reader_->Next(frame, failure_)) return false;
         ApplyOutsideInput(engine, frame);
         return true;
     }
+    const std::string& failure() const override { return failure_; }
 
 private:
-    std::vector<ReplayFrame> frames_;
-    size_t next_ = 0;
+    std::unique_ptr<ReplayReader> reader_;
+    std::string failure_;
 };
 
 class WindowSource : public FrameSource {
@@ -154,10 +165,10 @@ std::string CheckOutputPath(const std::string& option, const std::string& path) 
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path p(path);
-    if (fs::is_directory(p, ec)) return option + " cannot write '" + path + "': it is a folder";
+    if (fs::is_directory(p, ec)) return option + " cannot write " + Quote(path) + ": it is a folder";
     const fs::path parent = p.parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec))
-        return option + " cannot write '" + path + "': its folder does not exist";
+        return option + " cannot write " + Quote(path) + ": its folder does not exist";
     return "";
 }
 
@@ -194,22 +205,15 @@ bool EnvSet(const char* name) {
     return v && *v;
 }
 
-// SDL falls back to an invisible offscreen window when there is no display, and a game nobody can
-// see or close must not start. An explicit SDL_VIDEODRIVER is trusted as the caller's choice.
+// Whether a screen is worth trying at all. Where one is named, the window still has to show on a
+// real one (see OpenWindowOrFallBack): a game nobody can see or close must not run.
 bool HasDisplay() {
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY") || EnvSet("SDL_VIDEODRIVER");
 }
 
-float Median(std::vector<float> values) {
-    if (values.empty()) return 0;
-    const size_t mid = values.size() / 2;
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(mid), values.end());
-    return values[mid];
-}
-
 // What one run is set up with once the command line, the replay file and the window are settled.
 struct RunSetup {
-    std::optional<Replay> replay;
+    std::unique_ptr<ReplayReader> replay;
     ReplayHeader header;  // seed, starting scene and screen size, as a recording would hold them
     bool headless = true;
     std::optional<int> frameLimit;
@@ -236,28 +240,25 @@ std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSe
     setup.frameLimit = options.frames;
     if (!options.replayPath.empty()) {
         std::string error;
-        setup.replay = LoadReplay(options.replayPath, error);
-        if (!setup.replay) {
+        setup.replay = std::make_unique<ReplayReader>();
+        if (!setup.replay->Open(options.replayPath, error)) {
             Say(error);
             return kRunFailure;
         }
-        setup.header = setup.replay->header;
+        setup.header = setup.replay->header();
         if (!engine.scenes.Has(setup.header.scene)) {
-            Say(options.replayPath + ": the replay starts in scene '" + setup.header.scene +
-                "', which this build lacks");
+            Say(Printable(options.replayPath) + ": the replay starts in scene " + Quote(setup.header.scene) +
+                ", which this build lacks");
             return kRunFailure;
         }
         return std::nullopt;
     }
     setup.headless = options.headless;
-    setup.header.seed = options.seed
-                            ? *options.seed
-                            : (options.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull);
     setup.header.scene = options.scene.empty() ? FirstScene(engine) : options.scene;
     setup.header.width = options.width;
     setup.header.height = options.height;
     if (!engine.scenes.Has(setup.header.scene)) {
-        Say("unknown scene '" + setup.header.scene + "' (known: " + KnownScenes(engine) + ")");
+        Say("unknown scene " + Quote(setup.header.scene) + " (known: " + KnownScenes(engine) + ")");
         return kUsageExitCode;
     }
     return std::nullopt;
@@ -265,37 +266,55 @@ std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSe
 
 // Opens the window of a windowed run, or turns the run headless; an exit code when a screenshot
 // was asked for and no window came up.
-std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine, DesktopWindow& window,
-                                        RunSetup& setup) {
+std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
+                                        std::optional<DesktopWindow>& window, RunSetup& setup) {
     if (setup.headless) return std::nullopt;
     DesktopOptions desktop;
     desktop.width = options.width;
     desktop.height = options.height;
-    // A screenshot needs only pixels, which the offscreen window does give.
-    const bool canShow = HasDisplay() || !options.screenshotPath.empty();
-    if (canShow && window.Open(engine, desktop)) return std::nullopt;
-    if (!options.screenshotPath.empty()) {
+    // A screenshot needs only pixels, which the offscreen window does give; a player needs a screen.
+    const bool screenshot = !options.screenshotPath.empty();
+    desktop.offscreenFallback = screenshot;
+    const bool canShow = HasDisplay() || screenshot;
+    window.emplace();
+    if (canShow && window->Open(engine, desktop)) return std::nullopt;
+    const std::string noScreen = window->openError();
+    window.reset();
+    if (screenshot) {
         Say("no window could be opened, so no screenshot can be taken");
         return kRunFailure;
     }
     // Through the log, so a --log file shows why the run had no window.
-    LogWarning(canShow ? "No window could be opened (no OpenGL?): running headless"
-                       : "No display found: running headless");
+    if (!canShow) {
+        LogWarning("No display found: running headless");
+    } else if (!noScreen.empty()) {
+        LogWarning("No display could be opened (" + Printable(noScreen) + "): running headless");
+    } else {
+        LogWarning("No window could be opened (no OpenGL?): running headless");
+    }
     setup.headless = true;
     engine.screen.SetSize(setup.header.width, setup.header.height);
     return std::nullopt;
 }
 
-std::unique_ptr<FrameSource> MakeSource(const Options& options, DesktopWindow& window, RunSetup& setup) {
+// Headless runs, the fallback of a windowed run included, default to one fixed seed, so that the
+// same command gives the same game; a player's window gets a fresh one.
+uint64_t SeedFor(const Options& options, const RunSetup& setup) {
+    if (options.seed) return *options.seed;
+    return setup.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull;
+}
+
+std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<DesktopWindow>& window,
+                                        RunSetup& setup) {
     const ReplayHeader& h = setup.header;
-    if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay->frames));
-    if (setup.headless)
+    if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
+    if (setup.headless || !window)
         return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height);
-    return std::make_unique<WindowSource>(window, ScreenSize{h.width, h.height});
+    return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
 void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& limit, ReplayWriter& recorder,
-               std::vector<float>& frameTimes) {
+               FrameTimeSummary& frameTimes) {
     int frames = 0;
     for (; !limit || frames < *limit; ++frames) {
         ReplayFrame frame;
@@ -305,36 +324,62 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
         engine.Step(frame.dt, frame.pointer);
         source.Present(engine, frame.dt);
         const auto end = std::chrono::steady_clock::now();
-        frameTimes.push_back(std::chrono::duration<float, std::milli>(end - start).count());
+        frameTimes.Add(std::chrono::duration<float, std::milli>(end - start).count());
         if (frame.paused && *frame.paused) engine.prefs().Save();  // the system may end a paused game
     }
 }
 
+// The last rendered frame as a PNG; false (and said) when it could not be written whole.
+bool SaveScreenshot(const std::string& path, const DesktopWindow& window) {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    std::string error;
+    if (!window.ReadFrame(rgb, width, height)) {
+        error = "no frame was rendered";
+    } else if (WritePng(path, rgb, width, height, error)) {
+        return true;
+    }
+    Say("the screenshot could not be written to " + Quote(path) + ": " + error);
+    return false;
+}
+
 // Saves, closes and writes what the run was asked to produce; the exit code.
-int FinishRun(const Options& options, Engine& engine, DesktopWindow& window, const RunSetup& setup,
-              ReplayWriter& recorder, const std::vector<float>& frameTimes) {
+int FinishRun(const Options& options, Engine& engine, const std::optional<DesktopWindow>& window,
+              const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
+              const platform::FileSink* logFile) {
     int exitCode = 0;
     engine.prefs().Save();  // a store that cannot save has said so, once
     if (std::string error; !recorder.Close(error)) {
         Say(error);
         exitCode = kRunFailure;
     }
-    if (!options.screenshotPath.empty() && !setup.headless &&
-        !window.SaveScreenshot(options.screenshotPath)) {
-        Say("the screenshot could not be written to '" + options.screenshotPath + "'");
+    if (!options.screenshotPath.empty() && window && !SaveScreenshot(options.screenshotPath, *window))
+        exitCode = kRunFailure;
+    if (logFile && logFile->writeError() != 0) {
+        Say("--log could not write " + Quote(options.logPath) +
+            " completely: " + std::strerror(logFile->writeError()));
         exitCode = kRunFailure;
     }
+    // A replay cut short by a bad line has no end state worth reporting.
+    if (!source.failure().empty()) {
+        Say(source.failure());
+        return kRunFailure;
+    }
     if (options.stats) {
-        std::printf("median frame time: %.3f ms over %zu frames\n", Median(frameTimes), frameTimes.size());
-        if (!setup.headless) {
-            const DesktopStats s = window.Stats();
+        std::printf("median frame time: %.3f ms over %llu frames\n", frameTimes.MedianMs(),
+                    static_cast<unsigned long long>(frameTimes.count()));
+        if (window) {
+            const DesktopStats s = window->Stats();
             std::printf("last frame: %d draw calls, %d instances, %d triangles\n", s.drawCalls, s.instances,
                         s.triangles);
             std::printf("render: median %.3f ms, build %.3f ms\n", s.medianFrameMs, s.lastBuildMs);
         }
     }
     if (options.digest) std::printf("digest: %s\n", FormatDigest(SceneDigest(engine)).c_str());
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        Say(std::string("the output could not be written: ") + std::strerror(errno));
+        exitCode = kRunFailure;
+    }
     return exitCode;
 }
 
@@ -347,21 +392,23 @@ int Run(const Options& options) {
         return kUsageExitCode;
     }
     Engine engine;
+    std::shared_ptr<platform::FileSink> logFile;
     if (!options.logPath.empty()) {
-        auto sink = platform::FileSink::Open(options.logPath);
-        if (!sink) {
-            Say("--log cannot write '" + options.logPath + "'");
+        logFile = platform::FileSink::Open(options.logPath);
+        if (!logFile) {
+            Say("--log cannot write " + Quote(options.logPath));
             return kUsageExitCode;
         }
-        engine.log.AddSink(sink);
+        engine.log.AddSink(logFile);
     }
     RegisterScenes(engine);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
     engine.screen.SetSize(setup.header.width, setup.header.height);
-    DesktopWindow window;
+    std::optional<DesktopWindow> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
+    if (!setup.replay) setup.header.seed = SeedFor(options, setup);
     if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
 
     const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);
@@ -378,12 +425,12 @@ int Run(const Options& options) {
     }
     std::unique_ptr<FrameSource> source = MakeSource(options, window, setup);
     if (!engine.LoadSceneNow(setup.header.scene)) {
-        Say("the scene '" + setup.header.scene + "' could not be loaded");
+        Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;
     }
-    std::vector<float> frameTimes;
+    FrameTimeSummary frameTimes;
     RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes);
-    return FinishRun(options, engine, window, setup, recorder, frameTimes);
+    return FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
 }
 
 int Main(int argc, char** argv) {

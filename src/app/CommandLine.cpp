@@ -10,16 +10,14 @@
 
 #include "platform/SqlitePrefs.h"
 
+#include "app/Printable.h"
+
 namespace suds::app {
 
 namespace {
 
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
-
-std::string Quoted(std::string_view s) {
-    return "'" + std::string(s) + "'";
-}
 
 // Whole decimal number with nothing around it; from_chars accepts no sign for unsigned, which is
 // what a seed or a frame count wants.
@@ -41,7 +39,7 @@ struct OptionDef {
 std::string SetFrames(Options& o, std::string_view v) {
     uint64_t n = 0;
     if (!ParseWhole(v, n) || n == 0 || n > static_cast<uint64_t>(INT_MAX))
-        return "--frames needs a positive whole number, got " + Quoted(v);
+        return "--frames needs a positive whole number, got " + Quote(v);
     o.frames = static_cast<int>(n);
     return "";
 }
@@ -49,14 +47,14 @@ std::string SetFrames(Options& o, std::string_view v) {
 std::string SetSeedInto(std::optional<uint64_t>& slot, std::string_view option, std::string_view v) {
     uint64_t n = 0;
     if (!ParseWhole(v, n))
-        return std::string(option) + " needs a whole number from 0 to 18446744073709551615, got " + Quoted(v);
+        return std::string(option) + " needs a whole number from 0 to 18446744073709551615, got " + Quote(v);
     slot = n;
     return "";
 }
 
 std::string SetSize(Options& o, std::string_view v) {
     const std::string error = "--size needs WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) +
-                              " to " + std::to_string(kMaxSide) + " (e.g. 540x960), got " + Quoted(v);
+                              " to " + std::to_string(kMaxSide) + " (e.g. 540x960), got " + Quote(v);
     const size_t x = v.find('x');
     if (x == std::string_view::npos) return error;
     int w = 0, h = 0;
@@ -154,8 +152,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         }
         const OptionDef* def = FindOption(name);
         if (!def) {
-            if (!arg.starts_with("-")) return fail("unexpected argument " + Quoted(arg) + " (try --help)");
-            return fail("unknown option " + Quoted(name));
+            if (!arg.starts_with("-")) return fail("unexpected argument " + Quote(arg) + " (try --help)");
+            return fail("unknown option " + Quote(name));
         }
         std::string_view value;
         if (def->takesValue) {
@@ -167,7 +165,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
                 return fail(std::string(name) + " needs a value");
             }
         } else if (inlineValue) {
-            return fail(std::string(name) + " takes no value, got " + Quoted(*inlineValue));
+            return fail(std::string(name) + " takes no value, got " + Quote(*inlineValue));
         }
         if (std::string error = def->set(result.options, value); !error.empty()) return fail(error);
     }
@@ -203,12 +201,12 @@ std::string CheckNamedFiles(const Options& o) {
             const auto& [first, a] = files[i];
             const auto& [second, b] = files[k];
             if (a->empty() || b->empty() || !SameFile(*a, *b)) continue;
-            return "suds: " + std::string(first) + " and " + second + " name the same file " + Quoted(*b);
+            return "suds: " + std::string(first) + " and " + second + " name the same file " + Quote(*b);
         }
     }
     if (!o.prefsPath.empty()) {
         if (std::string why = platform::SqlitePrefs::ForeignReason(o.prefsPath); !why.empty())
-            return "suds: --prefs " + Quoted(o.prefsPath) + " is not a preferences file (" + why +
+            return "suds: --prefs " + Quote(o.prefsPath) + " is not a preferences file (" + why +
                    "); refusing to replace it";
     }
     return "";

@@ -1,10 +1,13 @@
 // Writing and strict reading of record/replay files.
 #include "app/ReplayFile.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <filesystem>
+
+#include "app/Printable.h"
 
 namespace suds::app {
 
@@ -17,8 +20,7 @@ constexpr int kMaxTouches = 10;
 constexpr int kMaxSide = 8192;
 
 std::string Quoted(std::string_view s) {
-    if (s.size() > 40) return "'" + std::string(s.substr(0, 40)) + "...'";
-    return "'" + std::string(s) + "'";
+    return Quote(s, 40);
 }
 
 std::vector<std::string_view> SplitSpaces(std::string_view line) {
@@ -127,11 +129,11 @@ bool ParsePointerFlags(std::string_view s, PointerFrame& p) {
 
 bool ParseFrameExtra(const Field& f, ReplayFrame& out, std::string& error) {
     auto needValue = [&]() {
-        if (!f.hasValue) error = "'" + std::string(f.key) + "' needs a value";
+        if (!f.hasValue) error = Quoted(f.key) + " needs a value";
         return f.hasValue;
     };
     auto noValue = [&]() {
-        if (f.hasValue) error = "'" + std::string(f.key) + "' takes no value";
+        if (f.hasValue) error = Quoted(f.key) + " takes no value";
         return !f.hasValue;
     };
     if (f.key == "text") {
@@ -270,60 +272,125 @@ bool ParseFrame(std::string_view line, ReplayFrame& out, std::string& error) {
     return true;
 }
 
-std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
+ReplayReader::~ReplayReader() {
+    if (file_) std::fclose(file_);
+}
+
+bool ReplayReader::Open(const std::string& path, std::string& error) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    path_ = path;
+    lineNumber_ = 0;
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = Printable(path) + ": is a folder, not a replay file";
+        return false;
+    }
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) {
+        error = Printable(path) + ": cannot open the replay file (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return ReadHeader(error);
+}
+
+bool ReplayReader::OpenText(std::string_view text, std::string& error) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    path_.clear();
+    text_ = text;
+    pos_ = 0;
+    lineNumber_ = 0;
+    return ReadHeader(error);
+}
+
+int ReplayReader::NextChar() {
+    if (file_) return std::getc(file_);
+    return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : EOF;
+}
+
+// One more character than the limit is read, so that a Windows line end still fits; anything
+// longer is refused before the rest of it is read.
+ReplayReader::LineRead ReplayReader::ReadLine(std::string& line) {
+    line.clear();
+    int c = NextChar();
+    if (c == EOF) return ReadFailed() ? LineRead::Failed : LineRead::End;
+    ++lineNumber_;
+    for (; c != EOF && c != '\n'; c = NextChar()) {
+        if (line.size() > kMaxLineLength) return LineRead::TooLong;
+        line += static_cast<char>(c);
+    }
+    if (c == EOF && ReadFailed()) return LineRead::Failed;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.size() > kMaxLineLength ? LineRead::TooLong : LineRead::Read;
+}
+
+bool ReplayReader::ReadFailed() const {
+    return file_ && std::ferror(file_);
+}
+
+bool ReplayReader::Fail(const std::string& why, std::string& error) const {
+    // "PATH:7: ..." is the form editors jump to.
+    const std::string where = path_.empty() ? "line " : Printable(path_) + ":";
+    error = where + std::to_string(lineNumber_) + ": " + why;
+    return false;
+}
+
+bool ReplayReader::LineError(LineRead read, std::string& error) const {
+    if (read == LineRead::TooLong)
+        return Fail("line is longer than " + std::to_string(kMaxLineLength) + " characters", error);
+    error = (path_.empty() ? std::string("the text") : Printable(path_)) + ": cannot read the replay file";
+    return false;
+}
+
+bool ReplayReader::ReadHeader(std::string& error) {
+    std::string line, why;
+    const LineRead read = ReadLine(line);
+    if (read == LineRead::End) {
+        lineNumber_ = 1;
+        return Fail("empty file, expected a '" + std::string(kReplayFormat) + "' header", error);
+    }
+    if (read != LineRead::Read) return LineError(read, error);
+    if (!ParseHeader(line, header_, why)) return Fail(why, error);
+    return true;
+}
+
+bool ReplayReader::Next(ReplayFrame& frame, std::string& error) {
+    error.clear();
+    std::string line, why;
+    for (;;) {
+        const LineRead read = ReadLine(line);
+        if (read == LineRead::End) return false;
+        if (read != LineRead::Read) return LineError(read, error);
+        if (line.find_first_not_of(' ') == std::string::npos) continue;  // a blank line holds no frame
+        if (!ParseFrame(line, frame, why)) return Fail(why, error);
+        return true;
+    }
+}
+
+namespace {
+
+std::optional<Replay> ReadAll(ReplayReader& reader, std::string& error) {
     Replay replay;
-    bool haveHeader = false;
-    int lineNumber = 0;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(pos, end - pos);
-        pos = end + 1;
-        ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        std::string why;
-        if (line.size() > kMaxLineLength) {
-            why = "line is longer than " + std::to_string(kMaxLineLength) + " characters";
-        } else if (!haveHeader) {
-            if (ParseHeader(line, replay.header, why)) haveHeader = true;
-        } else if (line.find_first_not_of(' ') == std::string_view::npos) {
-            continue;  // a blank line holds no frame
-        } else {
-            ReplayFrame frame;
-            if (ParseFrame(line, frame, why)) replay.frames.push_back(std::move(frame));
-        }
-        if (!why.empty()) {
-            error = "line " + std::to_string(lineNumber) + ": " + why;
-            return std::nullopt;
-        }
-    }
-    if (!haveHeader) {
-        error = "line 1: empty file, expected a '" + std::string(kReplayFormat) + "' header";
-        return std::nullopt;
-    }
+    replay.header = reader.header();
+    ReplayFrame frame;
+    while (reader.Next(frame, error)) replay.frames.push_back(frame);
+    if (!error.empty()) return std::nullopt;
     return replay;
 }
 
+}  // namespace
+
+std::optional<Replay> ParseReplay(std::string_view text, std::string& error) {
+    ReplayReader reader;
+    if (!reader.OpenText(text, error)) return std::nullopt;
+    return ReadAll(reader, error);
+}
+
 std::optional<Replay> LoadReplay(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot open the replay file";
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        error = path + ": cannot read the replay file";
-        return std::nullopt;
-    }
-    std::string why;
-    auto replay = ParseReplay(text.str(), why);
-    if (!replay) {
-        // "line 7: ..." becomes "PATH:7: ...", the form editors jump to.
-        error = why.starts_with("line ") ? path + ":" + why.substr(5) : path + ": " + why;
-    }
-    return replay;
+    ReplayReader reader;
+    if (!reader.Open(path, error)) return std::nullopt;
+    return ReadAll(reader, error);
 }
 
 ReplayWriter::~ReplayWriter() {
@@ -336,28 +403,29 @@ bool ReplayWriter::Open(const std::string& path, const ReplayHeader& header, std
     Close(ignored);
     file_ = std::fopen(path.c_str(), "wb");
     if (!file_) {
-        error = path + ": cannot write the record file";
+        error = Printable(path) + ": cannot write the record file (" + std::strerror(errno) + ")";
         return false;
     }
     path_ = path;
-    failed_ = false;
+    failed_ = 0;
     const std::string line = FormatHeader(header) + "\n";
-    failed_ = std::fputs(line.c_str(), file_) < 0;
+    if (std::fputs(line.c_str(), file_) < 0) failed_ = errno;
     return true;
 }
 
 void ReplayWriter::Write(const ReplayFrame& frame) {
     if (!file_) return;
     const std::string line = FormatFrame(frame) + "\n";
-    if (std::fputs(line.c_str(), file_) < 0) failed_ = true;
+    if (std::fputs(line.c_str(), file_) < 0 && failed_ == 0) failed_ = errno;
 }
 
 bool ReplayWriter::Close(std::string& error) {
     if (!file_) return true;
-    const bool closedOk = std::fclose(file_) == 0;
+    if (std::fclose(file_) != 0 && failed_ == 0) failed_ = errno;
     file_ = nullptr;
-    if (failed_ || !closedOk) {
-        error = path_ + ": the record file could not be written completely";
+    if (failed_ != 0) {
+        error = Printable(path_) + ": the record file could not be written completely (" +
+                std::strerror(failed_) + ")";
         return false;
     }
     return true;

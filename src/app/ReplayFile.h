@@ -55,6 +55,41 @@ std::string FormatFrame(const ReplayFrame& frame);
 bool ParseHeader(std::string_view line, ReplayHeader& out, std::string& error);
 bool ParseFrame(std::string_view line, ReplayFrame& out, std::string& error);
 
+// Reads a recording a line at a time, so a file of any length costs one line of memory and a line
+// longer than the limit is refused as soon as it is seen, before the rest of it is read.
+class ReplayReader {
+public:
+    ReplayReader() = default;
+    ~ReplayReader();
+    ReplayReader(const ReplayReader&) = delete;
+    ReplayReader& operator=(const ReplayReader&) = delete;
+
+    // Opens `path` and reads its header; false with `error` ("PATH:1: ..." or "PATH: ...").
+    bool Open(const std::string& path, std::string& error);
+    // The same over text in memory, which must outlive the reader; errors read "line N: ...".
+    bool OpenText(std::string_view text, std::string& error);
+    const ReplayHeader& header() const { return header_; }
+    // The next frame; false at the end of the recording (`error` empty) or on a bad line (`error`
+    // names the line).
+    bool Next(ReplayFrame& frame, std::string& error);
+
+private:
+    enum class LineRead { Read, End, TooLong, Failed };
+    int NextChar();
+    LineRead ReadLine(std::string& line);
+    bool ReadFailed() const;
+    bool ReadHeader(std::string& error);
+    bool Fail(const std::string& why, std::string& error) const;
+    bool LineError(LineRead read, std::string& error) const;
+
+    std::FILE* file_ = nullptr;
+    std::string_view text_;
+    size_t pos_ = 0;
+    std::string path_;
+    int lineNumber_ = 0;
+    ReplayHeader header_;
+};
+
 // A whole file's text; on failure `error` is "line N: ..." for the first bad line.
 std::optional<Replay> ParseReplay(std::string_view text, std::string& error);
 // Reads and parses a file; on failure `error` is "PATH:N: ..." or "PATH: ...".
@@ -77,7 +112,7 @@ public:
 private:
     std::FILE* file_ = nullptr;
     std::string path_;
-    bool failed_ = false;
+    int failed_ = 0;  // errno of the first failed write
 };
 
 }  // namespace suds::app

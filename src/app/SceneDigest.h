@@ -1,4 +1,4 @@
-// A hash of the scene state, so a replay can be checked against its recording.
+// A hash of the game's state, so a replay can be checked against its recording.
 #pragma once
 
 #include <cstdint>
@@ -10,9 +10,12 @@ class Engine;
 
 namespace suds::app {
 
-// Every live object's name, active flag, world position and rotation in scene order (active scene,
-// then the surviving objects), plus the frame count. Equal runs give equal digests bit for bit.
-uint64_t SceneDigest(const Engine& engine);
+// In scene order (active scene, then the surviving objects), every live object's name, active
+// flags, world position and rotation, and its components' enabled flags, the texts of its labels
+// and input fields and whether its buttons and fields take input; then every preference (key,
+// type and value) and the frame count. Equal runs give equal digests bit for bit; a run that ends
+// on another level, with other money or other panel texts does not.
+uint64_t SceneDigest(Engine& engine);
 
 // 16 lowercase hex digits.
 std::string FormatDigest(uint64_t digest);

@@ -2,9 +2,12 @@
 #include "content/Scenes.h"
 
 #include "content/BootScene.h"
+#include "content/FridgeScene.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
+#include "fridge/DrawerController.h"
+#include "fridge/FillManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -87,6 +90,21 @@ void RegisterScenes(Engine& engine) {
     engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
                                          [variables](Scene&) { BuildShowcase(variables->Get(), true); });
     RegisterBootScene(engine);
+    // The organizing level. It joins the build order with the runner levels; until they exist it
+    // loads by name.
+    auto fridge = std::make_shared<std::optional<FridgeLayout>>();
+    engine.scenes.RegisterDeveloperScene(kFridgeSceneName, [variables, fridge](Scene&) {
+        if (!*fridge) *fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
+        if (!*fridge) return;
+        BuildFridgeScene(variables->Get(), **fridge);
+        // Without runner levels in this build the next button would lead nowhere: back to the
+        // showcase, where the levels are played for now.
+        if (GetScenes().SceneCount() > 0) return;
+        const Object* owner = FillManager::instance.Get();
+        auto back = [] { GetScenes().LoadScene(kUiShowcaseScene); };
+        FillManager::NextButton.Add(owner, back);
+        DrawerController::OnNextButtonPressed.Add(owner, back);
+    });
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UISystem.h"
 #include "fridge/DishController.h"
 #include "fridge/DishObjectController.h"
 #include "fridge/DrawerController.h"
@@ -129,7 +130,8 @@ void FillManager::MoveCameraToBackDrawers() {
 
 GameObject* FillManager::ObjectUnderPointer() {
     Camera* cam = Camera::main();
-    if (!cam) return nullptr;
+    // A press on a button (done, undo, next) is the button's, not the drawer's or box's behind it.
+    if (!cam || Engine::Get().ui().IsPointerOverUI()) return nullptr;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(GetInput().PointerPosition()), hit, Physics::kInfinity,
                           kAllLayers & ~(1 << kIgnoreRaycastLayer)))

@@ -66,8 +66,11 @@ void FileSink::Write(LogLevel level, std::string_view text) {
     while (left > 0) {
         ssize_t n = write(fd_, p, left);
         if (n < 0 && errno == EINTR) continue;
-        // Nowhere sensible to report a failing log; the line is dropped.
-        if (n <= 0) return;
+        // Nowhere sensible to report a failing log now; the line is dropped and the run says so at its end.
+        if (n <= 0) {
+            if (writeError_ == 0) writeError_ = n < 0 ? errno : EIO;
+            return;
+        }
         p += n;
         left -= static_cast<size_t>(n);
     }

@@ -21,10 +21,13 @@ public:
     FileSink& operator=(const FileSink&) = delete;
 
     void Write(LogLevel level, std::string_view text) override;
+    // errno of the first line that could not be written whole; 0 while every line reached the file.
+    int writeError() const { return writeError_; }
 
 private:
     explicit FileSink(int fd) : fd_(fd) {}
     int fd_;
+    int writeError_ = 0;
 };
 
 }  // namespace suds::platform

@@ -59,6 +59,8 @@ public:
     // True when the values came from a file that this run cannot write.
     bool readOnly() const { return readOnly_; }
     const std::filesystem::path& path() const { return path_; }
+    // Every key with its value as the game sees it now, saved or not (for the run's digest).
+    const std::map<std::string, PrefValue>& values() const { return values_; }
     // The file a damaged or foreign store was moved to while opening, if any.
     const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
 

@@ -43,18 +43,23 @@ protected:
     fs::path File(const std::string& name) const { return dir_ / name; }
 
     // Spawned with an argument vector, never through a shell.
-    ProcessResult Run(std::vector<std::string> args) const {
+    // `extraEnv` adds to the bare environment; `outPath` receives standard output instead of a file
+    // of the test folder.
+    ProcessResult Run(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {},
+                      const std::string& outPath = "") const {
         args.insert(args.begin(), SUDS_BINARY);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const std::string outPath = File("stdout.txt").string(), errPath = File("stderr.txt").string();
+        const std::string ownOut = File("stdout.txt").string(), errPath = File("stderr.txt").string();
+        const std::string& out = outPath.empty() ? ownOut : outPath;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         // No display: the run must not depend on the machine the tests happen to run on.
         std::vector<std::string> env = {"SUDS_TEST=1", "HOME=" + dir_.string()};
+        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         std::vector<char*> envp;
         for (auto& e : env) envp.push_back(e.data());
         envp.push_back(nullptr);
@@ -69,7 +74,7 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadAll(outPath);
+        r.out = outPath.empty() ? ReadAll(ownOut) : "";
         r.err = ReadAll(errPath);
         return r;
     }
@@ -99,9 +104,15 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
-         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, DesktopStress)\n"},
+         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, FillTheFridge, DesktopStress)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
+        // What is echoed is escaped, so the error stays one printable line.
+        {{"--headless", "--scene", "x\n\x1b[31mred"},
+         "suds: unknown scene 'x\\n\\x1b[31mred' (known: UI Showcase, UI Showcase Gameplay, Boot, "
+         "FillTheFridge, DesktopStress)\n"},
+        {{"--headless", "--record", File("no\rdir/run.rec").string()},
+         "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };
     for (const UsageCase& c : cases) {
         const ProcessResult r = Run(c.args);
@@ -161,11 +172,95 @@ TEST_F(AppProcess, MalformedReplayIsRefusedWithItsLineNumber) {
     EXPECT_EQ(r.out, "");
 }
 
-TEST_F(AppProcess, WindowlessMachineFallsBackToHeadless) {
-    const ProcessResult r = Run({"--frames", "30", "--digest"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.err.find("No display found: running headless"), std::string::npos) << r.err;
-    EXPECT_NE(Digest(r), "");
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// Without a screen the game says so once and plays what --headless plays, with the same default
+// seed, so the same command gives the same game every time.
+TEST_F(AppProcess, WindowlessMachineFallsBackToTheHeadlessRun) {
+    const std::string headless = Digest(Run({"--headless", "--frames", "30", "--digest"}));
+    ASSERT_NE(headless, "");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> machines = {
+        {{}, "[warning] No display found: running headless\n"},
+        // A display that nobody answers: SDL would fall back to drawing offscreen, unseen, forever.
+        {{"DISPLAY=:987"}, "[warning] No display could be opened ("},
+        {{"SDL_VIDEODRIVER=offscreen"},
+         "[warning] No display could be opened (SDL's 'offscreen' video driver"},
+    };
+    for (const auto& [env, line] : machines) {
+        const ProcessResult r = Run({"--frames", "30", "--digest"}, env);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+        EXPECT_EQ(Count(r.err, "running headless"), 1u) << r.err;
+        EXPECT_EQ(Digest(r), headless) << r.err;
+    }
+}
+
+TEST_F(AppProcess, ReplayOfWhatIsNoRecordingIsRefusedAtOnce) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/dev/zero", "suds: /dev/zero:1: line is longer than 4096 characters\n"},
+        {dir_.string(), "suds: " + dir_.string() + ": is a folder, not a replay file\n"},
+        {File("none.rec").string(), "suds: " + File("none.rec").string() +
+                                        ": cannot open the replay file (No such file or directory)\n"},
+    };
+    for (const auto& [path, line] : cases) {
+        const ProcessResult r = Run({"--replay", path, "--digest"});
+        EXPECT_EQ(r.exitCode, 1) << path;
+        EXPECT_EQ(r.err, line);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+// A replay is read as it plays; a bad line late in the file still fails the run, without a digest.
+TEST_F(AppProcess, BadLineAfterGoodFramesFailsTheReplay) {
+    const std::string rec = File("late.rec").string();
+    std::ofstream out(rec);
+    out << "suds-replay 1 seed=1 scene=Boot size=540x960\n";
+    for (int i = 0; i < 100; ++i) out << "0.016666668 --- 10 20 0\n";
+    out << "0.016666668 --- 10 20 0 jump\n";
+    out.close();
+    const ProcessResult r = Run({"--replay", rec, "--digest"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "suds: " + rec + ":102: unknown frame field 'jump'\n");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(Run({"--replay", rec, "--frames", "100", "--digest"}).exitCode, 0);
+}
+
+struct WriteFailure {
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    std::string line;
+    std::string stdoutPath;
+};
+
+// A file that could not be written fully fails the run with the reason.
+TEST_F(AppProcess, FilesThatCouldNotBeWrittenFailTheRun) {
+    const std::vector<WriteFailure> cases = {
+        {{"--frames", "5", "--log", "/dev/full"},
+         {},
+         "suds: --log could not write '/dev/full' completely: No space left on device\n",
+         ""},
+        {{"--headless", "--frames", "5", "--record", "/dev/full"},
+         {},
+         "suds: /dev/full: the record file could not be written completely (No space left on device)\n",
+         ""},
+        {{"--headless", "--frames", "5", "--digest"},
+         {},
+         "suds: the output could not be written: No space left on device\n",
+         "/dev/full"},
+        {{"--scene", "Boot", "--frames", "3", "--screenshot", "/dev/full"},
+         {"SDL_VIDEODRIVER=offscreen"},
+         "suds: the screenshot could not be written to '/dev/full': No space left on device\n",
+         ""},
+    };
+    for (const WriteFailure& c : cases) {
+        const ProcessResult r = Run(c.args, c.env, c.stdoutPath);
+        EXPECT_EQ(r.exitCode, 1) << c.line;
+        EXPECT_TRUE(r.err.ends_with(c.line)) << r.err;
+    }
 }
 
 TEST_F(AppProcess, LogFileReceivesTheLog) {

@@ -72,7 +72,8 @@ TEST_P(CommandLineRefuses, WithOneLineNamingTheProblem) {
     const CommandLineResult r = ParseCommandLine(GetParam().args);
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(r.error, GetParam().error);
-    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    // One printable line whatever the arguments hold: no byte a terminal would act on.
+    for (unsigned char c : r.error) EXPECT_TRUE(c >= 0x20 && c != 0x7F) << static_cast<int>(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                 "suds: --size cannot be used with --replay: the replay file holds its screen size"},
         BadCase{{"--screenshot", "a.png"}, "suds: --screenshot needs --frames N (the frame to capture)"},
         BadCase{{"--headless", "--frames", "2", "--screenshot", "a.png"},
-                "suds: --screenshot cannot be used with --headless: it needs the window"}));
+                "suds: --screenshot cannot be used with --headless: it needs the window"},
+        // Echoed arguments are escaped: newlines, terminal escapes, 8-bit controls, quotes.
+        BadCase{{"--fast\n\x1b[2J"}, "suds: unknown option '--fast\\n\\x1b[2J'"},
+        BadCase{{"--frames", "1\r\a\t"}, "suds: --frames needs a positive whole number, got '1\\r\\x07\\t'"},
+        BadCase{{"lev\xc2\x9b"
+                 "1"},
+                "suds: unexpected argument 'lev\\xc2\\x9b1' (try --help)"},
+        BadCase{{"it's\xff"}, "suds: unexpected argument 'it\\'s\\xff' (try --help)"},
+        BadCase{{"caf\xc3\xa9"}, "suds: unexpected argument 'caf\xc3\xa9' (try --help)"}));
 
 // Files named on the command line are checked against the disk before the run touches any.
 TEST(CommandLine, NamedFilesThatWouldBeOverwrittenAreRefusedUntouched) {

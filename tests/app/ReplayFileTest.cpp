@@ -154,7 +154,46 @@ TEST(ReplayFile, LoadNamesTheFileAndLine) {
     std::filesystem::remove(path);
 
     EXPECT_FALSE(LoadReplay(path.string(), error));
-    EXPECT_EQ(error, path.string() + ": cannot open the replay file");
+    EXPECT_EQ(error, path.string() + ": cannot open the replay file (No such file or directory)");
+}
+
+// Files that are no recording at all are refused after reading at most one line: a device that
+// never ends, a folder, a line without end.
+TEST(ReplayFile, LoadRefusesWhatIsNoRecordingWithoutReadingItAll) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "suds_replay_special";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "long.rec") << kHead << std::string(1 << 20, '7');
+    std::ofstream(dir / "escape.rec") << "\x1b]0;title\a\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/dev/zero", "/dev/zero:1: line is longer than 4096 characters"},
+        {dir.string(), dir.string() + ": is a folder, not a replay file"},
+        {(dir / "long.rec").string(),
+         (dir / "long.rec").string() + ":2: line is longer than 4096 characters"},
+        {(dir / "escape.rec").string(),
+         (dir / "escape.rec").string() +
+             ":1: not a replay file (the first line must start with 'suds-replay')"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadReplay(path, error)) << path;
+        EXPECT_EQ(error, message);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// A run reads frames as it plays them: the good frames before a bad line arrive first.
+TEST(ReplayFile, ReaderHandsOutFramesUntilTheFirstBadLine) {
+    const std::string text = kHead + kGood + "\n" + kGood + "0.016 --- 1 2 0 jump\x1b[2J\n" + kGood;
+    ReplayReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.OpenText(text, error)) << error;
+    EXPECT_EQ(reader.header().scene, "Boot");
+    ReplayFrame frame;
+    int frames = 0;
+    while (reader.Next(frame, error)) ++frames;
+    EXPECT_EQ(frames, 2);
+    // The bad text is echoed escaped, never as the raw escape sequence.
+    EXPECT_EQ(error, "line 5: unknown frame field 'jump\\x1b[2J'");
 }
 
 }  // namespace

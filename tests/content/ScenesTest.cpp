@@ -83,8 +83,13 @@ TEST_F(ScenesTest, TheShowcaseCanBeClickedThroughEveryPanel) {
     EXPECT_EQ("Level 1", PanelOf<LevelCompletedPanel>()->levelText->text);
     EXPECT_EQ(2, prefs().GetInt(Data::Level));
 
-    // Next starts over here (no fridge scene in this build), now at level 2.
+    // Next goes to the organizing level; its next button comes back here (no runner levels yet),
+    // now at level 2.
     TapOn(PanelOf<LevelCompletedPanel>()->nextLevelButton.Get());
+    ASSERT_EQ(engine->scenes.ActiveSceneName(), "FillTheFridge");
+    ASSERT_TRUE(PanelManager::IsPanelActive<GamePlayPanel>());
+    TapOn(PanelOf<GamePlayPanel>()->nextButton.Get());
+    ASSERT_EQ(engine->scenes.ActiveSceneName(), "UI Showcase");
     ASSERT_TRUE(PanelManager::IsPanelActive<StartPanel>());
     EXPECT_EQ("Level 2", PanelOf<StartPanel>()->levelText->text);
     TapOn(Named("TapToStart"));

@@ -38,6 +38,7 @@ double Seconds() {
 
 struct DesktopWindow::Impl {
     SDL_Window* window = nullptr;
+    std::string openError;
     SDL_GLContext gl = nullptr;
     bool audioInit = false;
     SDL_AudioDeviceID audio = 0;
@@ -253,19 +254,33 @@ DesktopWindow::~DesktopWindow() {
     // window opens faster, and shutting the driver down would only free what exit frees anyway.
 }
 
+const std::string& DesktopWindow::openError() const {
+    return impl_->openError;
+}
+
 bool DesktopWindow::Open(Engine& engine, const DesktopOptions& options) {
     Impl& w = *impl_;
     if (w.window) return true;
+    w.openError.clear();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         // No display at all (a server, a container): SDL's offscreen driver still renders, which is
         // what screenshots and tests need. An explicit SDL_VIDEODRIVER is respected as given.
         std::string why = SDL_GetError();
+        if (!options.offscreenFallback) {
+            w.openError = why;
+            return false;
+        }
         if (SDL_getenv("SDL_VIDEODRIVER") || !SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen") ||
             SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
             LogError("No video: " + why);
             return false;
         }
         LogWarning("No display (" + why + "): drawing offscreen");
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!options.offscreenFallback && (driver == "offscreen" || driver == "dummy")) {
+        w.openError = "SDL's '" + driver + "' video driver shows nothing";
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

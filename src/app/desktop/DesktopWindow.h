@@ -36,6 +36,9 @@ struct DesktopOptions {
     // Simulates a phone's notch and home bar: pixels at the top and bottom kept out of the safe area.
     float safeInsetTop = 0;
     float safeInsetBottom = 0;
+    // Off: when no real screen answers, Open fails (see openError) instead of drawing on SDL's
+    // offscreen driver, where a player would never see the game.
+    bool offscreenFallback = true;
 };
 
 class DesktopWindow {
@@ -47,6 +50,8 @@ public:
 
     // Opens the window and GL context; false (with a log line) when no video or OpenGL exists.
     bool Open(Engine& engine, const DesktopOptions& options);
+    // Why the last Open found no screen while offscreenFallback was off; it logs nothing then.
+    const std::string& openError() const;
     // Pumps window events into this frame's pointer state, keyboard text, screen size and the
     // application pause; false once the window is closed.
     bool PollFrame(Engine& engine, PointerFrame& pointer);

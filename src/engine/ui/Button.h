@@ -4,6 +4,7 @@
 #include "engine/Math.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/UIEvent.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -32,7 +33,7 @@ public:
     void OnDisable() override { pressed_ = false; }
 
 private:
-    bool pressed_ = false;
+    RunState<bool> pressed_;
 };
 
 }  // namespace suds

@@ -4,19 +4,32 @@
 #include <cmath>
 
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UISystem.h"
 
 namespace suds {
 
 float Canvas::scaleFactor() const {
+    if (isWorldSpace()) return 1.f;
     if (scaleMode == ScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1.f;
     const Screen* screen = Engine::TryGet() ? &Engine::Get().screen : nullptr;
-    if (!screen || screen->width <= 0 || screen->height <= 0) return 1.f;
-    if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) return 1.f;
+    if (!screen) return 1.f;
+    ScaleCache inputs{screen->width,       screen->height,     scaleMode,
+                      referenceResolution, matchWidthOrHeight, constantScaleFactor};
+    if (!(inputs == *scale_)) {
+        inputs.factor = ComputeScaleFactor(inputs);
+        scale_ = inputs;
+    }
+    return scale_->factor;
+}
+
+float Canvas::ComputeScaleFactor(const ScaleCache& in) const {
+    if (in.width <= 0 || in.height <= 0) return 1.f;
+    if (!(in.reference.x > 0) || !(in.reference.y > 0)) return 1.f;
     // Blending on a log scale keeps a halfway match symmetric: twice as wide and half as tall gives 1.
-    float logW = std::log2(static_cast<float>(screen->width) / referenceResolution.x);
-    float logH = std::log2(static_cast<float>(screen->height) / referenceResolution.y);
-    float match = math::Clamp01(matchWidthOrHeight);
+    float logW = std::log2(static_cast<float>(in.width) / in.reference.x);
+    float logH = std::log2(static_cast<float>(in.height) / in.reference.y);
+    float match = math::Clamp01(in.match);
     return std::exp2(math::Lerp(logW, logH, match));
 }
 
@@ -25,7 +38,16 @@ Rect Canvas::ScreenRect() const {
     return {0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 
+Mat4 Canvas::screenMatrix() const {
+    Rect r = ScreenRect();
+    return glm::scale(glm::translate(Mat4(1), Vec3(r.width * 0.5f, r.height * 0.5f, 0)), Vec3(scaleFactor()));
+}
+
 Vec2 Canvas::size() const {
+    if (isWorldSpace()) {
+        auto* rt = GetComponent<RectTransform>();
+        return rt ? rt->sizeDelta() : referenceResolution;
+    }
     Rect r = ScreenRect();
     return Vec2(r.width, r.height) / scaleFactor();
 }
@@ -38,7 +60,7 @@ Canvas* Canvas::Of(const GameObject* obj) {
 
 void Canvas::SyncTransform() {
     Transform* t = transform();
-    if (!t) return;
+    if (!t || isWorldSpace()) return;  // a world-space canvas stays where the scene put it
     Rect r = ScreenRect();
     float sf = scaleFactor();
     t->SetPosition({r.width * 0.5f, r.height * 0.5f, 0});

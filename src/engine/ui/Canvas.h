@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -12,6 +13,11 @@ namespace suds {
 // canvas keeps its own Transform at the screen centre with that scale, so the world position of any
 // element below it is its position in screen pixels (origin bottom left); moving or tweening an
 // element's world position moves it on screen.
+//
+// A world-space canvas is a panel placed in the scene instead: its Transform stays where the scene
+// put it, one canvas unit is one unit of that Transform (scale factor 1), its size is the size delta
+// of its own RectTransform (the reference resolution without one), and its elements' Transforms are
+// their poses in the world. The pointer does not reach it.
 class Canvas : public ComponentT<Canvas> {
 public:
     enum class ScaleMode {
@@ -34,12 +40,16 @@ public:
     float matchWidthOrHeight = 0.f;
     float constantScaleFactor = 1.f;
 
-    // Pixels per canvas unit for the current screen.
+    // Pixels per canvas unit for the current screen (1 on a world-space canvas).
     float scaleFactor() const;
-    // The canvas size in canvas units (the screen divided by the scale factor).
+    // The canvas size in canvas units (the screen divided by the scale factor; see above for a
+    // world-space canvas).
     Vec2 size() const;
+    bool isWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
     // The screen in pixels.
     Rect ScreenRect() const;
+    // Maps canvas units (origin at the screen centre) to screen pixels.
+    Mat4 screenMatrix() const;
 
     // The nearest canvas at or above `obj`, or null.
     static Canvas* Of(const GameObject* obj);
@@ -50,6 +60,23 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The scale factor for the inputs it was last computed from; the public fields may change at any
+    // time, so the inputs are compared on every read.
+    struct ScaleCache {
+        int width = -1, height = -1;
+        ScaleMode mode = ScaleMode::ScaleWithScreenSize;
+        Vec2 reference{0, 0};
+        float match = 0, constant = 0;
+        float factor = 1;
+        bool operator==(const ScaleCache& o) const {
+            return width == o.width && height == o.height && mode == o.mode && reference == o.reference &&
+                   match == o.match && constant == o.constant;
+        }
+    };
+    float ComputeScaleFactor(const ScaleCache& inputs) const;
+    mutable RunState<ScaleCache> scale_;
 };
 
 }  // namespace suds

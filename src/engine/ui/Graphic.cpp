@@ -1,10 +1,12 @@
 // Graphic: its rectangle, its canvas and the colour it is drawn with.
 #include "engine/ui/Graphic.h"
 
+#include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 
 namespace suds {
 
@@ -28,6 +30,22 @@ Color Graphic::DrawColor() const {
 bool Graphic::HitTest(Vec2 screenPoint) const {
     auto* rt = rectTransform();
     return rt && rt->ContainsScreenPoint(screenPoint);
+}
+
+namespace {
+void DrawListChanged() {
+    if (Engine* e = Engine::TryGet()) e->ui().MarkStructureChanged();
+}
+}  // namespace
+
+void Graphic::OnEnable() {
+    DrawListChanged();
+}
+void Graphic::OnDisable() {
+    DrawListChanged();
+}
+void Graphic::OnDestroy() {
+    DrawListChanged();
 }
 
 }  // namespace suds

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Math.h"
 #include "engine/ui/PointerHandler.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -30,8 +31,8 @@ public:
     Ref<RectTransform> background;  // null: the joystick's own rectangle
     Ref<RectTransform> handle;      // optional
 
-    float Horizontal() const { return value_.x; }
-    float Vertical() const { return value_.y; }
+    float Horizontal() const { return value_->x; }
+    float Vertical() const { return value_->y; }
     Vec2 Direction() const { return value_; }
     bool isHeld() const { return held_; }
 
@@ -45,8 +46,8 @@ private:
     RectTransform* Background() const;
     void Steer(Vec2 screenPoint);
     void Reset();
-    Vec2 value_{0, 0};
-    bool held_ = false;
+    RunState<Vec2> value_;
+    RunState<bool> held_;
 };
 
 }  // namespace suds

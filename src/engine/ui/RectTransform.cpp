@@ -5,16 +5,11 @@
 
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
 
 namespace suds {
 
 namespace {
-
-Mat4 CanvasMatrix(const Canvas& c) {
-    Rect r = c.ScreenRect();
-    float sf = c.scaleFactor();
-    return glm::scale(glm::translate(Mat4(1), Vec3(r.width * 0.5f, r.height * 0.5f, 0)), Vec3(sf));
-}
 
 Mat4 TRS(const Vec3& p, const Quat& q, const Vec3& s) {
     return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
@@ -25,7 +20,7 @@ Mat4 ToScreen(const Transform* t) {
     if (!t) return Mat4(1);
     GameObject* obj = t->gameObject();
     if (auto* rt = obj->GetComponent<RectTransform>()) return rt->localToScreenMatrix();
-    if (auto* c = obj->GetComponent<Canvas>()) return CanvasMatrix(*c);
+    if (auto* c = obj->GetComponent<Canvas>()) return c->screenMatrix();
     return ToScreen(t->parent()) * TRS(t->localPosition(), t->localRotation(), t->localScale());
 }
 
@@ -34,22 +29,6 @@ Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
 }
 
 }  // namespace
-
-RectTransform::RectTransform(const RectTransform& o)
-    : ComponentT<RectTransform>(o),
-      anchorMin_(o.anchorMin_),
-      anchorMax_(o.anchorMax_),
-      pivot_(o.pivot_),
-      sizeDelta_(o.sizeDelta_),
-      appliedOffset_(o.appliedOffset_),
-      appliedParent_(o.appliedParent_),
-      applied_(o.applied_) {
-    if (o.transform()) {
-        copyPending_ = true;
-        copyAnchored_ = o.CurrentAnchored();
-        copyLocal_ = o.transform()->localPosition();
-    }
-}
 
 RectTransform::Frame RectTransform::ParentFrame() const {
     Transform* p = transform() ? transform()->parent() : nullptr;
@@ -63,8 +42,7 @@ RectTransform::Frame RectTransform::ParentFrame() const {
     return {};  // a plain object: anchors collapse onto its origin
 }
 
-Vec2 RectTransform::AnchorOffset() const {
-    Frame f = ParentFrame();
+Vec2 RectTransform::AnchorOffsetIn(const Frame& f) const {
     Vec2 parentMin = -f.pivot * f.size;
     return parentMin + f.size * Lerp2(anchorMin_, anchorMax_, pivot_);
 }
@@ -74,46 +52,88 @@ bool RectTransform::ParentChanged() const {
     return !applied_ || appliedParent_.GetObject() != p;
 }
 
-Vec2 RectTransform::CurrentAnchored() const {
+Vec2 RectTransform::CurrentAnchoredIn(const Frame& parent) const {
     Vec3 local = transform() ? transform()->localPosition() : Vec3(0);
     if (!ParentChanged()) return Vec2(local) - appliedOffset_;
-    if (copyPending_ && local == copyLocal_) return copyAnchored_;
-    return Vec2(local) - AnchorOffset();
+    // A copy that nobody has placed yet keeps the template's anchored position under its new parent.
+    if (!laidOutHere_ && applied_ && local == placedLocal_) return Vec2(placedLocal_) - appliedOffset_;
+    return Vec2(local) - AnchorOffsetIn(parent);
 }
 
-Vec2 RectTransform::CorrectedLocalPosition() const {
-    return CurrentAnchored() + AnchorOffset();
+Vec2 RectTransform::CurrentAnchored() const {
+    if (!ParentChanged()) return CurrentAnchoredIn({});  // the frame plays no part
+    return CurrentAnchoredIn(ParentFrame());
 }
 
 Vec2 RectTransform::anchoredPosition() const {
     return CurrentAnchored();
 }
 
-void RectTransform::SetAnchoredPosition(Vec2 p) {
+void RectTransform::Place(Vec2 p, const Frame& parent) {
     Transform* t = transform();
     if (!t) return;
-    Vec2 offset = AnchorOffset();
+    Vec2 offset = AnchorOffsetIn(parent);
     Vec3 local = t->localPosition();
-    t->SetLocalPosition({p.x + offset.x, p.y + offset.y, local.z});
+    placedLocal_ = {p.x + offset.x, p.y + offset.y, local.z};
+    t->SetLocalPosition(placedLocal_);
     appliedOffset_ = offset;
     appliedParent_ = RefBase(t->parent());
     applied_ = true;
-    copyPending_ = false;
+    laidOutHere_ = true;
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    Place(p, ParentFrame());
 }
 
 void RectTransform::Settle() {
+    if (!transform() || GetComponent<Canvas>()) return;  // a canvas places itself
+    SettleIn(ParentFrame());
+}
+
+void RectTransform::SettleIn(const Frame& parent) {
     Transform* t = transform();
-    if (!t || GetComponent<Canvas>()) return;  // a canvas places itself
+    if (!t) return;
     if (ParentChanged()) {
-        SetAnchoredPosition(CurrentAnchored());
+        Place(CurrentAnchoredIn(parent), parent);
         return;
     }
-    Vec2 offset = AnchorOffset();
+    Vec2 offset = AnchorOffsetIn(parent);
     if (offset == appliedOffset_) return;  // nothing moved: leave the position bit for bit
     Vec3 local = t->localPosition();
     Vec2 shift = offset - appliedOffset_;
-    t->SetLocalPosition({local.x + shift.x, local.y + shift.y, local.z});
+    placedLocal_ = {local.x + shift.x, local.y + shift.y, local.z};
+    t->SetLocalPosition(placedLocal_);
     appliedOffset_ = offset;
+}
+
+Vec2 RectTransform::SizeIn(const Frame& parent) const {
+    return sizeDelta_ + (anchorMax_ - anchorMin_) * parent.size;
+}
+
+void RectTransform::Changed() {
+    ++layoutVersion_.get();
+}
+
+void RectTransform::SetSizeDelta(Vec2 v) {
+    sizeDelta_ = v;
+    Changed();
+}
+
+// Arriving, leaving or going away changes what the UI system lays out and draws.
+void RectTransform::OnEnable() {
+    if (Engine* e = Engine::TryGet()) e->ui().MarkStructureChanged();
+    // While inactive the element was not laid out: catch up before anyone reads its Transform. One
+    // never laid out has nothing to catch up with (its anchored position is read off its Transform).
+    if (applied_) Settle();
+}
+
+void RectTransform::OnDisable() {
+    if (Engine* e = Engine::TryGet()) e->ui().MarkStructureChanged();
+}
+
+void RectTransform::OnDestroy() {
+    if (Engine* e = Engine::TryGet()) e->ui().MarkStructureChanged();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -124,16 +144,20 @@ void RectTransform::SetAnchorMax(Vec2 v) {
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
-    Vec2 ap = CurrentAnchored();
+    Frame f = ParentFrame();
+    Vec2 ap = CurrentAnchoredIn(f);
     anchorMin_ = min;
     anchorMax_ = max;
-    SetAnchoredPosition(ap);
+    Changed();
+    Place(ap, f);
 }
 
 void RectTransform::SetPivot(Vec2 v) {
-    Vec2 ap = CurrentAnchored();
+    Frame f = ParentFrame();
+    Vec2 ap = CurrentAnchoredIn(f);
     pivot_ = v;
-    SetAnchoredPosition(ap);
+    Changed();
+    Place(ap, f);
 }
 
 Vec3 RectTransform::localScale() const {
@@ -146,7 +170,7 @@ void RectTransform::SetLocalScale(const Vec3& s) {
 
 Vec2 RectTransform::size() const {
     if (auto* c = GetComponent<Canvas>()) return c->size();
-    return sizeDelta_ + (anchorMax_ - anchorMin_) * ParentFrame().size;
+    return SizeIn(ParentFrame());
 }
 
 Rect RectTransform::rect() const {
@@ -155,12 +179,18 @@ Rect RectTransform::rect() const {
     return {-p.x * s.x, -p.y * s.y, s.x, s.y};
 }
 
-Mat4 RectTransform::localToScreenMatrix() const {
-    if (auto* c = GetComponent<Canvas>()) return CanvasMatrix(*c);
+Mat4 RectTransform::LocalMatrixIn(const Frame& parent) const {
     Transform* t = transform();
     if (!t) return Mat4(1);
-    Vec2 p = CorrectedLocalPosition();
-    return ToScreen(t->parent()) * TRS({p.x, p.y, t->localPosition().z}, t->localRotation(), t->localScale());
+    Vec2 p = CurrentAnchoredIn(parent) + AnchorOffsetIn(parent);
+    return TRS({p.x, p.y, t->localPosition().z}, t->localRotation(), t->localScale());
+}
+
+Mat4 RectTransform::localToScreenMatrix() const {
+    if (auto* c = GetComponent<Canvas>()) return c->screenMatrix();
+    Transform* t = transform();
+    if (!t) return Mat4(1);
+    return ToScreen(t->parent()) * LocalMatrixIn(ParentFrame());
 }
 
 Rect RectTransform::ScreenRect() const {
@@ -181,6 +211,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     int i = axis == Axis::Horizontal ? 0 : 1;
     Vec2 parentSize = ParentFrame().size;
     sizeDelta_[i] = size - (anchorMax_[i] - anchorMin_[i]) * parentSize[i];
+    Changed();
 }
 
 void RectTransform::SetSize(Vec2 s) {
@@ -196,11 +227,13 @@ void RectTransform::StretchToParent(float left, float bottom, float right, float
     anchorMin_ = Vec2(0);
     anchorMax_ = Vec2(1);
     sizeDelta_ = {-(left + right), -(bottom + top)};
+    Changed();
     SetAnchoredPosition({left * (1 - pivot_.x) - right * pivot_.x, bottom * (1 - pivot_.y) - top * pivot_.y});
 }
 
 void RectTransform::AnchorTo(Vec2 point, Vec2 offset) {
     anchorMin_ = anchorMax_ = pivot_ = point;
+    Changed();
     SetAnchoredPosition(offset);
 }
 

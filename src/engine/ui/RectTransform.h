@@ -4,6 +4,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -19,12 +20,19 @@ class Canvas;
 // anchored position, and when it is re-parented it keeps what the re-parenting left. A copy made by
 // Instantiate keeps the template's anchored position under its new parent unless it is placed
 // explicitly.
+//
+// The queries below compute from the live hierarchy, so they are right at any moment; the UI system
+// keeps its own per-frame layout cache and touches an element only when something it depends on
+// changed.
 class RectTransform : public ComponentT<RectTransform> {
 public:
     enum class Axis { Horizontal, Vertical };
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& o);
+    // The frame a rectangle offers its children: its size and its pivot.
+    struct Frame {
+        Vec2 size{0, 0};
+        Vec2 pivot{0.5f, 0.5f};
+    };
 
     Vec2 anchorMin() const { return anchorMin_; }
     Vec2 anchorMax() const { return anchorMax_; }
@@ -36,7 +44,7 @@ public:
     void SetAnchorMax(Vec2 v);
     void SetAnchors(Vec2 min, Vec2 max);
     void SetPivot(Vec2 v);
-    void SetSizeDelta(Vec2 v) { sizeDelta_ = v; }
+    void SetSizeDelta(Vec2 v);
     void SetAnchoredPosition(Vec2 p);
     Vec3 localScale() const;
     void SetLocalScale(const Vec3& s);
@@ -64,34 +72,47 @@ public:
 
     // The canvas this element belongs to, or null.
     Canvas* canvas() const;
-    // Moves the element when its parent rectangle changed size since the last call (the UI system
-    // calls it every frame, parents first).
+    // Moves the element when its parent rectangle changed size since it was last laid out.
     void Settle();
+    // The same inside a frame the caller already knows (the UI system walks parents first).
+    void SettleIn(const Frame& parent);
+    // Size for a parent frame the caller already knows (not for a canvas, which sizes itself).
+    Vec2 SizeIn(const Frame& parent) const;
+    // Maps local units to the parent's local units, in a parent frame the caller already knows.
+    Mat4 LocalMatrixIn(const Frame& parent) const;
+    // Changes with anchors, pivot or size delta: lets a layout cache see that its inputs moved.
+    uint32_t layoutVersion() const { return layoutVersion_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
-    struct Frame {
-        Vec2 size{0, 0};
-        Vec2 pivot{0.5f, 0.5f};
-    };
     Frame ParentFrame() const;
     // The pivot position, relative to the parent's pivot, at anchored position zero.
-    Vec2 AnchorOffset() const;
+    Vec2 AnchorOffsetIn(const Frame& parent) const;
     bool ParentChanged() const;
     Vec2 CurrentAnchored() const;
-    Vec2 CorrectedLocalPosition() const;
+    Vec2 CurrentAnchoredIn(const Frame& parent) const;
+    void Place(Vec2 anchored, const Frame& parent);
+    void Changed();
 
+    // Designer values.
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
     Vec2 pivot_{0.5f, 0.5f};
     Vec2 sizeDelta_{100, 100};
-    // The offset the Transform's local position was last laid out with, and for which parent.
+    // How the Transform's local position was last laid out: the offset, the parent it was for and
+    // the local position that came out. These travel with a copy: inside a copied tree the parent
+    // handle is re-pointed at the copy, so a copied child keeps its placement; a copied root, whose
+    // parent changed, keeps the template's anchored position (placedLocal_ - appliedOffset_).
     Vec2 appliedOffset_{0, 0};
     RefBase appliedParent_;
+    Vec3 placedLocal_{0, 0, 0};
     bool applied_ = false;
-    // Set on a copy: the template's anchored position, used unless the copy is moved before it settles.
-    bool copyPending_ = false;
-    Vec2 copyAnchored_{0, 0};
-    Vec3 copyLocal_{0, 0, 0};
+    // False in a fresh copy until it is laid out or placed; an original starts laid out.
+    RunState<bool> laidOutHere_{true};
+    RunState<uint32_t> layoutVersion_;
 };
 
 }  // namespace suds

@@ -22,17 +22,6 @@ class UIEvent {
 public:
     using Fn = std::function<void(Args...)>;
 
-    UIEvent() = default;
-    UIEvent(const UIEvent& o) : nextId_(o.nextId_) { CopyBound(o); }
-    UIEvent& operator=(const UIEvent& o) {
-        if (this != &o) {
-            listeners_.clear();
-            nextId_ = o.nextId_;
-            CopyBound(o);
-        }
-        return *this;
-    }
-
     // Adds a callable; with an owner, it is skipped once the owner is destroyed.
     ListenerId AddListener(Fn fn, const Object* owner = nullptr) {
         Listener l;
@@ -40,8 +29,8 @@ public:
         l.hasOwner = owner != nullptr;
         l.owner = RefBase(owner);
         l.call = [fn = std::move(fn)](Object*, Args... a) { fn(a...); };
-        listeners_.push_back(std::move(l));
-        return listeners_.back().id;
+        listeners_->push_back(std::move(l));
+        return listeners_->back().id;
     }
     // Adds `(target->*method)(args...)`; copied along with the element.
     template <class C>
@@ -56,34 +45,34 @@ public:
         l.call = [method](Object* o, Args... a) {
             if (auto* c = dynamic_cast<C*>(o)) (c->*method)(a...);
         };
-        listeners_.push_back(std::move(l));
-        return listeners_.back().id;
+        listeners_->push_back(std::move(l));
+        return listeners_->back().id;
     }
 
     void RemoveListener(ListenerId id) {
-        std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+        std::erase_if(*listeners_, [id](const Listener& l) { return l.id == id; });
     }
     template <class C>
     void RemoveListener(C* target, void (C::*method)(Args...)) {
         auto bytes = MethodBytes(method);
         const Object* key = target;
-        std::erase_if(listeners_, [&](const Listener& l) {
+        std::erase_if(*listeners_, [&](const Listener& l) {
             return l.bound && l.owner.GetObject() == key && l.method == bytes;
         });
     }
     // Removes every listener owned by or bound to `owner`.
     void RemoveListeners(const Object* owner) {
-        std::erase_if(listeners_,
+        std::erase_if(*listeners_,
                       [owner](const Listener& l) { return l.hasOwner && l.owner.GetObject() == owner; });
     }
-    void RemoveAllListeners() { listeners_.clear(); }
+    void RemoveAllListeners() { listeners_->clear(); }
 
     // Calls every listener in the order added; listeners may add or remove listeners meanwhile.
     void Invoke(Args... args) {
-        if (listeners_.empty()) return;
+        if (listeners_->empty()) return;
         std::vector<ListenerId> ids;
-        ids.reserve(listeners_.size());
-        for (auto& l : listeners_) ids.push_back(l.id);
+        ids.reserve(listeners_->size());
+        for (auto& l : *listeners_) ids.push_back(l.id);
         for (ListenerId id : ids) {
             const Listener* l = Find(id);
             if (!l) continue;  // removed by an earlier listener
@@ -94,7 +83,7 @@ public:
         }
     }
 
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return listeners_->size(); }
 
 private:
     struct Listener {
@@ -112,18 +101,42 @@ private:
         std::memcpy(b.data(), &method, sizeof(M));
         return b;
     }
+    // The listener list; a copy keeps only the bound listeners (copying their RefBase lets a template
+    // copy re-point them), so the event itself needs no hand-written copy.
+    class ListenerList {
+    public:
+        ListenerList() = default;
+        ListenerList(const ListenerList& o) { CopyBound(o); }
+        ListenerList(ListenerList&&) noexcept = default;
+        ListenerList& operator=(const ListenerList& o) {
+            if (this != &o) {
+                items_.clear();
+                CopyBound(o);
+            }
+            return *this;
+        }
+        ListenerList& operator=(ListenerList&&) noexcept = default;
+        std::vector<Listener>& operator*() { return items_; }
+        const std::vector<Listener>& operator*() const { return items_; }
+        std::vector<Listener>* operator->() { return &items_; }
+        const std::vector<Listener>* operator->() const { return &items_; }
+
+    private:
+        void CopyBound(const ListenerList& o) {
+            for (auto& l : o.items_)
+                if (l.bound) items_.push_back(l);
+        }
+        std::vector<Listener> items_;
+    };
+
     const Listener* Find(ListenerId id) const {
-        for (auto& l : listeners_)
+        for (auto& l : *listeners_)
             if (l.id == id) return &l;
         return nullptr;
     }
-    void CopyBound(const UIEvent& o) {
-        for (auto& l : o.listeners_)
-            if (l.bound) listeners_.push_back(l);  // copying the RefBase lets a template copy re-point it
-    }
 
-    std::vector<Listener> listeners_;
-    ListenerId nextId_ = 1;
+    ListenerList listeners_;
+    ListenerId nextId_ = 1;  // copied too: ids stay unique across the copied listeners
 };
 
 }  // namespace suds

@@ -15,8 +15,8 @@ namespace suds {
 namespace {
 
 // Scene, root index, then sibling indices: lexicographic order is hierarchy order.
-std::vector<int> HierarchyPath(const GameObject* obj) {
-    std::vector<int> path;
+void HierarchyPath(const GameObject* obj, std::vector<int>& path) {
+    path.clear();
     const Transform* t = obj->transform();
     for (; t->parent(); t = t->parent()) path.push_back(t->GetSiblingIndex());
     const GameObject* root = t->gameObject();
@@ -29,69 +29,234 @@ std::vector<int> HierarchyPath(const GameObject* obj) {
     Engine* e = Engine::TryGet();
     path.push_back(e && root->scene() == &e->persistentScene() ? 1 : 0);
     std::reverse(path.begin(), path.end());
-    return path;
 }
 
-void CollectGraphics(GameObject* obj, std::vector<Graphic*>& out) {
-    if (!obj->activeSelf() || !obj->IsAlive()) return;
-    for (Graphic* g : obj->GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
-    for (Transform* child : obj->transform()->children()) CollectGraphics(child->gameObject(), out);
+bool IsLive(const GameObject* obj) {
+    return obj->activeSelf() && obj->IsAlive();
 }
 
-void SettleTree(GameObject* obj) {
-    if (!obj->IsAlive()) return;
-    if (auto* rt = obj->GetComponent<RectTransform>()) rt->Settle();
-    for (Transform* child : obj->transform()->children()) SettleTree(child->gameObject());
+Mat4 TRS(const Vec3& p, const Quat& q, const Vec3& s) {
+    return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
+}
+
+// The box around a local rectangle's corners on screen (as RectTransform::ScreenRect computes it).
+Rect BoundsOnScreen(const Mat4& m, const Rect& r) {
+    Vec2 lo(1e30f), hi(-1e30f);
+    for (Vec2 corner : {Vec2(r.x, r.y), Vec2(r.x + r.width, r.y), Vec2(r.x, r.y + r.height),
+                        Vec2(r.x + r.width, r.y + r.height)}) {
+        Vec2 s(m * Vec4(corner, 0, 1));
+        lo = glm::min(lo, s);
+        hi = glm::max(hi, s);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
 }  // namespace
 
 void UISystem::Register(Canvas* c) {
+    structureDirty_ = true;
     for (auto& r : canvases_)
         if (r.Get() == c) return;
     canvases_.emplace_back(c);
 }
 
 void UISystem::Unregister(Canvas* c) {
+    structureDirty_ = true;
     std::erase_if(canvases_, [c](const Ref<Canvas>& r) { return !r || r.Get() == c; });
 }
 
-std::vector<Canvas*> UISystem::Canvases() const {
-    struct Entry {
-        Canvas* canvas;
-        std::vector<int> path;
+// ---- the cached canvas trees ----
+
+const std::vector<UISystem::Tree>& UISystem::Trees() const {
+    if (!TreesCurrent()) Rebuild();
+    return trees_;
+}
+
+bool UISystem::TreesCurrent() const {
+    if (structureDirty_) return false;
+    for (const Tree& tree : trees_) {
+        Canvas* c = tree.ref.Get();
+        if (c != tree.canvas || !c->isActiveAndEnabled()) return false;
+        if (c->sortingOrder != tree.sortingOrder || c->isWorldSpace() != tree.worldSpace) return false;
+        HierarchyPath(c->gameObject(), pathScratch_);
+        if (pathScratch_ != tree.path || !ShapeMatches(tree)) return false;
+    }
+    return true;
+}
+
+// Walks the live hierarchy beside the cached list: the same objects in the same order, equally active,
+// with as many components and children as when the list was made.
+bool UISystem::ShapeMatches(const Tree& tree) const {
+    const std::vector<Node>& nodes = tree.nodes;
+    size_t k = 0;
+    auto visit = [&](auto&& self, Transform* t) -> bool {
+        if (k >= nodes.size()) return false;
+        const Node& n = nodes[k++];
+        if (n.transform != t) return false;
+        const GameObject* obj = t->gameObject();
+        const bool active = IsLive(obj);
+        if (active != n.active) return false;
+        if (!active) return true;
+        const auto& children = t->children();
+        if (obj->components().size() != n.componentCount ||
+            children.size() != static_cast<size_t>(n.childCount))
+            return false;
+        for (Transform* child : children)
+            if (!self(self, child)) return false;
+        return true;
     };
-    std::vector<Entry> entries;
-    for (auto& r : canvases_) {
+    return visit(visit, tree.canvas->transform()) && k == nodes.size();
+}
+
+void UISystem::Rebuild() const {
+    trees_.clear();
+    for (const Ref<Canvas>& r : canvases_) {
         Canvas* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Transform* parent = c->transform()->parent();
         if (parent && Canvas::Of(parent->gameObject())) continue;  // drawn in place inside its canvas
-        entries.push_back({c, HierarchyPath(c->gameObject())});
+        Tree& tree = trees_.emplace_back();
+        tree.ref = r;
+        tree.canvas = c;
+        tree.worldSpace = c->isWorldSpace();
+        tree.sortingOrder = c->sortingOrder;
+        HierarchyPath(c->gameObject(), tree.path);
+        auto add = [&](auto&& self, Transform* t, int parentIndex) -> void {
+            const int index = static_cast<int>(tree.nodes.size());
+            Node& n = tree.nodes.emplace_back();
+            n.transform = t;
+            n.object = t->gameObject();
+            n.parent = parentIndex;
+            n.active = IsLive(n.object);
+            if (!n.active) return;
+            n.rect = n.object->GetComponent<RectTransform>();
+            n.canvas = n.object->GetComponent<Canvas>();
+            n.componentCount = n.object->components().size();
+            n.childCount = t->childCount();
+            for (Graphic* g : n.object->GetComponents<Graphic>()) tree.drawables.push_back({g, index});
+            for (Transform* child : t->children()) self(self, child, index);
+        };
+        add(add, c->transform(), -1);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+    std::stable_sort(trees_.begin(), trees_.end(), [](const Tree& a, const Tree& b) {
+        if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.path < b.path;
     });
+    structureDirty_ = false;
+}
+
+// ---- layout ----
+
+void UISystem::RefreshLayout() {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    Trees();
+    for (Tree& tree : trees_) LayoutTree(tree);
+}
+
+void UISystem::LayoutTree(Tree& tree) {
+    Canvas* c = tree.canvas;
+    if (!tree.worldSpace) c->SyncTransform();
+    Node& root = tree.nodes.front();
+    const Vec2 size = c->size();
+    const Mat4 toScreen = tree.worldSpace ? Mat4(1) : c->screenMatrix();
+    if (root.fresh || size != root.size || toScreen != root.toScreen) {
+        root.size = size;
+        root.pivot = Vec2(0.5f);
+        root.toScreen = toScreen;
+        root.screenRect = c->ScreenRect();
+        root.stamp = ++nextStamp_;
+        root.fresh = false;
+    }
+    for (size_t i = 1; i < tree.nodes.size(); ++i)
+        if (tree.nodes[i].active) LayoutNode(tree, tree.nodes[i]);
+}
+
+// Recomputes one element when its parent's layout, its rectangle or its Transform changed.
+void UISystem::LayoutNode(Tree& tree, Node& n) {
+    const Node& p = tree.nodes[n.parent];
+    const Transform* t = n.transform;
+    if (n.canvas) {  // a nested canvas sizes itself from the screen, whatever its parent
+        const Vec2 size = n.canvas->size();
+        const Mat4 toScreen = n.canvas->screenMatrix();
+        if (!n.fresh && size == n.size && toScreen == n.toScreen) return;
+        n.size = size;
+        n.pivot = Vec2(0.5f);
+        n.toScreen = toScreen;
+        n.screenRect = n.canvas->ScreenRect();
+        n.stamp = ++nextStamp_;
+        n.fresh = false;
+        return;
+    }
+    const bool dirty = n.fresh || p.stamp != n.parentStamp ||
+                       (n.rect && n.rect->layoutVersion() != n.rectVersion) ||
+                       t->localPosition() != n.localPosition || t->localRotation() != n.localRotation ||
+                       t->localScale() != n.localScale;
+    if (!dirty) return;
+    const RectTransform::Frame parentFrame{p.size, p.pivot};
+    if (n.rect) {
+        n.rect->SettleIn(parentFrame);
+        n.size = n.rect->SizeIn(parentFrame);
+        n.pivot = n.rect->pivot();
+        n.toScreen = p.toScreen * n.rect->LocalMatrixIn(parentFrame);
+        n.screenRect =
+            BoundsOnScreen(n.toScreen, {-n.pivot.x * n.size.x, -n.pivot.y * n.size.y, n.size.x, n.size.y});
+        n.rectVersion = n.rect->layoutVersion();
+    } else {  // a plain object: anchors below it collapse onto its origin
+        n.size = Vec2(0);
+        n.pivot = Vec2(0.5f);
+        n.toScreen = p.toScreen * TRS(t->localPosition(), t->localRotation(), t->localScale());
+    }
+    n.localPosition = t->localPosition();
+    n.localRotation = t->localRotation();
+    n.localScale = t->localScale();
+    n.parentStamp = p.stamp;
+    n.stamp = ++nextStamp_;
+    n.fresh = false;
+}
+
+// ---- draw order and hit tests ----
+
+std::vector<Canvas*> UISystem::Canvases() const {
     std::vector<Canvas*> out;
-    for (auto& e : entries) out.push_back(e.canvas);
+    for (const Tree& tree : Trees())
+        if (!tree.worldSpace) out.push_back(tree.canvas);
+    return out;
+}
+
+std::vector<Canvas*> UISystem::WorldSpaceCanvases() const {
+    std::vector<Canvas*> out;
+    for (const Tree& tree : Trees())
+        if (tree.worldSpace) out.push_back(tree.canvas);
     return out;
 }
 
 std::vector<Graphic*> UISystem::Drawables() const {
     std::vector<Graphic*> out;
-    for (Canvas* c : Canvases()) CollectGraphics(c->gameObject(), out);
+    ForEachDrawable([&](Graphic& g, const Canvas&) { out.push_back(&g); });
     return out;
 }
 
 void UISystem::ForEachDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const {
-    for (Canvas* c : Canvases()) {
-        std::vector<Graphic*> graphics;
-        CollectGraphics(c->gameObject(), graphics);
-        for (Graphic* g : graphics) fn(*g, *c);
+    EachDrawable(false, fn);
+}
+
+void UISystem::ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const {
+    EachDrawable(true, fn);
+}
+
+// Lists first, then calls: a callback that changes the hierarchy must not pull the trees from under
+// the loop. The list's storage is kept for the next frame (a nested call makes its own).
+void UISystem::EachDrawable(bool worldSpace, const std::function<void(Graphic&, const Canvas&)>& fn) const {
+    std::vector<std::pair<Graphic*, Canvas*>> list;
+    list.swap(drawScratch_);
+    list.clear();
+    for (const Tree& tree : Trees()) {
+        if (tree.worldSpace != worldSpace) continue;
+        for (const DrawItem& d : tree.drawables) list.emplace_back(d.graphic, tree.canvas);
     }
+    for (auto [g, c] : list)
+        if (g->IsAlive() && g->enabled()) fn(*g, *c);
+    if (drawScratch_.capacity() < list.capacity()) drawScratch_.swap(list);
 }
 
 void UISystem::ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) const {
@@ -104,18 +269,29 @@ void UISystem::ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) cons
 }
 
 Graphic* UISystem::Raycast(Vec2 p) const {
-    auto all = Drawables();
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if ((*it)->raycastTarget && (*it)->HitTest(p)) return *it;
+    const auto& trees = Trees();
+    for (auto tree = trees.rbegin(); tree != trees.rend(); ++tree) {
+        if (tree->worldSpace) continue;  // the pointer never reaches a panel in the 3D world
+        for (auto d = tree->drawables.rbegin(); d != tree->drawables.rend(); ++d) {
+            Graphic* g = d->graphic;
+            if (g->enabled() && g->raycastTarget && g->HitTest(p)) return g;
+        }
+    }
     return nullptr;
 }
 
-void UISystem::RefreshLayout() {
-    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
-    for (Canvas* c : Canvases()) {
-        c->SyncTransform();
-        SettleTree(c->gameObject());
+// Raycast over the rectangles the layout has just computed; HitTest only confirms a candidate.
+Graphic* UISystem::CachedRaycast(Vec2 p) const {
+    for (auto tree = trees_.rbegin(); tree != trees_.rend(); ++tree) {
+        if (tree->worldSpace) continue;
+        for (auto d = tree->drawables.rbegin(); d != tree->drawables.rend(); ++d) {
+            Graphic* g = d->graphic;
+            const Node& n = tree->nodes[d->node];
+            if (!n.rect || !g->enabled() || !g->raycastTarget || !n.screenRect.Contains(p.x, p.y)) continue;
+            if (g->HitTest(p)) return g;
+        }
     }
+    return nullptr;
 }
 
 InputField* UISystem::focusedField() const {
@@ -196,7 +372,7 @@ void UISystem::PointerUp(const Input& input) {
 
 void UISystem::ProcessPointer(const Input& input) {
     RefreshLayout();
-    Graphic* hit = Raycast(input.PointerPosition());
+    Graphic* hit = CachedRaycast(input.PointerPosition());
     hovered_ = hit ? hit->gameObject() : nullptr;
     if (InputField* f = focused_.Get(); f && !f->isActiveAndEnabled()) focused_ = nullptr;
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
 #include "engine/ui/PointerHandler.h"
 
 namespace suds {
@@ -13,6 +15,7 @@ class Canvas;
 class Graphic;
 class Input;
 class InputField;
+class RectTransform;
 class TextLabel;
 
 // Once per frame, before the fixed steps and Update, the engine hands the frame's input here:
@@ -24,6 +27,13 @@ class TextLabel;
 // - the release sends PointerUp and, when it happens over the object that took the press,
 //   PointerClick;
 // - the focused input field gets the frame's typed text.
+// World-space canvases are laid out like the others but never take the pointer.
+//
+// The layout is cached: the system keeps each root canvas's tree of active elements with what it
+// last computed for each (parent frame, size, screen matrix and rectangle). Every frame it checks
+// that the tree still has the same shape (children, activity, components; UI components also report
+// arriving and leaving) and then revisits an element only when its Transform, its rectangle or its
+// parent's layout changed since the last frame.
 class UISystem {
 public:
     // Pixels the pointer must travel from the press before a drag begins.
@@ -42,12 +52,17 @@ public:
     // The topmost active, enabled raycast target under a screen point, or null.
     Graphic* Raycast(Vec2 screenPoint) const;
 
-    // Root canvases (those not inside another canvas) that are active and enabled, bottom first.
+    // Screen-space root canvases (those not inside another canvas) that are active and enabled,
+    // bottom first.
     std::vector<Canvas*> Canvases() const;
-    // Every active and enabled graphic on a canvas, in draw order: canvas order, then depth first in
-    // hierarchy order (a parent before its children, earlier siblings first).
+    // The same for world-space canvases (drawn in the 3D pass), in hierarchy order.
+    std::vector<Canvas*> WorldSpaceCanvases() const;
+    // Every active and enabled graphic on a screen-space canvas, in draw order: canvas order, then
+    // depth first in hierarchy order (a parent before its children, earlier siblings first).
     void ForEachDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const;
     std::vector<Graphic*> Drawables() const;
+    // Every active and enabled graphic on a world-space canvas, canvas by canvas in hierarchy order.
+    void ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const;
     // Every active and enabled world-space text label, in hierarchy order.
     void ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) const;
 
@@ -58,10 +73,59 @@ public:
     // Canvas bookkeeping (Canvas calls these).
     void Register(Canvas* c);
     void Unregister(Canvas* c);
-    // Brings every canvas Transform and anchored position up to date with the screen.
+    // UI components call it when they arrive, leave, are enabled or disabled: the cached trees are
+    // rebuilt before their next use.
+    void MarkStructureChanged() { structureDirty_ = true; }
+    // Brings every canvas Transform and anchored position up to date with the screen and the parents.
     void RefreshLayout();
 
 private:
+    // One object of a canvas tree, with what the layout last computed for it.
+    struct Node {
+        Transform* transform = nullptr;
+        GameObject* object = nullptr;
+        RectTransform* rect = nullptr;
+        Canvas* canvas = nullptr;  // a canvas on this object (the tree's root, or one nested inside)
+        int parent = -1;
+        int childCount = 0;
+        size_t componentCount = 0;
+        bool active = false;  // an inactive object ends its branch: nothing below it is listed
+        // Layout results and the inputs they were computed from.
+        bool fresh = true;
+        uint64_t stamp = 0;  // changes whenever frame or toScreen change
+        uint64_t parentStamp = 0;
+        uint32_t rectVersion = 0;
+        Vec3 localPosition{0};
+        Quat localRotation{1, 0, 0, 0};
+        Vec3 localScale{1};
+        Vec2 size{0, 0};  // the frame it offers its children
+        Vec2 pivot{0.5f, 0.5f};
+        Mat4 toScreen{1};
+        Rect screenRect;
+    };
+    struct DrawItem {
+        Graphic* graphic;
+        int node;
+    };
+    struct Tree {
+        Ref<Canvas> ref;
+        Canvas* canvas = nullptr;
+        bool worldSpace = false;
+        int sortingOrder = 0;
+        std::vector<int> path;  // hierarchy path of the canvas
+        std::vector<Node> nodes;
+        std::vector<DrawItem> drawables;
+    };
+
+    // The cached trees, rebuilt first when anything they were built from changed.
+    const std::vector<Tree>& Trees() const;
+    bool TreesCurrent() const;
+    bool ShapeMatches(const Tree& tree) const;
+    void Rebuild() const;
+    void LayoutTree(Tree& tree);
+    void LayoutNode(Tree& tree, Node& node);
+    Graphic* CachedRaycast(Vec2 screenPoint) const;
+    void EachDrawable(bool worldSpace, const std::function<void(Graphic&, const Canvas&)>& fn) const;
     GameObject* HandlerObject(GameObject* hit) const;
     void Send(GameObject* target, void (PointerHandler::*fn)(const PointerEventData&)) const;
     void PointerDown(const Input& input);
@@ -69,6 +133,11 @@ private:
     void PointerUp(const Input& input);
 
     std::vector<Ref<Canvas>> canvases_;
+    mutable std::vector<Tree> trees_;  // root canvases in draw order
+    mutable bool structureDirty_ = true;
+    mutable std::vector<int> pathScratch_;
+    mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
+    uint64_t nextStamp_ = 0;
     Ref<GameObject> hovered_;
     Ref<GameObject> pressed_;
     Ref<InputField> focused_;

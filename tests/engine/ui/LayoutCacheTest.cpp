@@ -1,0 +1,229 @@
+// The cached layout: every kind of change reaches hit areas and Transforms, world-space canvases, copies.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/ui/Joystick.h"
+#include "UIFixture.h"
+
+using namespace suds;
+
+namespace {
+
+class LayoutCacheTest : public test::UIFixture {
+protected:
+    // A 400 × 400 panel at the canvas centre (no graphic) with a 100 × 100 image "C" pinned inside
+    // its top right corner: C covers canvas units 100..200 on both axes.
+    struct World {
+        Canvas* canvas;
+        RectTransform* panel;
+        RectTransform* corner;
+    };
+    World Build() {
+        Canvas* c = MakeCanvas("CaseCanvas");
+        RectTransform* panel = MakeRect("P", {0, 0}, {400, 400}, c->transform());
+        RectTransform* corner = MakeImage("C", {0, 0}, {100, 100}, panel->transform())->rectTransform();
+        corner->AnchorTo({1, 1});
+        return {c, panel, corner};
+    }
+    // The name of what the pointer hovers at screen pixel `p` after a frame, or "none".
+    std::string HoveredAt(Vec2 p) {
+        MoveTo(p);
+        GameObject* hit = ui().hoveredObject();
+        return hit ? hit->name() : "none";
+    }
+};
+
+TEST_F(LayoutCacheTest, HitAreasFollowEveryKindOfChange) {
+    struct Case {
+        const char* what;
+        std::function<void(World&)> change;
+        Vec2 probe;  // screen pixels
+        const char* want;
+    } cases[] = {
+        {"parent resized",
+         [](World& w) {
+             w.panel->SetSizeDelta({800, 800});
+         },
+         Px({350, 350}), "C"},
+        {"parent moved by its Transform",
+         [](World& w) {
+             w.panel->transform()->SetLocalPosition({-200, 0, 0});
+         },
+         Px({-50, 150}), "C"},
+        {"parent scaled",
+         [](World& w) {
+             w.panel->SetLocalScale({0.5f, 0.5f, 1});
+         },
+         Px({75, 75}), "C"},
+        {"element re-anchored",
+         [](World& w) {
+             w.corner->SetAnchors({0, 0}, {0, 0});
+         },
+         Px({-250, -250}), "C"},
+        {"pivot changed",
+         [](World& w) {
+             w.corner->SetPivot({0, 0});
+         },
+         Px({250, 250}), "C"},
+        {"element moved by its Transform",  // its pivot, the top right corner, to pixel (20, 20)
+         [](World& w) {
+             w.corner->transform()->SetPosition({20, 20, 0});
+         },
+         Vec2(10, 10), "C"},
+        {"screen resized",  // scale factor 1: a 1080 × 1920 canvas centred at (540, 960)
+         [this](World&) { engine->screen.SetSize(1080, 1920); }, Vec2(540 + 150, 960 + 150), "C"},
+        {"canvas scaling changed",
+         [](World& w) {
+             w.canvas->referenceResolution = {540, 960};
+         },
+         Vec2(270 + 150, 480 + 150), "C"},
+        {"re-parented, keeping its local position",
+         [this](World& w) {
+             RectTransform* q = MakeRect("Q", {-250, 0}, {200, 200}, w.canvas->transform());
+             w.corner->transform()->SetParent(q->transform(), false);
+         },
+         Px({-100, 150}), "C"},
+        {"covered by a later sibling, then moved behind",
+         [this](World& w) {
+             MakeImage("D", {150, 150}, {300, 300}, w.canvas->transform());
+             EXPECT_EQ("D", HoveredAt(Px({150, 150})));
+             w.panel->transform()->SetAsLastSibling();
+         },
+         Px({150, 150}), "C"},
+        {"image added to a bare rectangle",
+         [this](World& w) {
+             RectTransform* r = MakeRect("R", {-150, -150}, {100, 100}, w.canvas->transform());
+             EXPECT_EQ("none", HoveredAt(Px({-150, -150})));
+             r->gameObject()->AddComponent<Image>();
+         },
+         Px({-150, -150}), "R"},
+        {"image destroyed", [](World& w) { DestroyImmediate(w.corner->GetComponent<Image>()); },
+         Px({150, 150}), "none"},
+        {"image disabled", [](World& w) { w.corner->GetComponent<Image>()->SetEnabled(false); },
+         Px({150, 150}), "none"},
+        {"parent deactivated", [](World& w) { w.panel->gameObject()->SetActive(false); }, Px({150, 150}),
+         "none"},
+        {"canvas moved into the 3D world",
+         [](World& w) { w.canvas->renderMode = Canvas::RenderMode::WorldSpace; }, Px({150, 150}), "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->screen.SetSize(540, 960);
+        World w = Build();
+        ASSERT_EQ("C", HoveredAt(Px({150, 150})));
+        c.change(w);
+        EXPECT_EQ(c.want, HoveredAt(c.probe));
+        // What the pointer sees is what the live queries say.
+        if (std::string(c.want) == "C") {
+            EXPECT_TRUE(w.corner->ContainsScreenPoint(c.probe));
+        }
+        DestroyImmediate(w.canvas->gameObject());
+    }
+}
+
+TEST_F(LayoutCacheTest, ElementsShownAgainCatchUpWithWhatChangedMeanwhile) {
+    RectTransform* page = MakeRect("Page", {0, 0}, {0, 0});
+    page->StretchToParent();
+    GameObject* holder = page->gameObject();
+    RectTransform* badge = MakeRect("Badge", {0, 0}, {100, 50}, holder->transform());
+    badge->AnchorTo({1, 1}, {-10, -20});
+    holder->SetActive(false);
+    engine->screen.SetSize(1080, 1080);  // scale factor 1: the canvas is 1080 × 1080
+    Frames(1);
+    holder->SetActive(true);
+    // Read before any frame: showing it again lays it out at once.
+    Vec3 p = badge->transform()->position();
+    EXPECT_NEAR(p.x, 1070, 1e-3f);
+    EXPECT_NEAR(p.y, 1060, 1e-3f);
+    EXPECT_TRUE(math::Approximately(badge->anchoredPosition(), Vec2(-10, -20)));
+}
+
+TEST_F(LayoutCacheTest, WorldSpaceCanvasKeepsItsPlaceAndIgnoresThePointer) {
+    auto* obj = GameObject::Create("Sign");
+    auto* sign = obj->AddComponent<Canvas>();
+    sign->renderMode = Canvas::RenderMode::WorldSpace;
+    auto* rt = obj->AddComponent<RectTransform>();
+    rt->SetSizeDelta({400, 200});
+    obj->transform()->SetPosition({10, 2, 5});
+    obj->transform()->SetLocalScale(Vec3(0.01f));
+    int clicks = 0;
+    Button* b = MakeButton("Corner", {0, 0}, {100, 50}, &clicks, obj->transform());
+    auto* corner = b->GetComponent<RectTransform>();
+    corner->AnchorTo({1, 1});
+    Frames(2);
+
+    EXPECT_TRUE(math::Approximately(obj->transform()->position(), Vec3(10, 2, 5)));
+    EXPECT_TRUE(math::Approximately(obj->transform()->lossyScale(), Vec3(0.01f)));
+    EXPECT_EQ(sign->scaleFactor(), 1.f);
+    EXPECT_TRUE(math::Approximately(sign->size(), Vec2(400, 200)));
+    // The element's Transform is its pose in the world: its pivot sits on the sign's top right corner.
+    EXPECT_TRUE(math::Approximately(corner->transform()->position(), Vec3(12, 3, 5)));
+
+    rt->SetSizeDelta({600, 200});  // a wider sign: the pinned corner follows
+    Frames(1);
+    EXPECT_TRUE(math::Approximately(corner->transform()->position(), Vec3(13, 3, 5)));
+
+    // Listed for the 3D pass only, and never under the pointer.
+    EXPECT_EQ(std::vector<Canvas*>{sign}, ui().WorldSpaceCanvases());
+    EXPECT_EQ(std::vector<Canvas*>{canvas}, ui().Canvases());
+    std::vector<Graphic*> drawn;
+    ui().ForEachWorldSpaceDrawable([&](Graphic& g, const Canvas&) { drawn.push_back(&g); });
+    EXPECT_EQ(std::vector<Graphic*>{b->GetComponent<Image>()}, drawn);
+    for (Vec2 p : {Vec2(0, 0), Vec2(270, 480), Vec2(12, 3), Vec2(540, 960)}) {
+        Tap(p);
+        EXPECT_FALSE(ui().IsPointerOverUI()) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(LayoutCacheTest, CopiesTakeDesignerValuesAndStartTheirRunStateAfresh) {
+    struct Counter : ComponentT<Counter> {
+        int hits = 0;
+        void Hit() { ++hits; }
+    };
+    Button* live = MakeButton("Live", {0, 0}, {200, 200});
+    RectTransform* rt = live->GetComponent<RectTransform>();
+    rt->SetAnchors({0.1f, 0.2f}, {0.3f, 0.4f});
+    rt->SetPivot({0.25f, 0.75f});
+    rt->SetSizeDelta({12, 34});
+    rt->SetAnchoredPosition({5, 6});
+    live->interactable = true;
+    live->pressedColor = {0.1f, 0.2f, 0.3f, 1};
+    auto* counter = live->gameObject()->AddComponent<Counter>();
+    live->onClick.AddListener(counter, &Counter::Hit);
+    int runTimeCalls = 0;
+    live->onClick.AddListener([&] { ++runTimeCalls; });
+    Rect r = rt->ScreenRect();
+    Press({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    ASSERT_TRUE(live->isPressed());
+
+    GameObject* copy = Instantiate(live->gameObject(), canvas->transform());
+    auto* crt = copy->GetComponent<RectTransform>();
+    auto* cb = copy->GetComponent<Button>();
+    EXPECT_EQ(crt->anchorMin(), Vec2(0.1f, 0.2f));
+    EXPECT_EQ(crt->anchorMax(), Vec2(0.3f, 0.4f));
+    EXPECT_EQ(crt->pivot(), Vec2(0.25f, 0.75f));
+    EXPECT_EQ(crt->sizeDelta(), Vec2(12, 34));
+    EXPECT_TRUE(math::Approximately(crt->anchoredPosition(), Vec2(5, 6)));
+    EXPECT_EQ(cb->pressedColor, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_FALSE(cb->isPressed());  // the template's press is not the copy's
+    EXPECT_EQ(cb->onClick.listenerCount(), 1u);
+    cb->Click();
+    EXPECT_EQ(copy->GetComponent<Counter>()->hits, 1);
+    EXPECT_EQ(counter->hits, 0);
+    EXPECT_EQ(runTimeCalls, 0);
+
+    // A held joystick's copy is at rest.
+    Image* pad = MakeImage("Pad", {0, -300}, {200, 200});
+    auto* stick = pad->gameObject()->AddComponent<Joystick>();
+    Release();
+    Press(Px({50, -300}));
+    ASSERT_TRUE(stick->isHeld());
+    auto* stickCopy = Instantiate(stick, canvas->transform());
+    EXPECT_FALSE(stickCopy->isHeld());
+    EXPECT_EQ(stickCopy->Direction(), Vec2(0));
+}
+
+}  // namespace
