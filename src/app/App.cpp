@@ -16,6 +16,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/bots/SceneBot.h"
 #include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
@@ -73,19 +74,32 @@ void ApplyOutsideInput(Engine& engine, const ReplayFrame& f) {
     if (f.paused) engine.SetApplicationPaused(*f.paused);
 }
 
+// Headless play: the scene's own bot where one knows the scene, random taps elsewhere.
 class AutoplaySource : public FrameSource {
 public:
-    AutoplaySource(uint64_t seed, int width, int height) : bot_(seed, width, height) {}
+    AutoplaySource(uint64_t seed, int width, int height) : seed_(seed), tapper_(seed, width, height) {
+        SceneBots::RegisterAll();
+    }
     bool Next(Engine& engine, ReplayFrame& frame) override {
         frame = {};
         frame.dt = kHeadlessStep;
-        frame.pointer = bot_.Next();
+        const std::string& scene = engine.scenes.ActiveSceneName();
+        if (scene != botScene_) {
+            botScene_ = scene;
+            bot_ = SceneBots::Make(scene, seed_);
+        }
+        frame.pointer = bot_ ? bot_->Next(engine) : tapper_.Next();
+        if (bot_)
+            if (std::string line = bot_->Progress(); !line.empty()) LogInfo("bot: " + line);
         ApplyOutsideInput(engine, frame);
         return true;
     }
 
 private:
-    AutoplayBot bot_;
+    uint64_t seed_;
+    AutoplayBot tapper_;
+    std::string botScene_;
+    std::unique_ptr<SceneBot> bot_;
 };
 
 // Reads the recording as the run goes: a replay of any length holds one line at a time.

@@ -215,7 +215,8 @@ void GameController::CountLater(std::shared_ptr<FloatVariable> session, float am
                 session->Value += amount;
             }
         },
-        true);
+        true)
+        .SetKeepOnSceneLoad();  // holds nothing of the scene: a load must not lose the payout
 }
 
 void GameController::SetCollectable(float Amount) {

@@ -492,6 +492,7 @@ void Engine::DoSceneLoad(int index) {
     auto roots = active_->roots();
     for (GameObject* r : roots) DestroyNow(r);
     active_->roots_.clear();
+    tweens_->OnSceneLoad();
     pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(),
                                        [](const Ref<Component>& r) { return !r; }),
                         pendingStart_.end());

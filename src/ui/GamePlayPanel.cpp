@@ -336,7 +336,8 @@ Routine GamePlayPanel::StackCollectableOnUICouroutine(Ref<GameObject> collectabl
                 LogError("GamePlayPanel: sessionCurrency is not set; the stacked amount is lost");
             }
         },
-        true);
+        true)
+        .SetKeepOnSceneLoad();  // holds nothing of the scene: a load must not lose the payout
 }
 
 }  // namespace suds

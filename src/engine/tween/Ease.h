@@ -1,9 +1,11 @@
 // Easing curves: how a tween's progress (0..1 in time) maps to progress in value.
 #pragma once
 
+#include <cstdint>
+
 namespace suds {
 
-enum class Ease {
+enum class Ease : uint8_t {
     Linear,
     InSine,
     OutSine,

@@ -102,11 +102,17 @@ Tween& Tween::SetTarget(const Object* target) {
     return *this;
 }
 
+Tween& Tween::SetOwner(const Object* owner) {
+    WithTween(*this, [&](TweenManager& m, TweenData& d) { m.SetOwner(d, owner); });
+    return *this;
+}
+
 Tween& Tween::SetLink(GameObject* link) {
-    WithTween(*this, [&](TweenManager&, TweenData& d) {
-        d.hasLink = link != nullptr;
-        d.link = RefBase(link);
-    });
+    return SetOwner(link);
+}
+
+Tween& Tween::SetKeepOnSceneLoad(bool keep) {
+    WithTween(*this, [&](TweenManager&, TweenData& d) { d.keepOnSceneLoad = keep; });
     return *this;
 }
 

@@ -14,7 +14,7 @@ class TweenManager;
 
 // What a tween does at the end of each loop: start over, play backwards, or carry on from where
 // it ended (each loop adds the change once more).
-enum class LoopType { Restart, Yoyo, Incremental };
+enum class LoopType : uint8_t { Restart, Yoyo, Incremental };
 
 // A handle to one tween of the current engine. Every call on a dead (or default) handle does
 // nothing, so game code may keep handles around without checking them.
@@ -40,8 +40,14 @@ public:
     // when it is destroyed.
     Tween& SetTarget(const void* target);
     Tween& SetTarget(const Object* target);
-    // The tween dies quietly with this object.
+    // The tween dies quietly with this object or component; null: no owner. Give one to a value
+    // tween or a delayed call whose functions use a component.
+    Tween& SetOwner(const Object* owner);
+    // The same, for a game object.
     Tween& SetLink(GameObject* link);
+    // A scene load quietly ends every tween that has neither a target nor an owner (an owner that
+    // survives the load keeps it). This keeps one that holds nothing of the scene, like a payout.
+    Tween& SetKeepOnSceneLoad(bool keep = true);
 
     // Called when the tween starts (after its delay), after each update, when it completes, and
     // when it is killed or completes. A tween whose target is destroyed calls none of them.

@@ -1,8 +1,10 @@
 // TweenManager: tween storage, the per-frame advance, sequence timelines and kills.
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/TargetIndex.h"
 #include "engine/tween/TweenData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -32,22 +34,67 @@ double FullDuration(const TweenData& d) {
     return double(d.duration) * std::max(d.loops, 1);
 }
 
-// Loop index and progress (0..1) within that loop for a position on the tween's time line.
-void LoopAt(const TweenData& d, double position, int& loop, double& t) {
+// Loop index and progress (0..1) within that loop for a position on the tween's time line;
+// `perSecond` is 1 / duration. Every tween of every frame comes through here, hence no division
+// and no floor call.
+inline void LoopAt(const TweenData& d, double position, double perSecond, int& loop, double& t) {
     const int last = std::max(d.loops, 1) - 1;
     if (d.duration <= 0) {
         loop = Endless(d) ? 0 : last;
         t = 1;
         return;
     }
-    double k = std::floor(position / d.duration);
-    double local = position - k * d.duration;
+    const double q = position * perSecond;
+    double k = q >= 0 && q < 1e15 ? double(static_cast<int64_t>(q)) : std::floor(q);
+    double local = q - k;
     if (!Endless(d) && k > last) {
         k = last;
-        local = d.duration;
+        local = 1;
     }
     loop = static_cast<int>(std::max(k, 0.0));
-    t = std::clamp(local / d.duration, 0.0, 1.0);
+    t = std::clamp(local, 0.0, 1.0);
+}
+
+// A transform tween reads its transform's life token and a fourth line of itself; both lie off
+// the sequential walk that the hardware prefetches, so the frame loop asks for them a few tweens
+// ahead instead of waiting on each in turn.
+constexpr size_t kAhead = 4;
+
+inline void PrefetchGuarded(const TweenData& d) {
+    if (!d.hasGuard) return;
+    __builtin_prefetch(d.guard.get());
+    __builtin_prefetch(reinterpret_cast<const char*>(&d) + 192);
+}
+
+// Evaluate, with the default ease and the linear one answered without a call.
+inline float Eased(Ease ease, float t) {
+    if (ease == Ease::OutQuad && t > 0 && t < 1) return 1 - (1 - t) * (1 - t);
+    if (ease == Ease::Linear && t > 0 && t < 1) return t;
+    return Evaluate(ease, t);
+}
+
+// Where a value tween stands at a position: the eased progress in the current loop, and the
+// number of whole changes that incremental loops have added so far.
+struct Progress {
+    float eased;
+    float loopsAdded;
+};
+
+inline Progress ProgressAt(const TweenData& d, double position) {
+    int loop = 0;
+    double t = 0;
+    LoopAt(d, position, d.perSecond, loop, t);
+    if (d.loopType == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
+    return {Eased(d.ease, static_cast<float>(t)), d.loopType == LoopType::Incremental ? float(loop) : 0.f};
+}
+
+inline Vec4 Lerped(const TweenData& d, const Progress& p) {
+    if (p.eased == 1.f) return d.end + d.change * p.loopsAdded;
+    return d.start + d.change * p.loopsAdded + d.change * p.eased;
+}
+
+inline void Write(const TweenData& d, const Vec4& v) {
+    d.access.Set(v);
 }
 
 Quat ToQuat(const Vec4& v) {
@@ -129,21 +176,31 @@ bool Call(TweenData& d, std::function<void()> TweenData::*member) {
 
 }  // namespace
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() : byTarget_(std::make_unique<TargetIndex>()) {}
 TweenManager::~TweenManager() = default;
 
 // ---- storage ----
 
+TweenData& TweenManager::At(uint32_t slot) {
+    return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
+}
+
+const TweenData& TweenManager::At(uint32_t slot) const {
+    return chunks_[slot >> kChunkBits][slot & (kChunkSize - 1)];
+}
+
+void TweenManager::AddChunk() {
+    const uint32_t first = static_cast<uint32_t>(chunks_.size()) * kChunkSize;
+    chunks_.push_back(std::make_unique<TweenData[]>(kChunkSize));
+    // Lowest slot on top, so that tweens made one after another sit side by side.
+    for (uint32_t i = kChunkSize; i-- > 0;) free_.push_back(first + i);
+}
+
 TweenData& TweenManager::Allocate() {
-    uint32_t slot;
-    if (!free_.empty()) {
-        slot = free_.back();
-        free_.pop_back();
-    } else {
-        slot = static_cast<uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<TweenData>());
-    }
-    TweenData& d = *slots_[slot];
+    if (free_.empty()) AddChunk();
+    const uint32_t slot = free_.back();
+    free_.pop_back();
+    TweenData& d = At(slot);
     d.slot = slot;
     d.id = g_nextId++;
     d.alive = true;
@@ -160,8 +217,8 @@ int TweenManager::CurrentFrame() const {
 }
 
 TweenData* TweenManager::Find(const Tween& t) {
-    if (t.id_ == 0 || t.slot_ >= slots_.size()) return nullptr;
-    TweenData& d = *slots_[t.slot_];
+    if (t.id_ == 0 || t.slot_ >= chunks_.size() * kChunkSize) return nullptr;
+    TweenData& d = At(t.slot_);
     return d.alive && d.id == t.id_ ? &d : nullptr;
 }
 
@@ -174,7 +231,7 @@ void TweenManager::Compact() {
     deaths_ = false;
     size_t w = 0;
     for (uint32_t slot : order_) {
-        TweenData& d = *slots_[slot];
+        TweenData& d = At(slot);
         if (d.alive) {
             order_[w++] = slot;
         } else {
@@ -186,16 +243,45 @@ void TweenManager::Compact() {
 }
 
 void TweenManager::Clear() {
+    byTarget_->Clear();
+    alive_ = 0;
     if (depth_ > 0) {
-        for (uint32_t slot : order_) slots_[slot]->alive = false;
-        alive_ = 0;
+        for (uint32_t slot : order_) {
+            TweenData& d = At(slot);
+            d.alive = false;
+            d.indexed = false;
+        }
         deaths_ = true;
         return;
     }
     order_.clear();
     free_.clear();
-    slots_.clear();
-    alive_ = 0;
+    chunks_.clear();
+}
+
+// Each target's tweens form a chain through their slots, newest first.
+void TweenManager::Link(TweenData& d) {
+    if (!d.target || !d.alive) return;
+    const uint32_t head = byTarget_->Find(d.target);
+    d.prevOfTarget = TargetIndex::kNone;
+    d.nextOfTarget = head;
+    if (head != TargetIndex::kNone) At(head).prevOfTarget = d.slot;
+    byTarget_->Set(d.target, d.slot);
+    d.indexed = true;
+}
+
+void TweenManager::Unlink(TweenData& d) {
+    if (!d.indexed) return;
+    d.indexed = false;
+    if (d.nextOfTarget != TargetIndex::kNone) At(d.nextOfTarget).prevOfTarget = d.prevOfTarget;
+    if (d.prevOfTarget != TargetIndex::kNone) {
+        At(d.prevOfTarget).nextOfTarget = d.nextOfTarget;
+    } else if (d.nextOfTarget != TargetIndex::kNone) {
+        byTarget_->Set(d.target, d.nextOfTarget);
+    } else {
+        byTarget_->Erase(d.target);
+    }
+    d.prevOfTarget = d.nextOfTarget = TargetIndex::kNone;
 }
 
 // ---- creation ----
@@ -208,8 +294,11 @@ Tween TweenManager::Create(TweenRecipe recipe) {
     d.endInput = recipe.end;
     d.duration = recipe.duration;
     d.target = recipe.target;
-    d.hasGuard = recipe.guard.GetObject() != nullptr;
-    d.guard = std::move(recipe.guard);
+    Link(d);
+    if (const Object* guard = recipe.guard.GetObject()) {
+        d.hasGuard = true;
+        d.guard = guard->LifeToken();
+    }
     d.hasMaterial = !recipe.material.expired();
     d.material = std::move(recipe.material);
     d.power = recipe.power;
@@ -245,12 +334,30 @@ void TweenManager::Update(float dt, float unscaledDt) {
         // Tweens created by callbacks land past `n` and wait for the next frame.
         const size_t n = order_.size();
         for (size_t i = 0; i < n; ++i) {
-            TweenData& d = *slots_[order_[i]];
+            if (i + kAhead < n) PrefetchGuarded(At(order_[i + kAhead]));
+            TweenData& d = At(order_[i]);
             if (!d.alive || d.parent != 0 || d.born == frame) continue;
-            Advance(d, d.unscaled ? unscaledDt : dt);
+            const double step = d.unscaled ? unscaledDt : dt;
+            if (!StepRunning(d, step)) Advance(d, step);
         }
     }
     if (depth_ == 0) Compact();
+}
+
+// The usual frame of a running value tween, done without the general path's calls: started,
+// playing, alive, moving in a straight line and not reaching its end this frame. Anything else
+// answers false and goes through Advance, which does the same for these.
+inline bool TweenManager::StepRunning(TweenData& d, double dt) {
+    if (d.kind != TweenKind::Value || !d.started || d.paused) return false;
+    if (d.shape != TweenShape::Lerp && d.shape != TweenShape::AngleLerp) return false;
+    if ((d.hasGuard || d.hasTargetGuard || d.hasOwner || d.hasMaterial) && !TargetAlive(d)) return false;
+    const double position = d.position + dt * d.timeScale;
+    if (!(position < FullDuration(d) - kEndSlack)) return false;
+    d.position = position;
+    Write(d, Lerped(d, ProgressAt(d, position)));
+    d.rendered = true;
+    if (d.onUpdate) Call(d, &TweenData::onUpdate);
+    return true;
 }
 
 void TweenManager::Advance(TweenData& d, double dt) {
@@ -275,11 +382,12 @@ void TweenManager::Advance(TweenData& d, double dt) {
 bool TweenManager::Begin(TweenData& d) {
     d.started = true;
     if (d.kind == TweenKind::Value) ReadStart(d);
+    d.perSecond = d.duration > 0 ? 1.0 / d.duration : 0.0;  // the duration is fixed from here on
     return Call(d, &TweenData::onStart);
 }
 
 void TweenManager::ReadStart(TweenData& d) {
-    const Vec4 s = d.access.get();
+    const Vec4 s = d.access.Get();
     d.start = s;
     switch (d.shape) {
         case TweenShape::Lerp:
@@ -322,22 +430,16 @@ void TweenManager::Render(TweenData& d, double position) {
 }
 
 void TweenManager::RenderValue(TweenData& d, double position) {
-    int loop = 0;
-    double t = 0;
-    LoopAt(d, position, loop, t);
-    if (d.loopType == LoopType::Yoyo && loop % 2 == 1) t = 1 - t;
-    const float f = Evaluate(d.ease, static_cast<float>(t));
-    const float inc = d.loopType == LoopType::Incremental ? float(loop) : 0.f;
-    const Vec4 from = d.start + d.change * inc;
-    const Vec4 to = d.end + d.change * inc;
+    const Progress p = ProgressAt(d, position);
+    const float f = p.eased;
     Vec4 v;
     switch (d.shape) {
         case TweenShape::Lerp:
         case TweenShape::AngleLerp:
-            v = f == 1.f ? to : from + d.change * f;
+            v = Lerped(d, p);
             break;
         case TweenShape::Jump:
-            v = f == 1.f ? to : from + d.change * f;
+            v = Lerped(d, p);
             v.y += d.power * JumpArc(f, d.count);
             break;
         case TweenShape::Slerp:
@@ -350,7 +452,7 @@ void TweenManager::RenderValue(TweenData& d, double position) {
             v = FromQuat(ToQuat(d.start) * math::Euler(ShakeOffset(d.shake, f)));
             break;
     }
-    d.access.set(v);
+    Write(d, v);
 }
 
 // ---- sequences ----
@@ -358,7 +460,7 @@ void TweenManager::RenderValue(TweenData& d, double position) {
 void TweenManager::RenderSequence(TweenData& d, double position) {
     int loop = 0;
     double t = 0;
-    LoopAt(d, position, loop, t);
+    LoopAt(d, position, d.perSecond, loop, t);
     const bool yoyo = d.loopType == LoopType::Yoyo;
     if (yoyo && loop % 2 == 1) t = 1 - t;
     const double time = Evaluate(d.ease, static_cast<float>(t)) * double(d.duration);
@@ -519,6 +621,7 @@ void TweenManager::Die(TweenData& d, bool callOnKill) {
     d.alive = false;
     --alive_;
     deaths_ = true;
+    Unlink(d);
     for (const SeqItem& it : d.items)
         if (TweenData* c = it.id ? Find(Tween(it.slot, it.id)) : nullptr) Die(*c, callOnKill);
     if (callOnKill && d.onKill) {
@@ -568,37 +671,62 @@ void TweenManager::Complete(TweenData& d) {
 }
 
 bool TweenManager::TargetAlive(const TweenData& d) const {
-    if (d.hasGuard && !d.guard.GetObject()) return false;
+    if (d.hasGuard && !*d.guard) return false;
     if (d.hasTargetGuard && !d.targetGuard.GetObject()) return false;
-    if (d.hasLink && !d.link.GetObject()) return false;
+    if (d.hasOwner && !d.owner.GetObject()) return false;
     if (d.hasMaterial && d.material.expired()) return false;
     return true;
 }
 
 // ---- by target ----
 
+// Kills in creation order, as a walk over every tween would, and also takes the target's tweens
+// that the kills' own callbacks start.
 int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     Busy busy(depth_);
+    struct Pick {
+        uint64_t id;
+        uint32_t slot;
+    };
+    // A target has a handful of tweens: they fit on the stack, so a bounce allocates nothing.
+    std::array<Pick, 16> few;
+    std::vector<Pick> many;
+    uint64_t after = 0;
     int n = 0;
-    for (size_t i = 0; i < order_.size(); ++i) {
-        TweenData& d = *slots_[order_[i]];
-        if (!d.alive || d.target != target) continue;
-        if (!TargetAlive(d)) {
-            Die(d, false);
-            continue;
+    for (;;) {
+        size_t count = 0;
+        for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
+            if (At(s).id > after) ++count;
+        if (count == 0) return n;
+        Pick* picks = few.data();
+        if (count > few.size()) {
+            many.resize(count);
+            picks = many.data();
         }
-        Kill(d, complete);
-        ++n;
+        size_t i = 0;
+        for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
+            if (At(s).id > after) picks[i++] = {At(s).id, s};
+        std::sort(picks, picks + count, [](const Pick& a, const Pick& b) { return a.id < b.id; });
+        for (i = 0; i < count; ++i) {
+            TweenData* d = Find(Tween(picks[i].slot, picks[i].id));
+            if (!d || d->target != target) continue;
+            if (!TargetAlive(*d)) {
+                Die(*d, false);
+                continue;
+            }
+            Kill(*d, complete);
+            ++n;
+        }
+        after = picks[count - 1].id;
     }
-    return n;
 }
 
 int TweenManager::KillAll(bool complete) {
     Busy busy(depth_);
     int n = 0;
     for (size_t i = 0; i < order_.size(); ++i) {
-        TweenData& d = *slots_[order_[i]];
+        TweenData& d = At(order_[i]);
         if (!d.alive || d.parent != 0) continue;
         if (!TargetAlive(d)) {
             Die(d, false);
@@ -612,24 +740,39 @@ int TweenManager::KillAll(bool complete) {
 
 bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
-    for (uint32_t slot : order_) {
-        const TweenData& d = *slots_[slot];
-        if (d.alive && d.target == target && TargetAlive(d)) return true;
-    }
+    for (uint32_t s = byTarget_->Find(target); s != TargetIndex::kNone; s = At(s).nextOfTarget)
+        if (TargetAlive(At(s))) return true;
     return false;
 }
 
+void TweenManager::OnSceneLoad() {
+    Busy busy(depth_);
+    for (size_t i = 0; i < order_.size(); ++i) {
+        TweenData& d = At(order_[i]);
+        if (!d.alive || d.parent != 0) continue;
+        const bool unowned = !d.target && !d.hasGuard && !d.hasTargetGuard && !d.hasOwner && !d.hasMaterial;
+        if (!TargetAlive(d) || (unowned && !d.keepOnSceneLoad)) Die(d, false);
+    }
+}
+
 void TweenManager::SetTarget(TweenData& d, const void* target, const Object* guard) {
+    Unlink(d);
     d.target = target;
     d.hasTargetGuard = guard != nullptr;
     d.targetGuard = RefBase(guard);
+    Link(d);
+}
+
+void TweenManager::SetOwner(TweenData& d, const Object* owner) {
+    d.hasOwner = owner != nullptr;
+    d.owner = RefBase(owner);
 }
 
 float TweenManager::Elapsed(const TweenData& d, bool includeLoops) const {
     if (includeLoops || d.duration <= 0) return static_cast<float>(d.position);
     int loop = 0;
     double t = 0;
-    LoopAt(d, d.position, loop, t);
+    LoopAt(d, d.position, 1.0 / d.duration, loop, t);
     return static_cast<float>(t * d.duration);
 }
 

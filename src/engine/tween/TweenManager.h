@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "engine/Math.h"
@@ -13,16 +14,39 @@
 namespace suds {
 
 class Material;
+class TargetIndex;
 struct TweenData;
 
-// How a tween reads and writes its value; every value travels as four floats.
+// A value tween's own getter and setter for values other than floats.
+template <class T>
+struct ValueAccessors {
+    std::function<void(T)> set;
+    std::function<T()> get;
+};
+
+// How a tween reads and writes its value; every value travels as four floats. A float value
+// tween calls the game's setter straight away; other values go through plain functions on
+// `object` (a transform, a material) or through the game's own accessors kept in `value`.
 struct TweenAccess {
-    std::function<Vec4()> get;
-    std::function<void(const Vec4&)> set;
+    std::function<void(float)> setFloat;  // first: the one part of the accessors a frame reads
+    void (*set)(const TweenAccess&, const Vec4&) = nullptr;
+    void* object = nullptr;
+    int axis = -1;  // one axis of a three-axis value, or all of them
+    Vec4 (*get)(const TweenAccess&) = nullptr;
+    std::function<float()> getFloat;
+    std::variant<std::monostate, ValueAccessors<Vec2>, ValueAccessors<Vec3>, ValueAccessors<Color>> value;
+
+    Vec4 Get() const { return getFloat ? Vec4(getFloat(), 0, 0, 0) : get(*this); }
+    void Set(const Vec4& v) const {
+        if (setFloat)
+            setFloat(v.x);
+        else
+            set(*this, v);
+    }
 };
 
 // What the value does over the tween's progress.
-enum class TweenShape {
+enum class TweenShape : uint8_t {
     Lerp,       // start to end
     AngleLerp,  // Euler degrees, the short way round unless relative
     Slerp,      // quaternions (x, y, z, w)
@@ -61,10 +85,15 @@ public:
     Tween CreateCall(float delay, std::function<void()> fn, bool ignoreTimeScale);
     Sequence CreateSequence();
 
+    // By target: costs only that target's tweens, however many others run.
     int Kill(const void* target, bool complete);
     int KillAll(bool complete);
     int Count() const { return alive_; }
     bool IsTweening(const void* target) const;
+    // Called by a scene load once the old scene is gone: quietly ends the tweens whose target or
+    // owner went with it, and every tween with neither target nor owner (their callbacks may hold
+    // what the old scene had), unless it was asked to survive scene loads.
+    void OnSceneLoad();
 
     // Handle operations (see Tween.h).
     TweenData* Find(const Tween& t);
@@ -72,6 +101,7 @@ public:
     void Kill(TweenData& d, bool complete);
     void Complete(TweenData& d);
     void SetTarget(TweenData& d, const void* target, const Object* guard);
+    void SetOwner(TweenData& d, const Object* owner);
     float Elapsed(const TweenData& d, bool includeLoops) const;
     float Duration(const TweenData& d, bool includeLoops) const;
 
@@ -82,8 +112,17 @@ public:
     void PrependInterval(TweenData& seq, float seconds);
 
 private:
+    static constexpr uint32_t kChunkBits = 8;
+    static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+
+    TweenData& At(uint32_t slot);
+    const TweenData& At(uint32_t slot) const;
     TweenData& Allocate();
+    void AddChunk();
+    void Link(TweenData& d);
+    void Unlink(TweenData& d);
     int CurrentFrame() const;
+    bool StepRunning(TweenData& d, double dt);
     void Advance(TweenData& d, double dt);
     bool Begin(TweenData& d);
     void ReadStart(TweenData& d);
@@ -99,9 +138,11 @@ private:
     bool TargetAlive(const TweenData& d) const;
     void Compact();
 
-    std::vector<std::unique_ptr<TweenData>> slots_;
+    // Tweens live in fixed chunks, so a tween never moves while a callback holds it.
+    std::vector<std::unique_ptr<TweenData[]>> chunks_;
     std::vector<uint32_t> free_;
-    std::vector<uint32_t> order_;  // live slots in creation order
+    std::vector<uint32_t> order_;            // live slots in creation order
+    std::unique_ptr<TargetIndex> byTarget_;  // each target's first tween; the rest are chained
     int alive_ = 0;
     int depth_ = 0;        // > 0 while the manager is calling out, so nothing is freed under a caller
     int updates_ = 0;      // frame stand-in when no engine exists

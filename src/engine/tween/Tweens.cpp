@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <string>
+#include <type_traits>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -29,35 +30,44 @@ int AtLeastOne(int n, const char* what, const char* field) {
 using Getter = Vec3 (Transform::*)() const;
 using Setter = void (Transform::*)(const Vec3&);
 
+Transform& TransformOf(const TweenAccess& a) {
+    return *static_cast<Transform*>(a.object);
+}
+
 // All three axes (axis < 0) or one of them; a one-axis tween leaves the other axes to whoever
 // else moves them.
-TweenAccess AxisAccess(Transform* t, Getter get, Setter set, int axis = -1) {
-    if (axis < 0) {
-        return {[t, get] { return Vec4((t->*get)(), 0); }, [t, set](const Vec4& v) { (t->*set)(Vec3(v)); }};
-    }
-    return {[t, get, axis] { return Vec4((t->*get)()[axis], 0, 0, 0); },
-            [t, get, set, axis](const Vec4& v) {
-                Vec3 p = (t->*get)();
-                p[axis] = v.x;
-                (t->*set)(p);
-            }};
+template <Getter G, Setter S>
+Vec4 GetAxes(const TweenAccess& a) {
+    const Vec3 v = (TransformOf(a).*G)();
+    return a.axis < 0 ? Vec4(v, 0) : Vec4(v[a.axis], 0, 0, 0);
+}
+
+template <Getter G, Setter S>
+void SetAxes(const TweenAccess& a, const Vec4& v) {
+    Transform& t = TransformOf(a);
+    if (a.axis < 0) return (t.*S)(Vec3(v));
+    Vec3 p = (t.*G)();
+    p[a.axis] = v.x;
+    (t.*S)(p);
+}
+
+template <Getter G, Setter S>
+TweenAccess AxisAccess(Transform* t, int axis) {
+    TweenAccess a;
+    a.get = &GetAxes<G, S>;
+    a.set = &SetAxes<G, S>;
+    a.object = t;
+    a.axis = axis;
+    return a;
 }
 
 TweenAccess PositionAccess(Transform* t, bool local, int axis = -1) {
-    return local ? AxisAccess(t, &Transform::localPosition, &Transform::SetLocalPosition, axis)
-                 : AxisAccess(t, &Transform::position, &Transform::SetPosition, axis);
+    return local ? AxisAccess<&Transform::localPosition, &Transform::SetLocalPosition>(t, axis)
+                 : AxisAccess<&Transform::position, &Transform::SetPosition>(t, axis);
 }
 
 TweenAccess ScaleAccess(Transform* t, int axis = -1) {
-    return AxisAccess(t, &Transform::localScale, &Transform::SetLocalScale, axis);
-}
-
-TweenAccess EulerAccess(Transform* t, bool local) {
-    if (local)
-        return {[t] { return Vec4(math::ToEuler(t->localRotation()), 0); },
-                [t](const Vec4& v) { t->SetLocalRotation(math::Euler(Vec3(v))); }};
-    return {[t] { return Vec4(math::ToEuler(t->rotation()), 0); },
-            [t](const Vec4& v) { t->SetRotation(math::Euler(Vec3(v))); }};
+    return AxisAccess<&Transform::localScale, &Transform::SetLocalScale>(t, axis);
 }
 
 Vec4 QuatToVec(const Quat& q) {
@@ -67,11 +77,35 @@ Quat VecToQuat(const Vec4& v) {
     return {v.w, v.x, v.y, v.z};
 }
 
+TweenAccess Plain(void* object, Vec4 (*get)(const TweenAccess&),
+                  void (*set)(const TweenAccess&, const Vec4&)) {
+    TweenAccess a;
+    a.get = get;
+    a.set = set;
+    a.object = object;
+    return a;
+}
+
+TweenAccess EulerAccess(Transform* t, bool local) {
+    if (local)
+        return Plain(
+            t, [](const TweenAccess& a) { return Vec4(math::ToEuler(TransformOf(a).localRotation()), 0); },
+            [](const TweenAccess& a, const Vec4& v) {
+                TransformOf(a).SetLocalRotation(math::Euler(Vec3(v)));
+            });
+    return Plain(
+        t, [](const TweenAccess& a) { return Vec4(math::ToEuler(TransformOf(a).rotation()), 0); },
+        [](const TweenAccess& a, const Vec4& v) { TransformOf(a).SetRotation(math::Euler(Vec3(v))); });
+}
+
 TweenAccess QuatAccess(Transform* t, bool local) {
     if (local)
-        return {[t] { return QuatToVec(t->localRotation()); },
-                [t](const Vec4& v) { t->SetLocalRotation(VecToQuat(v)); }};
-    return {[t] { return QuatToVec(t->rotation()); }, [t](const Vec4& v) { t->SetRotation(VecToQuat(v)); }};
+        return Plain(
+            t, [](const TweenAccess& a) { return QuatToVec(TransformOf(a).localRotation()); },
+            [](const TweenAccess& a, const Vec4& v) { TransformOf(a).SetLocalRotation(VecToQuat(v)); });
+    return Plain(
+        t, [](const TweenAccess& a) { return QuatToVec(TransformOf(a).rotation()); },
+        [](const TweenAccess& a, const Vec4& v) { TransformOf(a).SetRotation(VecToQuat(v)); });
 }
 
 // The accessors capture the raw transform: the guard ends the tween before they could run on a
@@ -156,6 +190,53 @@ Vec4 ColorToVec(const suds::Color& c) {
 }
 suds::Color VecToColor(const Vec4& v) {
     return {v.x, v.y, v.z, v.w};
+}
+
+Vec4 ToVec(float x) {
+    return {x, 0, 0, 0};
+}
+Vec4 ToVec(Vec2 v) {
+    return {v, 0, 0};
+}
+Vec4 ToVec(Vec3 v) {
+    return {v, 0};
+}
+Vec4 ToVec(const suds::Color& c) {
+    return ColorToVec(c);
+}
+
+template <class T>
+T FromVec(const Vec4& v) {
+    if constexpr (std::is_same_v<T, float>) {
+        return v.x;
+    } else if constexpr (std::is_same_v<T, suds::Color>) {
+        return VecToColor(v);
+    } else {
+        return T(v);
+    }
+}
+
+// The game's getter and setter, called straight from the tween's plain accessors.
+template <class T>
+TweenAccess ValueAccess(std::function<T()> get, std::function<void(T)> set) {
+    TweenAccess a;
+    if constexpr (std::is_same_v<T, float>) {
+        a.getFloat = std::move(get);
+        a.setFloat = std::move(set);
+    } else {
+        a.get = [](const TweenAccess& a) { return ToVec(std::get_if<ValueAccessors<T>>(&a.value)->get()); };
+        a.set = [](const TweenAccess& a, const Vec4& v) {
+            std::get_if<ValueAccessors<T>>(&a.value)->set(FromVec<T>(v));
+        };
+        a.value = ValueAccessors<T>{std::move(set), std::move(get)};
+    }
+    return a;
+}
+
+template <class T>
+Tween ValueTween(std::function<T()> get, std::function<void(T)> set, const T& to, float d) {
+    const bool ok = get && set;
+    return OnValue("To", ok, ValueAccess<T>(std::move(get), std::move(set)), ToVec(to), d);
 }
 
 }  // namespace
@@ -243,48 +324,37 @@ Tween Tweens::ShakeRotation(Transform* t, float d, float strength, int vibrato, 
 
 // The accessors hold the raw material so that the tween itself never keeps it alive.
 Tween Tweens::Color(MaterialPtr m, suds::Color to, float d) {
-    Material* raw = m.get();
     return OnMaterial(
         m, "Color",
-        {[raw] { return ColorToVec(raw->color); }, [raw](const Vec4& v) { raw->color = VecToColor(v); }},
+        Plain(
+            m.get(), [](const TweenAccess& a) { return ColorToVec(static_cast<Material*>(a.object)->color); },
+            [](const TweenAccess& a, const Vec4& v) {
+                static_cast<Material*>(a.object)->color = VecToColor(v);
+            }),
         ColorToVec(to), d);
 }
 Tween Tweens::Fade(MaterialPtr m, float alpha, float d) {
-    Material* raw = m.get();
     return OnMaterial(
         m, "Fade",
-        {[raw] { return Vec4(raw->color.a, 0, 0, 0); }, [raw](const Vec4& v) { raw->color.a = v.x; }},
+        Plain(
+            m.get(),
+            [](const TweenAccess& a) { return Vec4(static_cast<Material*>(a.object)->color.a, 0, 0, 0); },
+            [](const TweenAccess& a, const Vec4& v) { static_cast<Material*>(a.object)->color.a = v.x; }),
         Vec4(alpha, 0, 0, 0), d);
 }
 
 Tween Tweens::To(std::function<float()> get, std::function<void(float)> set, float to, float d) {
-    const bool ok = get && set;
-    return OnValue("To", ok,
-                   {[get = std::move(get)] { return Vec4(get(), 0, 0, 0); },
-                    [set = std::move(set)](const Vec4& v) { set(v.x); }},
-                   Vec4(to, 0, 0, 0), d);
+    return ValueTween<float>(std::move(get), std::move(set), to, d);
 }
 Tween Tweens::To(std::function<Vec2()> get, std::function<void(Vec2)> set, Vec2 to, float d) {
-    const bool ok = get && set;
-    return OnValue("To", ok,
-                   {[get = std::move(get)] { return Vec4(get(), 0, 0); },
-                    [set = std::move(set)](const Vec4& v) { set(Vec2(v)); }},
-                   Vec4(to, 0, 0), d);
+    return ValueTween<Vec2>(std::move(get), std::move(set), to, d);
 }
 Tween Tweens::To(std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to, float d) {
-    const bool ok = get && set;
-    return OnValue("To", ok,
-                   {[get = std::move(get)] { return Vec4(get(), 0); },
-                    [set = std::move(set)](const Vec4& v) { set(Vec3(v)); }},
-                   Vec4(to, 0), d);
+    return ValueTween<Vec3>(std::move(get), std::move(set), to, d);
 }
 Tween Tweens::To(std::function<suds::Color()> get, std::function<void(suds::Color)> set, suds::Color to,
                  float d) {
-    const bool ok = get && set;
-    return OnValue("To", ok,
-                   {[get = std::move(get)] { return ColorToVec(get()); },
-                    [set = std::move(set)](const Vec4& v) { set(VecToColor(v)); }},
-                   ColorToVec(to), d);
+    return ValueTween<suds::Color>(std::move(get), std::move(set), to, d);
 }
 
 Tween Tweens::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale) {

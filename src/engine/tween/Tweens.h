@@ -74,7 +74,8 @@ struct Tweens {
     static suds::Sequence Sequence();
 
     // Kills every tween of that target (a Transform, a Material, or whatever SetTarget gave),
-    // completing each first when asked; answers how many were killed.
+    // completing each first when asked; answers how many were killed. Kill and IsTweening cost
+    // only that target's tweens, however many others run.
     static int Kill(const void* target, bool complete = false);
     static int Kill(const MaterialPtr& material, bool complete = false) {
         return Kill(material.get(), complete);

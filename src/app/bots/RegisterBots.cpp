@@ -1,0 +1,10 @@
+// RegisterBots: every scene bot of the game, registered once per run.
+#include "app/bots/SceneBot.h"
+
+namespace suds::app {
+
+void SceneBots::RegisterAll() {
+    // Each mode's bot adds one line here: SceneBots::Register("Scene Name", MakeXBot);
+}
+
+}  // namespace suds::app
