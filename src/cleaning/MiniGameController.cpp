@@ -45,6 +45,13 @@ void MiniGameController::Awake() {
 
 void MiniGameController::Start() {
     dispenserIndex = GetPrefs().GetInt(Data::DispenserIndex, 0);
+    const int templates = ChildCount(dispensersList);
+    if (templates > 0 && (dispenserIndex < 0 || dispenserIndex >= templates)) {
+        LogError("MiniGameController on \"" + name() + "\": saved dispenser index " +
+                 std::to_string(dispenserIndex) + " has no template (" + std::to_string(templates) +
+                 "); level 0 is used");
+        dispenserIndex = 0;
+    }
     createRoutine_ = StartRoutine(CreateDispenser());
     LogInfo(machineLiquid ? machineLiquid->name() : std::string("null"));
 }

@@ -6,7 +6,9 @@ namespace suds {
 void PipeBoneController::LateUpdate() {
     Transform* t = transform();
     if (headBone) {
-        t->SetLocalScale(t->position().x < kHeadHideX ? math::kZero : math::kOne);
+        // Written only on a change, so a bone that stays as it is costs no matrix update.
+        const Vec3& wanted = t->position().x < kHeadHideX ? math::kZero : math::kOne;
+        if (t->localScale() != wanted) t->SetLocalScale(wanted);
         return;
     }
     if (collapsed_) return;

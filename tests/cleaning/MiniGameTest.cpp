@@ -232,13 +232,21 @@ TEST_F(MiniGameTest, DispenserUpgradeRebuildsTheStationsUpToTheLastTemplate) {
     EXPECT_EQ(3u, rig.Stations().size()) << "one rebuild at a time";
 }
 
-TEST_F(MiniGameTest, MissingTemplatesAreLoggedAndSkipped) {
+TEST_F(MiniGameTest, ASavedLevelWithoutTemplateFallsBackToTheFirst) {
     prefs().SetInt(Data::DispenserIndex, 9);
     Build(2);
+    EXPECT_TRUE(Logged("saved dispenser index 9 has no template"));
+    ASSERT_EQ(3u, rig.Stations().size());
+    for (DispenserController* d : rig.Stations()) EXPECT_EQ(0, d->dispenserIndex);
+}
+
+TEST_F(MiniGameTest, AMachineWithoutTemplatesBuildsNothingAndSaysSo) {
+    Build(0);
     EXPECT_TRUE(rig.Stations().empty());
-    EXPECT_TRUE(Logged("dispenser template"));
-    PlayerController::OnMiniGameEnd.Raise();  // template 0 still exists: the default dispenser comes
-    EXPECT_EQ(1, rig.ShelfCount());
+    EXPECT_TRUE(Logged("no child 0 (dispenser template"));
+    PlayerController::OnMiniGameEnd.Raise();
+    EXPECT_EQ(0, rig.ShelfCount()) << "no default dispenser to give";
+    EXPECT_TRUE(rig.machine->isMiniGameEnd);
 }
 
 TEST_F(MiniGameTest, SoapColourReachesMachineDispensersAndPits) {
