@@ -156,9 +156,11 @@ private:
 };
 
 // Scenes in build order; the first one is where a run starts without --scene.
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, const Options& options) {
     // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
-    content::RegisterScenes(engine);
+    content::SceneOptions scenes;
+    scenes.developerPage = options.developer;
+    content::RegisterScenes(engine, scenes);
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -415,7 +417,7 @@ int Run(const Options& options) {
         }
         engine.log.AddSink(logFile);
     }
-    RegisterScenes(engine);
+    RegisterScenes(engine, options);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
