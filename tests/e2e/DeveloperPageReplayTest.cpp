@@ -95,6 +95,13 @@ std::string DigestOf(const Process& p) {
 }
 
 // A fresh engine with the game's scenes, as the binary builds them.
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class DeveloperPageTest : public suds::test::SceneFixture {
 protected:
     void SetUp() override {
@@ -124,7 +131,7 @@ protected:
         return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
 
-    ReplayHeader header{1, content::kUiShowcaseScene, 540, 960};
+    ReplayHeader header{1, content::kUiShowcaseScene, 540, 960, true};
     std::filesystem::path dir;
 };
 
@@ -232,8 +239,8 @@ TEST_F(DeveloperPageTest, AnEditSessionRecordedInTheWindowReplaysHeadlessToTheSa
 
     const std::string log = (dir / "replay.log").string();
     const std::string prefs = (dir / "replay.db").string();
-    Process replayed =
-        RunGame(dir, {"--replay", rec, "--developer", "--digest", "--log", log, "--prefs", prefs});
+    // The recording says it was made with the developer page: the replay offers it without the option.
+    Process replayed = RunGame(dir, {"--replay", rec, "--digest", "--log", log, "--prefs", prefs});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(DigestOf(replayed), recorded);
     std::ifstream logFile(log);
@@ -245,8 +252,14 @@ TEST_F(DeveloperPageTest, AnEditSessionRecordedInTheWindowReplaysHeadlessToTheSa
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->GetFloat(Data::TotalCurrency, -1), 500) << "the won level counted the edited amount";
 
-    // Without the option the same input meets no page, and the run ends elsewhere.
-    Process plain = RunGame(dir, {"--replay", rec, "--digest"});
+    // Without the page the same input meets no page, and the run ends elsewhere.
+    std::string withPage = ReadText(rec);
+    const std::string mark = " developer=1";
+    ASSERT_NE(withPage.find(mark), std::string::npos);
+    withPage.erase(withPage.find(mark), mark.size());
+    const std::string plainRec = (dir / "plain.rec").string();
+    std::ofstream(plainRec) << withPage;
+    Process plain = RunGame(dir, {"--replay", plainRec, "--digest"});
     ASSERT_EQ(plain.exitCode, 0) << plain.err;
     EXPECT_NE(DigestOf(plain), recorded);
 }
