@@ -172,7 +172,8 @@ private:
         auto place = [&](GameObject* o, float halfWidth, float value) {
             const Vec3 d = o->transform()->position() - origin;
             const float dz = glm::dot(d, forward);
-            if (dz < -0.3f || dz > kLookAhead) return;
+            // Still alongside until the character's box has passed it.
+            if (dz < -1.5f || dz > kLookAhead) return;
             items.push_back({dz, glm::dot(d, right), halfWidth, value});
         };
         for (GameObject* o : GameObject::FindGameObjectsWithTag("Gate")) {
@@ -186,7 +187,8 @@ private:
             if (obstacle->currentHealth <= 0 && !obstacle->isObstacleImmune) continue;
             auto* box = o->GetComponent<BoxCollider>();
             if (box && !box->enabled()) continue;
-            const float halfWidth = (box ? box->size.x * 0.5f : 0.6f) + 0.55f;
+            // Room for the character's own half width and for boxes that a curve turns.
+            const float halfWidth = (box ? box->size.x * 0.5f : 0.6f) + 0.8f;
             // A weak obstacle with coins inside is worth breaking; any other one knocks the runner back.
             const bool breakable = !obstacle->isObstacleImmune && obstacle->currentHealth <= 1 &&
                                    o->transform()->childCount() > 2;
