@@ -16,7 +16,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/util/CameraRig.h"
 #include "engine/util/SplineFollower.h"
 #include "engine/util/SplinePath.h"
 #include "engine/util/VirtualCamera.h"
@@ -440,17 +439,39 @@ void WireSounds(RunnerGameController& controller) {
 
 // ---- Camera and hints ----
 
+// Puts the level's one virtual camera on the main camera each late update: the level knows its
+// camera, so nothing searches the scene for the best one every frame.
+class LevelCameraRig : public ComponentT<LevelCameraRig> {
+public:
+    Ref<VirtualCamera> levelCamera;
+    void LateUpdate() override {
+        VirtualCamera* v = levelCamera.Get();
+        if (!v || !v->isActiveAndEnabled()) return;
+        if (!snapped_) {
+            v->SnapToTargets();
+            snapped_ = true;
+        } else {
+            v->UpdateTargets(GetTime().deltaTime);
+        }
+        transform()->SetPositionAndRotation(v->transform()->position(), v->transform()->rotation());
+        if (auto* cam = GetComponent<Camera>()) cam->fieldOfView = v->fieldOfView;
+    }
+
+private:
+    bool snapped_ = false;
+};
+
 VirtualCamera* BuildCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = kSky;
-    cam->AddComponent<CameraRig>();
     GameObject* level = GameObject::Create("LevelCamera");
     level->transform()->SetRotation(math::Euler(32, 0, 0));
     auto* virtualCamera = level->AddComponent<VirtualCamera>();
     virtualCamera->followOffset = Vec3{0, 7.5f, -7.5f};
     virtualCamera->fieldOfView = 62;
+    cam->AddComponent<LevelCameraRig>()->levelCamera = virtualCamera;
     return virtualCamera;
 }
 

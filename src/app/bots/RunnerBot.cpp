@@ -138,8 +138,7 @@ private:
     // Holds the pointer low on the screen and drags it sideways towards the best line.
     PointerFrame Steer() {
         panelFrames_ = 0;
-        GameObject* playerObj = GameObject::Find("Player");
-        auto* player = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
+        PlayerController* player = FindScene();
         PointerFrame f;
         f.touchCount = 1;
         if (!player) return f;
@@ -161,9 +160,28 @@ private:
         return f;
     }
 
+    // The character, gates and obstacles of the loaded scene, looked up again only after a new load
+    // (the old character is gone then).
+    PlayerController* FindScene() {
+        if (PlayerController* p = player_.Get()) return p;
+        gates_.clear();
+        obstacles_.clear();
+        GameObject* playerObj = GameObject::Find("Player");
+        player_ = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
+        if (!player_) return nullptr;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Gate"))
+            if (auto* gate = o->GetComponent<GateController>()) gates_.emplace_back(gate);
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle"))
+            if (auto* obstacle = o->GetComponent<ObstacleController>();
+                obstacle && !obstacle->IsEndGameObstacle())
+                obstacles_.emplace_back(obstacle);
+        return player_.Get();
+    }
+
     // What lies on the track ahead, in the frame of the character's root (which the track turns).
-    std::vector<Ahead> LookAhead(const PlayerController& player) const {
-        std::vector<Ahead> items;
+    const std::vector<Ahead>& LookAhead(const PlayerController& player) {
+        std::vector<Ahead>& items = ahead_;
+        items.clear();
         Transform* root = player.transform()->parent();
         if (!root) return items;
         const Vec3 origin = root->position();
@@ -176,14 +194,17 @@ private:
             if (dz < -1.5f || dz > kLookAhead) return;
             items.push_back({dz, glm::dot(d, right), halfWidth, value});
         };
-        for (GameObject* o : GameObject::FindGameObjectsWithTag("Gate")) {
-            auto* gate = o->GetComponent<GateController>();
-            if (!gate || gate->IsDeactivated() || !o->activeInHierarchy()) continue;
+        for (const Ref<GateController>& g : gates_) {
+            GateController* gate = g.Get();
+            if (!gate || gate->IsDeactivated() || !gate->gameObject()->activeInHierarchy()) continue;
+            GameObject* o = gate->gameObject();
             place(o, 0.9f, gate->GetBuffAmount() >= 0 ? 10.f + gate->GetBuffAmount() : -200.f);
         }
-        for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
-            auto* obstacle = o->GetComponent<ObstacleController>();
-            if (!obstacle || obstacle->IsEndGameObstacle() || !o->activeInHierarchy()) continue;
+        for (const Ref<ObstacleController>& ob : obstacles_) {
+            ObstacleController* obstacle = ob.Get();
+            if (!obstacle || obstacle->IsEndGameObstacle() || !obstacle->gameObject()->activeInHierarchy())
+                continue;
+            GameObject* o = obstacle->gameObject();
             if (obstacle->currentHealth <= 0 && !obstacle->isObstacleImmune) continue;
             auto* box = o->GetComponent<BoxCollider>();
             if (box && !box->enabled()) continue;
@@ -197,13 +218,13 @@ private:
         return items;
     }
 
-    float BestLine(const PlayerController& player, float current) const {
+    float BestLine(const PlayerController& player, float current) {
         float lo = -2, hi = 2;
         if (player.platformLimits) {
             lo = player.platformLimits->MinValue;
             hi = player.platformLimits->MaxValue;
         }
-        const std::vector<Ahead> items = LookAhead(player);
+        const std::vector<Ahead>& items = LookAhead(player);
         float best = current, bestScore = -1e30f;
         for (float x = lo; x <= hi + 1e-4f; x += 0.1f) {
             float score = -std::fabs(x - current) * 0.5f;
@@ -228,6 +249,10 @@ private:
     bool held_ = false;
     Vec2 pointer_{0, 0};
     bool boughtThisVisit_ = false;
+    Ref<PlayerController> player_;
+    std::vector<Ahead> ahead_;
+    std::vector<Ref<GateController>> gates_;
+    std::vector<Ref<ObstacleController>> obstacles_;
 };
 
 }  // namespace
