@@ -8,6 +8,12 @@
 #include "core/AudioController.h"
 #include "core/Data.h"
 #include "core/SimpleAudioEvent.h"
+#include "cleaning/KnifeAnimController.h"
+#include "cleaning/KnifeController.h"
+#include "cleaning/PipeChildController.h"
+#include "cleaning/SoapBarGenerator.h"
+#include "cleaning/UnCuttableSoapController.h"
+#include "engine/render/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
@@ -139,6 +145,62 @@ void BuildScenery(const Track& track, const LevelLayout& layout) {
 
 // ---- Character ----
 
+// One knife variant per knife level, each a pair of blades that grows longer and brighter.
+constexpr int kKnifeLevels = 6;
+const std::array<Color, kKnifeLevels> kBladeColours = {
+    Color{0.8f, 0.83f, 0.9f, 1}, Color{0.7f, 0.85f, 1.f, 1}, Color{0.6f, 1.f, 0.75f, 1},
+    Color{1.f, 0.85f, 0.45f, 1}, Color{1.f, 0.6f, 0.85f, 1}, Color{0.85f, 0.7f, 1.f, 1},
+};
+
+// The pipe's head rides beside the character: cut pieces hop into its funnel and up its bones. The
+// track-side segments and the machine they lead to come with the soap machine.
+GameObject* BuildPipeHead(Transform* player) {
+    GameObject* head = GameObject::Create("PipeHead", player);
+    head->transform()->SetLocalPosition({-0.95f, 0, 0.2f});
+    GameObject* start = GameObject::Create("PipeStart", head->transform());
+    GameObject::Create("Entry", start->transform())->transform()->SetLocalPosition({0, 0.9f, 0});
+    Part("Funnel", head->transform(), {0, 0.75f, 0}, {0.55f, 0.3f, 0.55f}, Color{0.45f, 0.75f, 1.f, 0.8f},
+         PrimitiveMesh::Cylinder);
+    Part("Tube", head->transform(), {0, 1.35f, -0.35f}, {0.28f, 0.9f, 0.28f}, Color{0.45f, 0.75f, 1.f, 0.6f},
+         PrimitiveMesh::Cylinder);
+    auto* part = head->AddComponent<PipeChildController>();
+    part->pipeStart = start;
+    part->headPipe = head;
+    GameObject* bones = GameObject::Create("Bones", head->transform());
+    const Vec3 route[] = {{0, 1.1f, -0.2f}, {0, 1.5f, -0.4f}, {0, 1.9f, -0.6f}, {0, 2.2f, -1.f}};
+    for (const Vec3& at : route) {
+        GameObject* bone = GameObject::Create("Bone", bones->transform());
+        bone->transform()->SetLocalPosition(at);
+        part->pipeBones.emplace_back(bone);
+    }
+    return head;
+}
+
+GameObject* BuildKnives(Transform* player) {
+    GameObject* knives = GameObject::Create("Knives", player);
+    knives->SetActive(false);  // the variants first, then the knife set wakes
+    knives->transform()->SetLocalPosition({0, KnifeController::kUpY, 0.75f});
+    auto* body = knives->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    body->useGravity = false;
+    for (int level = 0; level < kKnifeLevels; ++level) {
+        GameObject* variant = GameObject::Create("Knife" + std::to_string(level), knives->transform());
+        variant->AddComponent<Animator>();
+        variant->AddComponent<KnifeAnimController>();
+        const float width = 1.3f + 0.12f * static_cast<float>(level);
+        auto* box = variant->AddComponent<BoxCollider>();
+        box->size = {width, 1.6f, 0.5f};
+        box->center = {0, -1.f, 0};
+        Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
+             Color{0.35f, 0.25f, 0.2f, 1});
+        for (float x : {-width * 0.5f, width * 0.5f})
+            Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f}, kBladeColours[level]);
+    }
+    knives->AddComponent<KnifeController>();
+    knives->SetActive(true);
+    return knives;
+}
+
 struct Character {
     Ref<GameObject> root;
     Ref<PlayerController> player;
@@ -146,7 +208,7 @@ struct Character {
 
 Character BuildCharacter(VariableStore& variables, const SplinePath& path, const LevelLayout& layout,
                          VirtualCamera* camera, GameObject* hints) {
-    GameObject* root = GameObject::Create("PlayerRoot");
+    GameObject* root = GameObject::Create("Player Parent");  // the soap blocks find the runner by it
     auto* follower = root->AddComponent<SplineFollower>();
     follower->spline = const_cast<SplinePath*>(&path);
     follower->followSpeed = 0;
@@ -167,10 +229,8 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
          PrimitiveMesh::Sphere);
     Part("Cap", look->transform(), {0, 2.25f, 0.05f}, {0.66f, 0.16f, 0.7f}, Color{0.3f, 0.55f, 1.f, 1},
          PrimitiveMesh::Cylinder);
-    GameObject* knives = GameObject::Create("Knives", player->transform());
-    knives->transform()->SetLocalPosition({0, 0.9f, 0.7f});
-    Part("Blade", knives->transform(), {-0.35f, 0, 0}, {0.06f, 0.5f, 0.7f}, Color{0.85f, 0.88f, 0.94f, 1});
-    Part("Blade", knives->transform(), {0.35f, 0, 0}, {0.06f, 0.5f, 0.7f}, Color{0.85f, 0.88f, 0.94f, 1});
+    GameObject* pipeHead = BuildPipeHead(player->transform());
+    GameObject* knives = BuildKnives(player->transform());
     GameObject* dispensers = GameObject::Create("Dispensers", player->transform());
     dispensers->transform()->SetLocalPosition({0, 0, -0.6f});
 
@@ -183,6 +243,7 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     pc->platformLimits = limits;
     pc->levelCamera = camera;
     pc->knives = knives;
+    pc->pipeHead = pipeHead;
     pc->dispensers = dispensers;
     pc->tutorialTexts = hints;
     pc->soapColors.assign(kSoapColours.begin(), kSoapColours.end());
@@ -309,6 +370,36 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
     GameObject* holder = GameObject::Create("Obstacles");
     for (const LevelLayout::Obstacle& o : layout.obstacles)
         BuildObstacle(o, holder->transform(), track.At(o.d, o.x));
+}
+
+// ---- Soap ----
+
+void BuildSoap(const Track& track, const LevelLayout& layout) {
+    if (layout.soapBlocks.empty()) return;
+    GameObject* templates = GameObject::Create("SoapTemplates");
+    templates->SetActive(false);
+    GameObject* spot = GameObject::Create("SoapBlocks");
+    int index = 0;
+    for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
+        const Color colour = kSoapColours[static_cast<size_t>(index++) % kSoapColours.size()];
+        SoapBarRecipe recipe;
+        recipe.name = "SoapBar";
+        recipe.size = {1.2f, 0.6f, 0.8f};
+        recipe.countX = 3;
+        recipe.countY = 2;
+        recipe.countZ = std::max(2, b.layers);
+        recipe.splitCount = b.layers;
+        recipe.outerMaterial = Mat("Soap", colour);
+        recipe.innerMaterials = {
+            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
+                                 std::min(colour.b + 0.1f, 1.f), 1})};
+        GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
+        GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
+        Place(block, track.At(b.d, b.x));
+        block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
+        auto* soap = block->AddComponent<UnCuttableSoapController>();
+        soap->cuttableSoap = bar;
+    }
 }
 
 // ---- Level end ----
@@ -522,6 +613,7 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     Character character = BuildCharacter(variables, *path, layout, camera, hints);
     camera->follow = character.root->transform();
     BuildGates(track, layout);
+    BuildSoap(track, layout);
     BuildObstacles(track, layout);
     BuildLevelEnd(track, layout);
     // Soap blocks, dishes and the soap machine of the layout join the track with the cleaning pieces.

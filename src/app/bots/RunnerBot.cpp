@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/UnCuttableSoapController.h"
 #include "core/Data.h"
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
@@ -165,10 +166,13 @@ private:
     PlayerController* FindScene() {
         if (PlayerController* p = player_.Get()) return p;
         gates_.clear();
+        soaps_.clear();
         obstacles_.clear();
         GameObject* playerObj = GameObject::Find("Player");
         player_ = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
         if (!player_) return nullptr;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Untagged"))
+            if (auto* soap = o->GetComponent<UnCuttableSoapController>()) soaps_.emplace_back(soap);
         for (GameObject* o : GameObject::FindGameObjectsWithTag("Gate"))
             if (auto* gate = o->GetComponent<GateController>()) gates_.emplace_back(gate);
         for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle"))
@@ -200,6 +204,11 @@ private:
             GameObject* o = gate->gameObject();
             place(o, 0.9f, gate->GetBuffAmount() >= 0 ? 10.f + gate->GetBuffAmount() : -200.f);
         }
+        // Soap under the knives is soap in the cup.
+        for (const Ref<UnCuttableSoapController>& soap : soaps_)
+            if (UnCuttableSoapController* block = soap.Get();
+                block && block->gameObject()->activeInHierarchy())
+                place(block->gameObject(), 0.5f, 8.f);
         for (const Ref<ObstacleController>& ob : obstacles_) {
             ObstacleController* obstacle = ob.Get();
             if (!obstacle || obstacle->IsEndGameObstacle() || !obstacle->gameObject()->activeInHierarchy())
@@ -252,6 +261,7 @@ private:
     Ref<PlayerController> player_;
     std::vector<Ahead> ahead_;
     std::vector<Ref<GateController>> gates_;
+    std::vector<Ref<UnCuttableSoapController>> soaps_;
     std::vector<Ref<ObstacleController>> obstacles_;
 };
 
