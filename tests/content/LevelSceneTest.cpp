@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cleaning/SoapChildController.h"
 #include "content/GameScenes.h"
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
@@ -85,6 +86,16 @@ TEST_F(LevelSceneTest, AfterTheStartTapADragSteersTheCharacterUpToTheTrackLimit)
     Release();
     Frames(60);
     EXPECT_GT(player->transform()->position().z, z0 + 3.f);  // about 4 units a second
+}
+
+TEST_F(LevelSceneTest, TheKnivesCutTheFirstSoapBlockAndThePiecesHopIntoThePipe) {
+    Load(1);  // its first soap block lies straight ahead
+    int intoPipe = 0;
+    SoapChildController::OnSoapInMachine.Add(nullptr, [&] { ++intoPipe; });
+    Tap({270, 430});
+    RunFor(4.f);
+    EXPECT_GT(intoPipe, 0);
+    EXPECT_FALSE(Logged("[error]"));
 }
 
 }  // namespace
