@@ -314,6 +314,7 @@ bool DesktopWindow::Open(Engine& engine, const DesktopOptions& options) {
     w.text = std::make_unique<TextCache>(w.font);
     w.painter = std::make_unique<UiPainter>(w.font, *w.text);
     w.builder.SetTextCache(w.text.get());
+    w.builder.SetUiPainter(w.painter.get());
     if (!w.renderer->Init(w.font)) return false;
 
     w.safeTop = options.safeInsetTop;

@@ -2,12 +2,15 @@
 #include "app/desktop/FrameBuilder.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include <glm/gtc/matrix_access.hpp>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "app/desktop/UiPainter.h"
 #include "engine/render/LiquidVolume.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/ParticleSystem.h"
@@ -15,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "app/desktop/TextCache.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
 
 namespace suds::app {
@@ -55,19 +59,96 @@ float Mode(ShadeMode m) {
     return static_cast<float>(static_cast<int>(m));
 }
 
+// `c` as a T, or null: the engine's per-class table, so the scene walk runs no dynamic_cast per part.
+template <class T>
+T* As(std::conditional_t<std::is_const_v<T>, const Component, Component>* c) {
+    if (!detail::IsA<std::remove_const_t<T>>(c)) return nullptr;
+    return static_cast<T*>(c);
+}
+
+Pattern PatternOf(const std::string& texture) {
+    if (texture == "stripes") return Pattern::Stripes;
+    if (texture == "grid") return Pattern::Grid;
+    return Pattern::Checker;
+}
+
+// Colour and shading of one material: water colours, then a base texture's pattern (or stripes),
+// else plain lit colour. A missing material draws white.
+void ShadeWith(const Material* mat, InstanceData& inst) {
+    if (!mat) return;
+    inst.color = ToVec4(mat->color);
+    // Most materials have no named properties: skip the lookups for them.
+    bool named = !mat->colors().empty();
+    bool shallow = named && mat->HasColor(Material::kShallowColor);
+    bool deep = named && mat->HasColor(Material::kDeepColor);
+    if (shallow || deep) {
+        Color s = shallow ? mat->GetColor(Material::kShallowColor) : mat->color;
+        Color d = deep ? mat->GetColor(Material::kDeepColor) : s;
+        inst.color = {s.r, s.g, s.b, s.a * mat->color.a};
+        inst.params = {Mode(ShadeMode::Water), d.r, d.g, d.b};
+        return;
+    }
+    static const std::string kNone;
+    const std::string& texture = mat->hasTextures() ? mat->GetTexture(Material::kBaseMap) : kNone;
+    if (!texture.empty() || mat->striped) {
+        Pattern p = texture.empty() ? Pattern::Stripes : PatternOf(texture);
+        inst.params = {Mode(ShadeMode::Striped), mat->mainTextureOffset.x, mat->mainTextureOffset.y,
+                       static_cast<float>(static_cast<int>(p))};
+    }
+}
+
+// The graphics of a world-space canvas in draw order (a parent before its children), as the overlay
+// gathers its own.
+void CollectGraphics(GameObject* obj, std::vector<Graphic*>& out) {
+    if (!obj->activeSelf() || !obj->IsAlive()) return;
+    for (Graphic* g : obj->GetComponents<Graphic>())
+        if (g->enabled()) out.push_back(g);
+    for (Transform* child : obj->transform()->children()) CollectGraphics(child->gameObject(), out);
+}
+
 }  // namespace
+
+void FrameBuilder::Groups::Clear() {
+    for (auto& v : primitive_) v.clear();
+    for (size_t i = 0; i < customUsed_; ++i) custom_[i].list.clear();
+    customUsed_ = 0;
+    index_.clear();
+}
+
+std::vector<InstanceData>& FrameBuilder::Groups::At(const Shape& s) {
+    if (s.custom < 0) return primitive_[static_cast<int>(s.kind)];
+    uint64_t key = (static_cast<uint64_t>(s.custom) << 32) | static_cast<uint32_t>(s.sub);
+    auto [it, added] = index_.try_emplace(key, customUsed_);
+    if (added) {
+        if (customUsed_ == custom_.size()) custom_.emplace_back();
+        custom_[customUsed_].shape = s;
+        ++customUsed_;
+    }
+    return custom_[it->second].list;
+}
+
+template <class F>
+void FrameBuilder::Groups::ForEach(F fn) const {
+    for (int k = 0; k < kMeshKindCount; ++k) fn(Shape{static_cast<MeshKind>(k), -1, 0}, primitive_[k]);
+    for (size_t i = 0; i < customUsed_; ++i) fn(custom_[i].shape, custom_[i].list);
+}
 
 void FrameBuilder::Build(Engine& engine, FrameData& out) {
     culled_ = 0;
     out.instances.clear();
     out.batches.clear();
     out.worldText.clear();
-    for (auto& v : opaque_) v.clear();
-    for (auto& v : liquid_) v.clear();
-    for (auto& v : outlines_) v.clear();
+    out.worldUi.clear();
+    out.meshes.clear();
+    opaque_.Clear();
+    liquid_.Clear();
+    outlines_.Clear();
     transparent_.clear();
     particles_.clear();
     worldLabels_.clear();
+    worldCanvases_.clear();
+    meshes_.clear();
+    meshIndex_.clear();
 
     Camera* cam = Camera::main();
     hasCamera_ = cam != nullptr;
@@ -85,11 +166,13 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
     }
     auto walk = [&](Scene* scene) {
         if (!scene) return;
-        for (GameObject* root : scene->roots()) Visit(root, Mat4(1.f), nullptr);
+        for (GameObject* root : scene->roots()) Visit(root, Mat4(1.f), nullptr, false);
     };
     walk(engine.activeScene());
     walk(&engine.persistentScene());
+    if (painter_ && hasCamera_) AddWorldCanvases(out);
     Flush(out);
+    out.meshes.swap(meshes_);
     if (text_ && hasCamera_) AddWorldLabels(out);
     out.culledObjects = culled_;
 }
@@ -119,23 +202,70 @@ MeshKind FrameBuilder::Lod(MeshKind mesh, const Mat4& model) const {
     return depth > 0 && radius * pixelsPerUnitAtOne_ / depth < kSphereLodPixels ? MeshKind::SphereLow : mesh;
 }
 
-void FrameBuilder::AddMesh(MeshKind mesh, const InstanceData& inst, bool transparent, CullMode cull) {
-    mesh = Lod(mesh, inst.model);
-    int k = static_cast<int>(mesh);
+void FrameBuilder::AddMesh(Shape shape, const InstanceData& inst, bool transparent, CullMode cull) {
+    if (shape.custom < 0) shape.kind = Lod(shape.kind, inst.model);
     bool liquid = static_cast<int>(inst.params.x) == static_cast<int>(ShadeMode::Liquid);
     if (transparent) {
         float depth = glm::dot(Vec3(inst.model[3]) - camPos_, camForward_);
-        transparent_.push_back({depth, inst, mesh, cull});
+        transparent_.push_back({depth, inst, shape, cull});
     } else if (liquid) {
-        liquid_[k].push_back(inst);
+        liquid_.At(shape).push_back(inst);
     } else {
-        opaque_[k].push_back(inst);
+        opaque_.At(shape).push_back(inst);
     }
 }
 
-void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline) {
+int FrameBuilder::MeshIndex(const std::shared_ptr<const Mesh>& mesh) {
+    auto [it, added] = meshIndex_.try_emplace(mesh->id(), static_cast<int>(meshes_.size()));
+    if (added) meshes_.push_back(mesh);
+    return it->second;
+}
+
+// Sub-mesh i with material slot i (the last slot for sub-meshes past it); a primitive is one sub-mesh.
+void FrameBuilder::AddRenderer(const MeshRenderer& mr, const Mat4& world, const Outline* outline) {
+    Mat4 model = world;
+    if (auto* sk = As<const SkinnedMeshRenderer>(&mr)) model = glm::scale(model, sk->BlendedScale());
+    const Mesh* mesh = mr.sharedMesh.get();
+    Mat4 bounds = model;
+    if (mesh) {
+        Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        bounds = glm::scale(glm::translate(model, (lo + hi) * 0.5f), glm::max(hi - lo, Vec3(1e-4f)));
+    }
+    if (!Visible(bounds)) {
+        ++culled_;
+        return;
+    }
+    int custom = mesh ? MeshIndex(mr.sharedMesh) : -1;
+    int subs = mesh ? mesh->subMeshCount() : 1;
+    int slots = mr.materialCount();
+    for (int sub = 0; sub < subs; ++sub) {
+        MaterialPtr mat = slots > 0 ? mr.sharedMaterial(std::min(sub, slots - 1)) : nullptr;
+        InstanceData inst;
+        inst.model = model;
+        ShadeWith(mat.get(), inst);
+        bool transparent = mat && (mat->transparent || inst.color.a < 0.999f);
+        Shape shape = mesh ? Shape{MeshKind::Cube, custom, sub} : Shape{KindOf(mr.mesh), -1, 0};
+        if (inst.color.a > 0.001f) AddMesh(shape, inst, transparent, CullMode::Back);
+        if (outline && outline->width > 0) {
+            InstanceData rim;
+            rim.model = model;
+            rim.color = ToVec4(outline->color);
+            rim.params = {Mode(ShadeMode::Outline), outline->width, 0, 0};
+            if (shape.custom < 0) shape.kind = Lod(shape.kind, model);
+            outlines_.At(shape).push_back(rim);
+        }
+    }
+}
+
+void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline,
+                         bool inWorldCanvas) {
     if (!obj->activeSelf()) return;
-    if (obj->GetComponent<Canvas>()) return;
+    // A canvas inside a world-space one is part of it; any other canvas belongs to the overlay.
+    if (auto* canvas = obj->GetComponent<Canvas>(); canvas && !inWorldCanvas) {
+        if (canvas->renderMode != Canvas::RenderMode::WorldSpace || !canvas->enabled()) return;
+        worldCanvases_.push_back(canvas);
+        inWorldCanvas = true;
+    }
     Mat4 world = parentWorld * LocalMatrix(obj->transform());
     if (auto* o = obj->GetComponent<Outline>(); o && o->enabled()) outline = o;
 
@@ -143,31 +273,11 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
         for (const auto& comp : obj->components()) {
             Component* c = comp.get();
             if (!c->IsAlive() || !c->enabled()) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-                Mat4 model = world;
-                if (auto* sk = dynamic_cast<SkinnedMeshRenderer*>(mr))
-                    model = glm::scale(model, sk->BlendedScale());
-                if (!Visible(model)) {
-                    ++culled_;
-                    continue;
-                }
-                MaterialPtr mat = mr->sharedMaterial();
-                InstanceData inst;
-                inst.model = model;
-                inst.color = mat ? ToVec4(mat->color) : Vec4(1.f);
-                if (mat && mat->striped)
-                    inst.params = {Mode(ShadeMode::Striped), mat->mainTextureOffset.x,
-                                   mat->mainTextureOffset.y, 0};
-                bool transparent = mat && (mat->transparent || mat->color.a < 0.999f);
-                if (inst.color.a > 0.001f) AddMesh(KindOf(mr->mesh), inst, transparent, CullMode::Back);
-                if (outline && outline->width > 0) {
-                    InstanceData rim;
-                    rim.model = model;
-                    rim.color = ToVec4(outline->color);
-                    rim.params = {Mode(ShadeMode::Outline), outline->width, 0, 0};
-                    outlines_[static_cast<int>(Lod(KindOf(mr->mesh), model))].push_back(rim);
-                }
-            } else if (auto* lv = dynamic_cast<LiquidVolume*>(c)) {
+            if (auto* mr = As<MeshRenderer>(c)) {
+                // A renderer beside a world-space label draws the label, not a mesh.
+                auto* label = obj->components().size() > 1 ? obj->GetComponent<TextLabel>() : nullptr;
+                if (!label || label->IsScreenSpace()) AddRenderer(*mr, world, outline);
+            } else if (auto* lv = As<LiquidVolume>(c)) {
                 // Slightly inside the vessel, so a glass drawn around it does not fight it for depth.
                 Mat4 model = glm::scale(world, Vec3(0.94f, lv->height, 0.94f));
                 if (!Visible(model)) continue;
@@ -176,8 +286,8 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                 inst.color = ToVec4(lv->mainColor);
                 inst.params = {Mode(ShadeMode::Liquid), lv->clampedLevel(), -kHalfHeight, kHalfHeight};
                 if (lv->clampedLevel() > 0)
-                    AddMesh(KindOf(lv->mesh), inst, lv->mainColor.a < 0.999f, CullMode::None);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                    AddMesh(Shape{KindOf(lv->mesh), -1, 0}, inst, lv->mainColor.a < 0.999f, CullMode::None);
+            } else if (auto* ps = As<ParticleSystem>(c)) {
                 for (const Particle& p : ps->particles()) {
                     InstanceData inst;
                     inst.model =
@@ -185,11 +295,13 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                     inst.color = ToVec4(p.color);
                     inst.params = {Mode(ShadeMode::Particle), 0, 0, 0};
                     float depth = glm::dot(p.position - camPos_, camForward_);
-                    particles_.push_back({depth, inst, MeshKind::Quad, CullMode::None});
+                    particles_.push_back({depth, inst, Shape{MeshKind::Quad, -1, 0}, CullMode::None});
                 }
-            } else if (auto* label = dynamic_cast<TextLabel*>(c)) {
-                if (!label->IsScreenSpace() && !label->text.empty()) worldLabels_.push_back(label);
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(c)) {
+            } else if (auto* label = As<TextLabel>(c)) {
+                MeshRenderer* beside = label->renderer();
+                bool shown = !beside || beside->enabled();
+                if (!label->IsScreenSpace() && !label->text.empty() && shown) worldLabels_.push_back(label);
+            } else if (auto* sr = As<SpriteRenderer>(c)) {
                 Mat4 model = glm::scale(world, Vec3(sr->size.x, sr->size.y, 1.f));
                 if (!Visible(model)) continue;
                 MaterialPtr mat = sr->sharedMaterial();
@@ -204,11 +316,12 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                 inst.params = ring ? Vec4{Mode(ShadeMode::Ring), sr->arc(), 0.72f, 0}
                                    : Vec4{Mode(ShadeMode::Unlit), 0, 0, 0};
                 // Sprites blend at their edges (rings, discs), so they always go through the sorted pass.
-                AddMesh(MeshKind::Quad, inst, true, CullMode::None);
+                AddMesh(Shape{MeshKind::Quad, -1, 0}, inst, true, CullMode::None);
             }
         }
     }
-    for (Transform* child : obj->transform()->children()) Visit(child->gameObject(), world, outline);
+    for (Transform* child : obj->transform()->children())
+        Visit(child->gameObject(), world, outline, inWorldCanvas);
 }
 
 // Labels lie in their object's XY plane, centred on it, or turn with the camera when they face it.
@@ -224,19 +337,38 @@ void FrameBuilder::AddWorldLabels(FrameData& out) {
     }
 }
 
+// Each world-space canvas is one entry of the transparent pass, at the depth of its origin, so its
+// elements keep their hierarchy order (a bar's fill over its background) whatever the view angle.
+void FrameBuilder::AddWorldCanvases(FrameData& out) {
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : worldCanvases_) {
+        graphics.clear();
+        CollectGraphics(canvas->gameObject(), graphics);
+        int first = static_cast<int>(out.worldUi.size());
+        for (Graphic* g : graphics)
+            painter_->PaintGraphic(*g, g->transform()->localToWorldMatrix(), out.worldUi);
+        int count = static_cast<int>(out.worldUi.size()) - first;
+        if (count == 0) continue;
+        float depth = glm::dot(canvas->transform()->position() - camPos_, camForward_);
+        transparent_.push_back({depth, {}, {}, CullMode::None, first, count});
+    }
+}
+
 void FrameBuilder::Flush(FrameData& out) {
-    auto emit = [&](MeshKind mesh, CullMode cull, bool blend, const std::vector<InstanceData>& list) {
-        if (list.empty()) return;
-        out.batches.push_back(
-            {mesh, cull, blend, static_cast<int>(out.instances.size()), static_cast<int>(list.size())});
-        out.instances.insert(out.instances.end(), list.begin(), list.end());
+    auto emit = [&](CullMode cull, const Groups& groups) {
+        groups.ForEach([&](const Shape& shape, const std::vector<InstanceData>& list) {
+            if (list.empty()) return;
+            DrawBatch b{shape.kind, cull, false, static_cast<int>(out.instances.size()),
+                        static_cast<int>(list.size())};
+            b.customMesh = shape.custom;
+            b.subMesh = shape.sub;
+            out.batches.push_back(b);
+            out.instances.insert(out.instances.end(), list.begin(), list.end());
+        });
     };
-    for (int k = 0; k < kMeshKindCount; ++k)
-        emit(static_cast<MeshKind>(k), CullMode::Back, false, opaque_[k]);
-    for (int k = 0; k < kMeshKindCount; ++k)
-        emit(static_cast<MeshKind>(k), CullMode::None, false, liquid_[k]);
-    for (int k = 0; k < kMeshKindCount; ++k)
-        emit(static_cast<MeshKind>(k), CullMode::Front, false, outlines_[k]);
+    emit(CullMode::Back, opaque_);
+    emit(CullMode::None, liquid_);
+    emit(CullMode::Front, outlines_);
 
     // Back to front; neighbours with the same mesh and state share one draw.
     auto sorted = [&](std::vector<Sorted>& list) {
@@ -244,12 +376,27 @@ void FrameBuilder::Flush(FrameData& out) {
                          [](const Sorted& a, const Sorted& b) { return a.depth > b.depth; });
         for (const Sorted& s : list) {
             DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
-            bool extend = last && last->blend && last->mesh == s.mesh && last->cull == s.cull &&
+            if (s.uiFirst >= 0) {
+                if (last && last->worldUi && last->first + last->count == s.uiFirst) {
+                    last->count += s.uiCount;
+                } else {
+                    DrawBatch b{MeshKind::Quad, CullMode::None, true, s.uiFirst, s.uiCount};
+                    b.worldUi = true;
+                    out.batches.push_back(b);
+                }
+                continue;
+            }
+            bool extend = last && last->blend && !last->worldUi && last->mesh == s.shape.kind &&
+                          last->customMesh == s.shape.custom && last->subMesh == s.shape.sub &&
+                          last->cull == s.cull &&
                           last->first + last->count == static_cast<int>(out.instances.size());
             if (extend) {
                 ++last->count;
             } else {
-                out.batches.push_back({s.mesh, s.cull, true, static_cast<int>(out.instances.size()), 1});
+                DrawBatch b{s.shape.kind, s.cull, true, static_cast<int>(out.instances.size()), 1};
+                b.customMesh = s.shape.custom;
+                b.subMesh = s.shape.sub;
+                out.batches.push_back(b);
             }
             out.instances.push_back(s.inst);
         }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -10,7 +12,11 @@
 namespace suds {
 class Engine;
 class Camera;
+class Canvas;
 class GameObject;
+class Material;
+class Mesh;
+class MeshRenderer;
 class Outline;
 class TextLabel;
 }  // namespace suds
@@ -18,6 +24,7 @@ class TextLabel;
 namespace suds::app {
 
 class TextCache;
+class UiPainter;
 
 // SphereLow is the coarse sphere used for spheres that cover only a few pixels.
 enum class MeshKind : uint8_t { Cube, Sphere, Cylinder, Capsule, Plane, Quad, SphereLow };
@@ -33,8 +40,12 @@ enum class ShadeMode : int {
     Unlit = 3,
     Particle = 4,
     Ring = 5,
-    Outline = 6
+    Outline = 6,
+    Water = 7  // shallow colour at the rim, the deep one (in params) towards the centre
 };
+
+// The pattern a material's base texture (or its `striped` flag) draws; params.w of a Striped instance.
+enum class Pattern : int { Stripes = 0, Checker = 1, Grid = 2 };
 
 enum class CullMode : uint8_t { Back, None, Front };
 
@@ -45,13 +56,18 @@ struct InstanceData {
     Vec4 params{0, 0, 0, 0};
 };
 
-// `count` instances from `first` of FrameData::instances, drawn with one instanced call.
+// `count` instances from `first` of FrameData::instances, drawn with one instanced call: of the
+// primitive `mesh`, or of sub-mesh `subMesh` of FrameData::meshes[customMesh]. A world-UI batch is
+// instead `count` vertices from `first` of FrameData::worldUi, drawn with the UI shader.
 struct DrawBatch {
     MeshKind mesh = MeshKind::Cube;
     CullMode cull = CullMode::Back;
     bool blend = false;
     int first = 0;
     int count = 0;
+    int customMesh = -1;
+    int subMesh = 0;
+    bool worldUi = false;
 };
 
 // Text and UI triangles: position, atlas coordinate and colour.
@@ -67,8 +83,12 @@ struct FrameData {
     Vec3 cameraPosition{0, 0, 0};
     Vec4 clearColor{0.1f, 0.1f, 0.12f, 1.f};
     std::vector<InstanceData> instances;
-    // In drawing order: opaque shapes, their outlines, then transparent shapes back to front, then particles.
+    // The mesh assets the batches draw, each once; the renderer uploads each once per version.
+    std::vector<std::shared_ptr<const Mesh>> meshes;
+    // In drawing order: opaque shapes, their outlines, then transparent shapes and world-space
+    // canvases back to front, then particles.
     std::vector<DrawBatch> batches;
+    std::vector<TextVertex> worldUi;    // world-space canvases' images and text, in world units
     std::vector<TextVertex> worldText;  // drawn after the 3D shapes, depth tested
     std::vector<TextVertex> ui;         // screen pixels, origin bottom left, in canvas order
     int culledObjects = 0;
@@ -76,39 +96,72 @@ struct FrameData {
 
 class FrameBuilder {
 public:
-    // Gathers the active and surviving scenes as seen from the main camera. Objects under a canvas are
-    // left to the UI painter.
+    // Gathers the active and surviving scenes as seen from the main camera. Objects under a
+    // screen-space canvas are left to the UI painter; world-space canvases are drawn here.
     void Build(Engine& engine, FrameData& out);
 
     // World-space labels need the glyph atlas; without one they are skipped.
     void SetTextCache(TextCache* cache) { text_ = cache; }
+    // World-space canvases are painted by the UI painter; without one they are skipped.
+    void SetUiPainter(UiPainter* painter) { painter_ = painter; }
 
 private:
+    // A primitive mesh, or sub-mesh `sub` of the frame's mesh `custom`.
+    struct Shape {
+        MeshKind kind = MeshKind::Cube;
+        int custom = -1;
+        int sub = 0;
+    };
     struct Sorted {
         float depth;
         InstanceData inst;
-        MeshKind mesh;
+        Shape shape;
         CullMode cull;
+        int uiFirst = -1, uiCount = 0;  // a world-space canvas's vertices instead of a shape
     };
-    void Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline);
-    void AddMesh(MeshKind mesh, const InstanceData& inst, bool transparent, CullMode cull);
+    // Instance lists by shape, reused from frame to frame.
+    class Groups {
+    public:
+        void Clear();
+        std::vector<InstanceData>& At(const Shape& s);
+        template <class F>
+        void ForEach(F fn) const;
+
+    private:
+        struct Custom {
+            Shape shape;
+            std::vector<InstanceData> list;
+        };
+        std::array<std::vector<InstanceData>, kMeshKindCount> primitive_;
+        std::vector<Custom> custom_;
+        size_t customUsed_ = 0;
+        std::unordered_map<uint64_t, size_t> index_;
+    };
+
+    void Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline, bool inWorldCanvas);
+    void AddRenderer(const MeshRenderer& mr, const Mat4& world, const Outline* outline);
+    void AddMesh(Shape shape, const InstanceData& inst, bool transparent, CullMode cull);
+    int MeshIndex(const std::shared_ptr<const Mesh>& mesh);
     bool Visible(const Mat4& model) const;
     MeshKind Lod(MeshKind mesh, const Mat4& model) const;
     void Flush(FrameData& out);
     void AddWorldLabels(FrameData& out);
+    void AddWorldCanvases(FrameData& out);
 
     Mat4 viewProj_{1.f};
     Vec3 camPos_{0, 0, 0}, camForward_{0, 0, 1};
     Mat4 camRotation_{1.f};
     bool hasCamera_ = false;
     float pixelsPerUnitAtOne_ = 1;  // on-screen pixels of one world unit at distance one
-    std::array<std::vector<InstanceData>, kMeshKindCount> opaque_;
-    std::array<std::vector<InstanceData>, kMeshKindCount> liquid_;
-    std::array<std::vector<InstanceData>, kMeshKindCount> outlines_;
+    Groups opaque_, liquid_, outlines_;
     std::vector<Sorted> transparent_;
     std::vector<Sorted> particles_;
     std::vector<TextLabel*> worldLabels_;
+    std::vector<Canvas*> worldCanvases_;
+    std::vector<std::shared_ptr<const Mesh>> meshes_;
+    std::unordered_map<uint64_t, int> meshIndex_;  // mesh id -> index in meshes_
     TextCache* text_ = nullptr;
+    UiPainter* painter_ = nullptr;
     int culled_ = 0;
 };
 

@@ -7,10 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/PrimitiveMeshes.h"
 #include "engine/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace suds::app {
 namespace {
@@ -76,8 +78,23 @@ void main() {
     vec4 c = vColor;
     float light = vLight;
     if (mode == 1) {
-        float s = fract((vUv.x + vParams.y) * 4.0 + (vUv.y + vParams.z) * 4.0);
-        if (s < 0.5) c.rgb *= 0.7;
+        // The base texture's pattern, scrolled by the texture offset: stripes, checker or grid.
+        vec2 uv = (vUv + vParams.yz) * 4.0;
+        int pattern = int(vParams.w + 0.5);
+        bool dark;
+        if (pattern == 1) {
+            dark = (int(floor(uv.x)) + int(floor(uv.y))) % 2 != 0;
+        } else if (pattern == 2) {
+            vec2 f = fract(uv);
+            dark = min(min(f.x, 1.0 - f.x), min(f.y, 1.0 - f.y)) < 0.06;
+        } else {
+            dark = fract(uv.x + uv.y) < 0.5;
+        }
+        if (dark) c.rgb *= 0.7;
+    } else if (mode == 7) {
+        // Water: the deep colour in the middle of the surface, the shallow one towards its rim.
+        float rim = smoothstep(0.25, 1.0, length(vUv * 2.0 - 1.0));
+        c.rgb = mix(vParams.yzw, vColor.rgb, rim);
     } else if (mode == 2) {
         if (vLocalY > vParams.y) discard;
         // Seen from inside the vessel is the liquid's surface: lighter and evenly lit.
@@ -163,15 +180,60 @@ GLuint Link(const char* vs, const char* fs, const char* what) {
     return p;
 }
 
+// A run of one sub-mesh in the index buffer: `copies` copies of it back to back from `offset`, each
+// `count` indices long.
+struct GpuRange {
+    GLsizei offset = 0;
+    GLsizei count = 0;
+};
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
-    GLsizei indexCount = 0;  // of one copy
+    std::vector<GpuRange> subs;
     int copies = 1;
+
+    void Release() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        vao = vbo = ibo = 0;
+    }
+};
+
+// A mesh asset on the GPU, uploaded again when its version changes and dropped once it is gone.
+struct CustomMesh {
+    std::weak_ptr<const Mesh> source;
+    uint64_t version = 0;
+    bool drawable = false;
+    GpuMesh gpu;
 };
 
 // Copies of a mesh per group: a few thousand vertices per group keeps the vertex stage busy.
-int CopiesFor(const MeshData& md) {
-    return std::clamp(4096 / std::max<int>(static_cast<int>(md.vertices.size()), 1), 1, 128);
+int CopiesFor(size_t vertexCount) {
+    return std::clamp(4096 / std::max<int>(static_cast<int>(vertexCount), 1), 1, 128);
+}
+
+// A mesh asset as interleaved vertices; missing normals are averaged from the faces around a vertex.
+std::vector<MeshVertex> VerticesOf(const Mesh& mesh) {
+    std::vector<MeshVertex> out(mesh.vertices.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].position = mesh.vertices[i];
+        out[i].normal = mesh.normals.empty() ? Vec3(0) : mesh.normals[i];
+        out[i].uv = mesh.uvs.empty() ? Vec2(0) : mesh.uvs[i];
+    }
+    if (mesh.normals.empty()) {
+        for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            uint32_t a = mesh.indices[i], b = mesh.indices[i + 1], c = mesh.indices[i + 2];
+            // Front faces wind so that this cross product points inwards.
+            Vec3 n = -glm::cross(mesh.vertices[b] - mesh.vertices[a], mesh.vertices[c] - mesh.vertices[a]);
+            for (uint32_t v : {a, b, c}) out[v].normal += n;
+        }
+        for (MeshVertex& v : out) {
+            float len = glm::length(v.normal);
+            v.normal = len > 1e-12f ? v.normal / len : Vec3(0, 1, 0);
+        }
+    }
+    return out;
 }
 
 struct CopyVertex {
@@ -192,23 +254,39 @@ struct GlRenderer::Impl {
     GLuint instanceBuffer = 0, instanceTexture = 0;
     GLint uBase = -1, uCopies = -1, uInstances = -1;
     GLuint textVao = 0, textBuffer = 0;
+    GLuint worldUiVao = 0, worldUiBuffer = 0;
     GLuint atlas = 0;
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
     int fbWidth = 0, fbHeight = 0;
     bool ready = false;
 
-    void Upload(GpuMesh& gm, const MeshData& md) {
-        gm.copies = CopiesFor(md);
+    std::unordered_map<uint64_t, CustomMesh> custom;
+
+    // Vertices once per copy; indices sub-mesh by sub-mesh, each sub-mesh's copies back to back, so
+    // one sub-mesh of n instances is one contiguous run.
+    void Upload(GpuMesh& gm, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices,
+                const std::vector<SubMesh>& subs) {
+        gm.copies = CopiesFor(vertices.size());
         std::vector<CopyVertex> verts;
-        std::vector<uint32_t> indices;
-        for (int c = 0; c < gm.copies; ++c) {
-            uint32_t base = static_cast<uint32_t>(verts.size());
-            for (const MeshVertex& v : md.vertices) verts.push_back({v, static_cast<float>(c)});
-            for (uint32_t i : md.indices) indices.push_back(base + i);
+        verts.reserve(vertices.size() * static_cast<size_t>(gm.copies));
+        for (int c = 0; c < gm.copies; ++c)
+            for (const MeshVertex& v : vertices) verts.push_back({v, static_cast<float>(c)});
+        std::vector<uint32_t> laid;
+        gm.subs.clear();
+        for (const SubMesh& sm : subs) {
+            gm.subs.push_back({static_cast<GLsizei>(laid.size()), static_cast<GLsizei>(sm.indexCount)});
+            for (int c = 0; c < gm.copies; ++c) {
+                uint32_t base = static_cast<uint32_t>(c) * static_cast<uint32_t>(vertices.size());
+                for (int i = 0; i < sm.indexCount; ++i)
+                    laid.push_back(base + indices[static_cast<size_t>(sm.indexStart + i)]);
+            }
         }
-        glGenVertexArrays(1, &gm.vao);
+        if (!gm.vao) {
+            glGenVertexArrays(1, &gm.vao);
+            glGenBuffers(1, &gm.vbo);
+            glGenBuffers(1, &gm.ibo);
+        }
         glBindVertexArray(gm.vao);
-        glGenBuffers(1, &gm.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(CopyVertex)),
                      verts.data(), GL_STATIC_DRAW);
@@ -221,32 +299,70 @@ struct GlRenderer::Impl {
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
         glEnableVertexAttribArray(3);
         glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(CopyVertex, copy)));
-        glGenBuffers(1, &gm.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-                     indices.data(), GL_STATIC_DRAW);
-        gm.indexCount = static_cast<GLsizei>(md.indices.size());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(laid.size() * sizeof(uint32_t)),
+                     laid.data(), GL_STATIC_DRAW);
         glBindVertexArray(0);
+    }
+
+    void Upload(GpuMesh& gm, const MeshData& md) {
+        Upload(gm, md.vertices, md.indices, {SubMesh{0, static_cast<int>(md.indices.size())}});
+    }
+
+    // The GPU copy of a mesh asset, uploaded on first use and after each change; null (logged once
+    // per version) when its data cannot be drawn.
+    const GpuMesh* Custom(const std::shared_ptr<const Mesh>& mesh) {
+        CustomMesh& cm = custom[mesh->id()];
+        if (cm.source.expired() || cm.version != mesh->version()) {
+            cm.source = mesh;
+            cm.version = mesh->version();
+            std::string problem = mesh->Problem();
+            cm.drawable = problem.empty();
+            if (!cm.drawable) {
+                LogError("Mesh \"" + mesh->name + "\" cannot be drawn: " + problem + ".");
+            } else {
+                std::vector<SubMesh> subs;
+                for (int i = 0; i < mesh->subMeshCount(); ++i) subs.push_back(mesh->GetSubMesh(i));
+                Upload(cm.gpu, VerticesOf(*mesh), mesh->indices, subs);
+            }
+        }
+        return cm.drawable ? &cm.gpu : nullptr;
+    }
+
+    // Buffers of meshes nobody holds any more.
+    void DropUnusedMeshes() {
+        for (auto it = custom.begin(); it != custom.end();) {
+            if (it->second.source.expired()) {
+                it->second.gpu.Release();
+                it = custom.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
 
     // Whole groups in one instanced call, the remainder as one partial group.
     void DrawBatch(const GpuMesh& m, const DrawBatch& b, RenderStats& stats) {
+        if (b.subMesh < 0 || b.subMesh >= static_cast<int>(m.subs.size())) return;
+        const GpuRange& range = m.subs[static_cast<size_t>(b.subMesh)];
+        if (range.count == 0) return;
+        void* start = Offset(static_cast<size_t>(range.offset) * sizeof(uint32_t));
         glBindVertexArray(m.vao);
         int groups = b.count / m.copies, rest = b.count % m.copies;
         if (groups > 0) {
             glUniform1i(uBase, b.first);
             glUniform1i(uCopies, m.copies);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount * m.copies, GL_UNSIGNED_INT, nullptr, groups);
+            glDrawElementsInstanced(GL_TRIANGLES, range.count * m.copies, GL_UNSIGNED_INT, start, groups);
             ++stats.drawCalls;
         }
         if (rest > 0) {
             glUniform1i(uBase, b.first + groups * m.copies);
             glUniform1i(uCopies, m.copies);
-            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount * rest, GL_UNSIGNED_INT, nullptr, 1);
+            glDrawElementsInstanced(GL_TRIANGLES, range.count * rest, GL_UNSIGNED_INT, start, 1);
             ++stats.drawCalls;
         }
         stats.instances += b.count;
-        stats.triangles += m.indexCount / 3 * b.count;
+        stats.triangles += range.count / 3 * b.count;
     }
 
     void EnsureTarget(int w, int h) {
@@ -270,14 +386,35 @@ struct GlRenderer::Impl {
         fbHeight = h;
     }
 
+    static void UploadText(GLuint vao, GLuint buffer, const std::vector<TextVertex>& verts) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)),
+                     verts.data(), GL_STREAM_DRAW);
+    }
+
+    // A vertex array of text vertices reading from `buffer`.
+    static void MakeTextArray(GLuint& vao, GLuint& buffer) {
+        glGenVertexArrays(1, &vao);
+        glBindVertexArray(vao);
+        glGenBuffers(1, &buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                              Offset(offsetof(TextVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(offsetof(TextVertex, uv)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
+                              Offset(offsetof(TextVertex, color)));
+        glBindVertexArray(0);
+    }
+
     void DrawText(const std::vector<TextVertex>& verts, const Mat4& matrix, RenderStats& stats) {
         if (verts.empty()) return;
         glUseProgram(textProgram);
         glUniformMatrix4fv(uTextMatrix, 1, GL_FALSE, &matrix[0][0]);
-        glBindVertexArray(textVao);
-        glBindBuffer(GL_ARRAY_BUFFER, textBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(TextVertex)),
-                     verts.data(), GL_STREAM_DRAW);
+        UploadText(textVao, textBuffer, verts);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts.size()));
         ++stats.drawCalls;
         stats.triangles += static_cast<int>(verts.size() / 3);
@@ -289,15 +426,14 @@ GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 GlRenderer::~GlRenderer() {
     Impl& g = *impl_;
     if (!g.ready) return;
-    for (GpuMesh& m : g.meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (GpuMesh& m : g.meshes) m.Release();
+    for (auto& [id, cm] : g.custom) cm.gpu.Release();
     glDeleteBuffers(1, &g.instanceBuffer);
     glDeleteTextures(1, &g.instanceTexture);
     glDeleteVertexArrays(1, &g.textVao);
     glDeleteBuffers(1, &g.textBuffer);
+    glDeleteVertexArrays(1, &g.worldUiVao);
+    glDeleteBuffers(1, &g.worldUiBuffer);
     glDeleteTextures(1, &g.atlas);
     glDeleteFramebuffers(1, &g.fbo);
     glDeleteRenderbuffers(1, &g.colorRb);
@@ -327,18 +463,8 @@ bool GlRenderer::Init(const FontAtlas& font) {
                                              MakePlane(), MakeQuad(),   MakeSphere(8, 6)};
     for (int k = 0; k < kMeshKindCount; ++k) g.Upload(g.meshes[k], shapes[k]);
 
-    glGenVertexArrays(1, &g.textVao);
-    glBindVertexArray(g.textVao);
-    glGenBuffers(1, &g.textBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, g.textBuffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(TextVertex),
-                          Offset(offsetof(TextVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(offsetof(TextVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(TextVertex), Offset(offsetof(TextVertex, color)));
-    glBindVertexArray(0);
+    Impl::MakeTextArray(g.textVao, g.textBuffer);
+    Impl::MakeTextArray(g.worldUiVao, g.worldUiBuffer);
 
     glGenTextures(1, &g.atlas);
     glBindTexture(GL_TEXTURE_2D, g.atlas);
@@ -389,7 +515,29 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         glBindTexture(GL_TEXTURE_BUFFER, g.instanceTexture);
         glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, g.instanceBuffer);
         glUniform1i(g.uInstances, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.atlas);
+        if (!frame.worldUi.empty()) g.UploadText(g.worldUiVao, g.worldUiBuffer, frame.worldUi);
+        std::vector<const GpuMesh*> customGpu(frame.meshes.size());
+        for (size_t i = 0; i < frame.meshes.size(); ++i) customGpu[i] = g.Custom(frame.meshes[i]);
+        glUseProgram(g.sceneProgram);
         for (const DrawBatch& b : frame.batches) {
+            if (b.worldUi) {
+                // World-space canvases: depth tested, not written, blended, in the UI shader.
+                glDisable(GL_CULL_FACE);
+                glEnable(GL_BLEND);
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDepthMask(GL_FALSE);
+                glUseProgram(g.textProgram);
+                glUniformMatrix4fv(g.uTextMatrix, 1, GL_FALSE, &viewProj[0][0]);
+                glUniform1i(g.uAtlas, 0);
+                glBindVertexArray(g.worldUiVao);
+                glDrawArrays(GL_TRIANGLES, b.first, b.count);
+                ++stats_.drawCalls;
+                stats_.triangles += b.count / 3;
+                glUseProgram(g.sceneProgram);
+                continue;
+            }
             if (b.cull == CullMode::None) {
                 glDisable(GL_CULL_FACE);
             } else {
@@ -404,10 +552,16 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
             }
-            g.DrawBatch(g.meshes[static_cast<int>(b.mesh)], b, stats_);
+            const GpuMesh* mesh = g.meshes.data() + static_cast<int>(b.mesh);
+            if (b.customMesh >= 0)
+                mesh = b.customMesh < static_cast<int>(customGpu.size())
+                           ? customGpu[static_cast<size_t>(b.customMesh)]
+                           : nullptr;
+            if (mesh) g.DrawBatch(*mesh, b, stats_);
         }
         glDepthMask(GL_TRUE);
     }
+    g.DropUnusedMeshes();
 
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

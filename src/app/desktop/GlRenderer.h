@@ -1,4 +1,4 @@
-// The OpenGL 3.3 side of drawing: shaders, primitive mesh buffers, the offscreen target, instanced draws.
+// The OpenGL 3.3 side of drawing: shaders, mesh buffers, the offscreen target, instanced draws.
 #pragma once
 
 #include <cstdint>

@@ -93,7 +93,7 @@ TextCache::Glyphs TextCache::Build(const TextLabel& label) const {
 
 void TextCache::Append(const TextLabel& label, const Mat4& toTarget, std::vector<TextVertex>& out) {
     const Glyphs& g = Get(label);
-    Color fc = label.DrawColor();
+    Color fc = label.TextColor();
     Vec4 fill{fc.r, fc.g, fc.b, fc.a};
     Color oc = label.outlineColor;
     Vec4 outline{oc.r, oc.g, oc.b, oc.a * fc.a};

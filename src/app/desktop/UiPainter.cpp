@@ -237,26 +237,31 @@ void UiPainter::Fan(const Polygon& poly, const Mat4& toScreen, Vec4 color,
 }
 
 void UiPainter::Paint(Engine& engine, std::vector<TextVertex>& out) {
-    white_ = font_.loaded() ? font_.WhiteUv() : Vec2(0.5f);
-    engine.ui().ForEachDrawable([&](Graphic& g, const Canvas&) {
-        if (auto* image = dynamic_cast<Image*>(&g)) {
-            PaintImage(*image, out);
-        } else if (auto* label = dynamic_cast<TextLabel*>(&g)) {
-            RectTransform* rt = label->rectTransform();
-            if (!rt || label->text.empty()) return;
-            Rect r = rt->rect();
-            text_.Append(*label, glm::translate(rt->localToScreenMatrix(), Vec3(r.x, r.y, 0)), out);
-        }
+    engine.ui().ForEachDrawable([&](Graphic& g, const Canvas& canvas) {
+        if (canvas.renderMode == Canvas::RenderMode::WorldSpace) return;
+        RectTransform* rt = g.rectTransform();
+        if (rt) PaintGraphic(g, rt->localToScreenMatrix(), out);
     });
 }
 
-void UiPainter::PaintImage(const Image& image, std::vector<TextVertex>& out) {
+void UiPainter::PaintGraphic(const Graphic& g, const Mat4& toTarget, std::vector<TextVertex>& out) {
+    white_ = font_.loaded() ? font_.WhiteUv() : Vec2(0.5f);
+    if (auto* image = dynamic_cast<const Image*>(&g)) {
+        PaintImage(*image, toTarget, out);
+    } else if (auto* label = dynamic_cast<const TextLabel*>(&g)) {
+        RectTransform* rt = label->rectTransform();
+        if (!rt || label->text.empty()) return;
+        Rect r = rt->rect();
+        text_.Append(*label, glm::translate(toTarget, Vec3(r.x, r.y, 0)), out);
+    }
+}
+
+void UiPainter::PaintImage(const Image& image, const Mat4& toScreen, std::vector<TextVertex>& out) {
     RectTransform* rt = image.rectTransform();
     if (!rt) return;
     Color dc = image.DrawColor();
     Vec4 color{dc.r, dc.g, dc.b, dc.a};
     if (color.a <= 0.002f) return;
-    Mat4 toScreen = rt->localToScreenMatrix();
     Rect r = rt->rect();
     const std::string& id = image.pictureId;
     if (!id.empty() && id != "rounded" && id != "progress_bar" && id != "circle") {

@@ -20,15 +20,6 @@ bool VoiceLive(const AudioSource::Voice& v) {
 }
 }  // namespace
 
-AudioSource::AudioSource(const AudioSource& o)
-    : ComponentT<AudioSource>(o),
-      clip(o.clip),
-      volume(o.volume),
-      pitch(o.pitch),
-      loop(o.loop),
-      playOnAwake(o.playOnAwake),
-      mute(o.mute) {}
-
 float AudioSource::EffectivePitch() const {
     if (!(pitch == pitch)) return 1.f;
     return math::Clamp(pitch, kMinPitch, kMaxPitch);
@@ -50,14 +41,14 @@ void AudioSource::Play() {
     if (pitch < kMinPitch || pitch > kMaxPitch)
         LogWarning("AudioSource on \"" + name() + "\": pitch " + std::to_string(pitch) +
                    " is out of range; playing at " + std::to_string(EffectivePitch()) + ".");
-    if (clipPlaying_ && !voices_.empty()) voices_.erase(voices_.begin());
-    voices_.insert(voices_.begin(), Voice{clip, 0, 0, 1.f, loop});
+    if (clipPlaying_ && !voices_->empty()) voices_->erase(voices_->begin());
+    voices_->insert(voices_->begin(), Voice{clip, 0, 0, 1.f, loop});
     clipPlaying_ = true;
     Register();
 }
 
 void AudioSource::Stop() {
-    voices_.clear();
+    voices_->clear();
     clipPlaying_ = false;
 }
 
@@ -70,17 +61,17 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
         LogWarning("AudioSource on \"" + name() + "\": cannot play while disabled or inactive.");
         return;
     }
-    voices_.push_back(Voice{c, 0, 0, std::max(0.f, volumeScale), false});
+    voices_->push_back(Voice{c, 0, 0, std::max(0.f, volumeScale), false});
     Register();
 }
 
 bool AudioSource::isPlaying() const {
-    return std::any_of(voices_.begin(), voices_.end(), [](const Voice& v) { return VoiceLive(v); });
+    return std::any_of(voices_->begin(), voices_->end(), [](const Voice& v) { return VoiceLive(v); });
 }
 
 float AudioSource::time() const {
-    if (!clipPlaying_ || voices_.empty()) return 0.f;
-    const Voice& v = voices_.front();
+    if (!clipPlaying_ || voices_->empty()) return 0.f;
+    const Voice& v = voices_->front();
     double count = v.clip->sampleCount();
     double pos = v.loop && count > 0 ? std::fmod(v.position, count) : std::min(v.position, count);
     return static_cast<float>(pos / v.clip->sampleRate());
@@ -99,21 +90,21 @@ void AudioSource::OnDestroy() {
 
 void AudioSource::Advance(float dt) {
     if (dt <= 0) return;
-    if (clipPlaying_ && !voices_.empty()) voices_.front().loop = loop;  // the flag may change mid-play
+    if (clipPlaying_ && !voices_->empty()) voices_->front().loop = loop;  // the flag may change mid-play
     double p = EffectivePitch();
-    for (Voice& v : voices_) {
+    for (Voice& v : *voices_) {
         if (v.clip) v.position += static_cast<double>(dt) * p * v.clip->sampleRate();
     }
-    bool clipEnded = clipPlaying_ && !voices_.empty() && !VoiceLive(voices_.front());
-    voices_.erase(
-        std::remove_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !VoiceLive(v); }),
-        voices_.end());
+    bool clipEnded = clipPlaying_ && !voices_->empty() && !VoiceLive(voices_->front());
+    voices_->erase(
+        std::remove_if(voices_->begin(), voices_->end(), [](const Voice& v) { return !VoiceLive(v); }),
+        voices_->end());
     if (clipEnded) clipPlaying_ = false;
 }
 
 void AudioSource::MixInto(float* out, int frames, int rate, float gain) {
     double p = EffectivePitch();
-    for (Voice& v : voices_) {
+    for (Voice& v : *voices_) {
         if (!VoiceLive(v)) continue;
         const auto& s = v.clip->samples();
         const double count = static_cast<double>(s.size());

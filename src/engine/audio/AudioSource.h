@@ -5,14 +5,14 @@
 
 #include "engine/Component.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
 class AudioSource : public ComponentT<AudioSource> {
 public:
+    // A template copy takes the settings, not what the original was playing.
     AudioSource() = default;
-    // A copy takes the settings, not what the original was playing.
-    AudioSource(const AudioSource& o);
 
     AudioClipPtr clip;
     float volume = 1.f;  // 0..1
@@ -48,7 +48,7 @@ public:
         float volumeScale = 1.f;
         bool loop = false;
     };
-    const std::vector<Voice>& voices() const { return voices_; }
+    const std::vector<Voice>& voices() const { return *voices_; }
 
 private:
     friend class AudioSystem;
@@ -59,8 +59,8 @@ private:
     // Adds `frames` samples at `rate` into `out`, scaled by `gain`.
     void MixInto(float* out, int frames, int rate, float gain);
 
-    std::vector<Voice> voices_;  // the clip (when playing) first, then one-shots
-    bool clipPlaying_ = false;
+    RunState<std::vector<Voice>> voices_;  // the clip (when playing) first, then one-shots
+    RunState<bool> clipPlaying_ = false;
 };
 
 }  // namespace suds

@@ -109,8 +109,17 @@ void Animator::Start() {
     }
 }
 
+float Animator::playbackRate() const {
+    float rate = speed;
+    if (!speedParameter.empty()) {
+        auto it = floats_.find(speedParameter);
+        if (it != floats_.end()) rate *= it->second > 0 ? it->second : 0.f;  // NaN reads as 0 too
+    }
+    return rate;
+}
+
 void Animator::Update() {
-    Advance(Engine::Get().time.deltaTime * speed);
+    Advance(Engine::Get().time.deltaTime * playbackRate());
 }
 
 void Animator::ApplyTransitions() {

@@ -40,6 +40,12 @@ struct AnimationClip {
 class Animator : public ComponentT<Animator> {
 public:
     float speed = 1.f;  // multiplies the scaled frame time
+    // The float parameter that also multiplies playback, as a state's speed multiplier does: setting
+    // it to 0 holds the clip where it is and 1 plays on. Unset reads as 1; negative values as 0.
+    // Empty switches it off.
+    std::string speedParameter = "speed";
+    // speed x the speed parameter: what one second of scaled time advances the clip by.
+    float playbackRate() const;
     // Played when the animator starts (the first clip added when empty).
     std::string defaultClip;
 

@@ -4,12 +4,12 @@
 namespace suds {
 
 void Material::SetColor(const std::string& prop, const Color& c) {
-    if (prop == "_Color") color = c;
+    if (prop == kColor) color = c;
     colors_[prop] = c;
 }
 
 Color Material::GetColor(const std::string& prop) const {
-    if (prop == "_Color") return color;
+    if (prop == kColor) return color;
     auto it = colors_.find(prop);
     return it == colors_.end() ? Color::White() : it->second;
 }
@@ -23,9 +23,10 @@ void Material::SetTexture(const std::string& prop, const std::string& pictureId)
     textures_[prop] = pictureId;
 }
 
-std::string Material::GetTexture(const std::string& prop) const {
+const std::string& Material::GetTexture(const std::string& prop) const {
+    static const std::string kNone;
     auto it = textures_.find(prop);
-    return it == textures_.end() ? "" : it->second;
+    return it == textures_.end() ? kNone : it->second;
 }
 
 void Material::ClearTexture(const std::string& prop) {

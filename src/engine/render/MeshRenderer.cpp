@@ -26,16 +26,8 @@ const char* PrimitiveMeshName(PrimitiveMesh mesh) {
     return "Unknown";
 }
 
-MeshRenderer::MeshRenderer() : materials_{std::make_shared<Material>("Default")}, owned_{true} {}
-
-MeshRenderer::MeshRenderer(const MeshRenderer& o)
-    : ComponentT<MeshRenderer>(o),
-      mesh(o.mesh),
-      castShadows(o.castShadows),
-      materials_(o.materials_),
-      owned_(o.owned_) {
-    for (size_t i = 0; i < materials_.size(); ++i)
-        if (owned_[i] && materials_[i]) materials_[i] = std::make_shared<Material>(*materials_[i]);
+MeshRenderer::MeshRenderer() {
+    slots_.emplace_back(std::make_shared<Material>("Default"), true);
 }
 
 MaterialPtr MeshRenderer::OrWhite(MaterialPtr m, const char* what) {
@@ -46,18 +38,25 @@ MaterialPtr MeshRenderer::OrWhite(MaterialPtr m, const char* what) {
 }
 
 MaterialPtr MeshRenderer::sharedMaterial() const {
-    return materials_.empty() ? nullptr : materials_[0];
+    return slots_.empty() ? nullptr : slots_[0].get();
+}
+
+MaterialPtr MeshRenderer::sharedMaterial(int index) const {
+    if (index < 0 || index >= materialCount()) return nullptr;
+    return slots_[static_cast<size_t>(index)].get();
+}
+
+std::vector<MaterialPtr> MeshRenderer::sharedMaterials() const {
+    std::vector<MaterialPtr> out;
+    out.reserve(slots_.size());
+    for (const MaterialSlot& s : slots_) out.push_back(s.get());
+    return out;
 }
 
 void MeshRenderer::SetSharedMaterial(MaterialPtr m) {
     m = OrWhite(std::move(m), "SetSharedMaterial");
-    if (materials_.empty()) {
-        materials_.push_back(std::move(m));
-        owned_.push_back(false);
-        return;
-    }
-    materials_[0] = std::move(m);
-    owned_[0] = false;
+    if (slots_.empty()) slots_.emplace_back();
+    slots_[0].Share(std::move(m));
 }
 
 void MeshRenderer::SetSharedMaterial(int index, MaterialPtr m) {
@@ -66,36 +65,23 @@ void MeshRenderer::SetSharedMaterial(int index, MaterialPtr m) {
                  " is out of range (" + std::to_string(materialCount()) + " slots); ignored.");
         return;
     }
-    materials_[static_cast<size_t>(index)] = OrWhite(std::move(m), "SetSharedMaterial");
-    owned_[static_cast<size_t>(index)] = false;
+    slots_[static_cast<size_t>(index)].Share(OrWhite(std::move(m), "SetSharedMaterial"));
 }
 
 void MeshRenderer::SetSharedMaterials(std::vector<MaterialPtr> list) {
-    for (auto& m : list) m = OrWhite(std::move(m), "SetSharedMaterials");
-    materials_ = std::move(list);
-    owned_.assign(materials_.size(), false);
-}
-
-MaterialPtr MeshRenderer::MakeOwn(size_t index) {
-    if (!owned_[index]) {
-        materials_[index] = std::make_shared<Material>(*materials_[index]);
-        owned_[index] = true;
-    }
-    return materials_[index];
+    slots_.clear();
+    for (auto& m : list) slots_.emplace_back(OrWhite(std::move(m), "SetSharedMaterials"), false);
 }
 
 MaterialPtr MeshRenderer::material() {
-    if (materials_.empty()) {
-        materials_.push_back(std::make_shared<Material>("Default"));
-        owned_.push_back(true);
-    }
-    return MakeOwn(0);
+    if (slots_.empty()) slots_.emplace_back(std::make_shared<Material>("Default"), true);
+    return slots_[0].MakeOwn();
 }
 
 std::vector<MaterialPtr> MeshRenderer::materials() {
     std::vector<MaterialPtr> out;
-    out.reserve(materials_.size());
-    for (size_t i = 0; i < materials_.size(); ++i) out.push_back(MakeOwn(i));
+    out.reserve(slots_.size());
+    for (MaterialSlot& s : slots_) out.push_back(s.MakeOwn());
     return out;
 }
 
@@ -105,22 +91,17 @@ MaterialPtr MeshRenderer::GetMaterial(int index) {
                  " is out of range (" + std::to_string(materialCount()) + " slots).");
         return nullptr;
     }
-    return MakeOwn(static_cast<size_t>(index));
+    return slots_[static_cast<size_t>(index)].MakeOwn();
 }
 
 void MeshRenderer::SetMaterial(MaterialPtr m) {
     m = OrWhite(std::move(m), "SetMaterial");
-    if (materials_.empty()) {
-        materials_.push_back(std::move(m));
-        owned_.push_back(true);
-        return;
-    }
-    materials_[0] = std::move(m);
-    owned_[0] = true;
+    if (slots_.empty()) slots_.emplace_back();
+    slots_[0].Own(std::move(m));
 }
 
 bool MeshRenderer::OwnsMaterial(int index) const {
-    return index >= 0 && index < materialCount() && owned_[static_cast<size_t>(index)];
+    return index >= 0 && index < materialCount() && slots_[static_cast<size_t>(index)].owned();
 }
 
 GameObject* CreatePrimitive(const std::string& name, PrimitiveMesh mesh, const Vec3& position,

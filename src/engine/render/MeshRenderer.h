@@ -1,4 +1,4 @@
-// MeshRenderer: draws one of the unit primitive meshes with a list of materials.
+// MeshRenderer: draws a mesh (a primitive one or a Mesh asset) with one material per sub-mesh.
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace suds {
 
@@ -16,20 +17,27 @@ enum class PrimitiveMesh { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
 
 const char* PrimitiveMeshName(PrimitiveMesh mesh);
 
+// What is drawn: `sharedMesh` when set, otherwise the primitive `mesh`. Sub-mesh i is drawn with
+// material slot i; sub-meshes past the last slot use the last one, slots past the last sub-mesh are
+// not drawn (a primitive is one sub-mesh). A renderer beside a world-space TextLabel draws that
+// label's text instead of a mesh, tinted by its first material.
+//
+// A template copy shares what the original shared; materials the original owned are copied, so the
+// copy owns its own and editing one never shows on the other.
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
     // A fresh renderer has one white material of its own.
     MeshRenderer();
-    // A copy shares what the original shared; materials the original owned are copied, so the copy
-    // owns its own and editing one never shows on the other.
-    MeshRenderer(const MeshRenderer& o);
 
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
+    MeshPtr sharedMesh;  // a shape of its own, shared with other renderers; null draws `mesh`
     bool castShadows = true;
 
     // What is drawn: one material per slot, shared with other renderers or owned by this one.
     MaterialPtr sharedMaterial() const;  // slot 0, or null when the list is empty
-    const std::vector<MaterialPtr>& sharedMaterials() const { return materials_; }
+    // Slot `index`, or null when out of range (no log: the front end asks every frame).
+    MaterialPtr sharedMaterial(int index) const;
+    std::vector<MaterialPtr> sharedMaterials() const;
     // Puts `m` into slot 0 (adding a slot when the list is empty) as a shared material.
     void SetSharedMaterial(MaterialPtr m);
     void SetSharedMaterials(std::vector<MaterialPtr> list);
@@ -45,15 +53,13 @@ public:
     // Replaces one slot with a shared material; out of range is logged and ignored.
     void SetSharedMaterial(int index, MaterialPtr m);
 
-    int materialCount() const { return static_cast<int>(materials_.size()); }
+    int materialCount() const { return static_cast<int>(slots_.size()); }
     bool OwnsMaterial(int index) const;
 
 private:
-    MaterialPtr MakeOwn(size_t index);
     MaterialPtr OrWhite(MaterialPtr m, const char* what);
 
-    std::vector<MaterialPtr> materials_;
-    std::vector<bool> owned_;
+    std::vector<MaterialSlot> slots_;
 };
 
 // A new object showing a primitive mesh in one colour (in its own material): the game's visuals are

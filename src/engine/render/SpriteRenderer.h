@@ -10,27 +10,27 @@ namespace suds {
 
 class SpriteRenderer : public ComponentT<SpriteRenderer> {
 public:
+    // Starts with a plain material of its own. A template copy owns a copy of the material when
+    // the original owned it, otherwise shares it.
     SpriteRenderer();
-    // Copies own their material when the original did, otherwise share it.
-    SpriteRenderer(const SpriteRenderer& o);
 
     Color color = Color::White();
     std::string sprite;  // picture id; empty draws a plain quad
     Vec2 size{1, 1};     // world units before the object's scale
     int sortingOrder = 0;
 
-    MaterialPtr sharedMaterial() const { return material_; }
+    MaterialPtr sharedMaterial() const { return material_.get(); }
     void SetSharedMaterial(MaterialPtr m);
     // Own copy on first access; float properties shape the picture, e.g. kArcProperty.
     MaterialPtr material();
 
-    // Degrees of a ring picture that are drawn, 0..360 (360 when unset).
-    static constexpr const char* kArcProperty = "_Arc";
+    // Degrees of a ring picture that are drawn, 0..360 (360 when unset). A material with this float
+    // draws the sprite as a ring (a zone's countdown ring).
+    static constexpr const char* kArcProperty = "_Arc1";
     float arc() const;
 
 private:
-    MaterialPtr material_;
-    bool owned_ = true;
+    MaterialSlot material_;
 };
 
 }  // namespace suds

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 
 namespace suds {
@@ -128,6 +129,18 @@ TextLayout TextLabel::LayoutAt(const std::string& text, float fontSize, Vec2 box
 
 bool TextLabel::IsScreenSpace() const {
     return GetComponent<RectTransform>() != nullptr;
+}
+
+MeshRenderer* TextLabel::renderer() const {
+    return IsScreenSpace() ? nullptr : GetComponent<MeshRenderer>();
+}
+
+Color TextLabel::TextColor() const {
+    Color c = DrawColor();
+    MeshRenderer* r = renderer();
+    MaterialPtr m = r ? r->sharedMaterial() : nullptr;
+    if (!m) return c;
+    return {c.r * m->color.r, c.g * m->color.g, c.b * m->color.b, c.a * m->color.a};
 }
 
 Vec2 TextLabel::RectSize() const {

@@ -9,6 +9,8 @@
 
 namespace suds {
 
+class MeshRenderer;
+
 enum class TextAlignment { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
 // One laid-out line: its text and its box in the label's local units, origin at the bottom left
@@ -57,6 +59,12 @@ public:
     Color outlineColor = Color::Black();
 
     bool IsScreenSpace() const;
+    // World-space text is drawn by the MeshRenderer beside it when there is one: that renderer shows
+    // no mesh, its enabled flag shows or hides the text, and its first material tints the text
+    // (swapping that material recolours a 3D label). Null for screen-space labels.
+    MeshRenderer* renderer() const;
+    // The colour to draw: DrawColor() tinted by the renderer's first material, when there is one.
+    Color TextColor() const;
     // The rectangle's size in its units (RectTransform size or rectSize).
     Vec2 RectSize() const;
     // The current layout (computed once per version).

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "app/desktop/DesktopEvents.h"
 #include "WindowFixture.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LiquidVolume.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
@@ -220,6 +222,186 @@ TEST_F(DesktopWindowTest, MaterialEffectsShowInThePixels) {
     Grab();
     int after = px(onFace).r;
     EXPECT_GT(std::abs(before - after), 30) << before << " vs " << after;
+}
+
+bool IsGreen(Pixel p) {
+    return p.g > 100 && p.r < 60 && p.b < 60;
+}
+bool IsBluish(Pixel p) {
+    return p.b > 100 && p.r < 40 && p.g < 40;
+}
+
+// The colour at a world point of the last grabbed frame.
+class PictureTest : public WindowFixture {
+protected:
+    Pixel Px(Vec3 world) const {
+        Vec3 sp = Camera::main()->WorldToScreenPoint(world);
+        return At(static_cast<int>(sp.x), static_cast<int>(sp.y));
+    }
+    static bool Near(Pixel p, Color c) {
+        auto close = [](int v, float want) { return std::abs(v - static_cast<int>(want * 255.f)) < 12; };
+        return close(p.r, c.r) && close(p.g, c.g) && close(p.b, c.b);
+    }
+};
+
+// A piece of soap of its own shape: the left half is the outer surface, the right half the cut.
+TEST_F(PictureTest, ATwoSlotMeshShowsEachSlotsColour) {
+    LoadScene("Piece", [](Scene&) {
+        MakeCamera();
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Piece";
+        mesh->vertices = {{-1, -0.5f, 0}, {0, -0.5f, 0}, {0, 0.5f, 0}, {-1, 0.5f, 0},
+                          {0, -0.5f, 0},  {1, -0.5f, 0}, {1, 0.5f, 0}, {0, 0.5f, 0}};
+        mesh->AddSubMesh({0, 1, 2, 0, 2, 3});
+        mesh->AddSubMesh({4, 5, 6, 4, 6, 7});
+        auto* r = GameObject::Create("Piece")->AddComponent<MeshRenderer>();
+        r->sharedMesh = mesh;
+        r->SetSharedMaterials({std::make_shared<Material>("Outer", Color::Red()),
+                               std::make_shared<Material>("Inner", Color::Blue())});
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsRed(Px({-0.5f, 0, 0})));
+    EXPECT_TRUE(IsBluish(Px({0.5f, 0, 0})));
+    EXPECT_FALSE(IsRed(Px({-1.3f, 0, 0})) || IsBluish(Px({1.3f, 0, 0}))) << "nothing beyond the mesh";
+}
+
+// A mesh whose indices run past its vertices is reported once and not drawn; the rest still is.
+TEST_F(PictureTest, ABrokenMeshIsLoggedOnceAndSkipped) {
+    LoadScene("Broken", [](Scene&) {
+        MakeCamera();
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "Bad";
+        mesh->vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}};
+        mesh->indices = {0, 1, 7};
+        GameObject::Create("Bad")->AddComponent<MeshRenderer>()->sharedMesh = mesh;
+        GameObject* cube = GameObject::Create("Cube");
+        cube->transform()->SetPosition({0.8f, 0, 0});
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
+    });
+    Loop();
+    Loop();
+    Grab();
+    auto reports = std::count_if(logged().lines.begin(), logged().lines.end(), [](const auto& l) {
+        return l.text.find("Mesh \"Bad\" cannot be drawn: index 2 is 7") != std::string::npos;
+    });
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(IsRed(Px({0.8f, 0, -0.5f})));
+    EXPECT_TRUE(Near(Px({0, -0.7f, 0}), Color(0.1f, 0.1f, 0.1f))) << "inside the bad triangle";
+}
+
+// A progress bar on a world-space canvas, filled to half, with a cube in front of its left end.
+TEST_F(PictureTest, AWorldSpaceBarShowsItsFillBehindNearerShapes) {
+    LoadScene("Bar", [](Scene&) {
+        // One world unit is 100 canvas units: the bar is 3 x 0.6 units, centred on (0, 0.5, 0).
+        MakeCamera();
+        GameObject* c = GameObject::Create("Slider");
+        c->transform()->SetPosition({0, 0.5f, 0});
+        c->transform()->SetLocalScale(Vec3(0.01f));
+        c->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+        for (bool isFill : {false, true}) {
+            GameObject* o = GameObject::Create(isFill ? "Fill" : "Back", c->transform());
+            o->AddComponent<RectTransform>()->SetSizeDelta({300, 60});
+            auto* img = o->AddComponent<Image>();
+            img->color = isFill ? Color::Green() : Color(0.5f, 0.5f, 0.5f);
+            if (isFill) {
+                img->fillMethod = Image::FillMethod::Horizontal;
+                img->fillAmount = 0.5f;
+            }
+        }
+        GameObject* cube = GameObject::Create("Cube");
+        cube->transform()->SetPosition({-1.3f, 0.5f, -1});
+        cube->transform()->SetLocalScale(Vec3(0.2f));
+        cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(IsGreen(Px({-0.6f, 0.5f, 0}))) << "the filled half";
+    EXPECT_TRUE(IsGreen(Px({-0.05f, 0.5f, 0})));
+    EXPECT_TRUE(Near(Px({0.6f, 0.5f, 0}), Color(0.5f, 0.5f, 0.5f))) << "the empty half shows the back";
+    EXPECT_FALSE(IsGreen(Px({0.05f, 0.5f, 0})));
+    EXPECT_TRUE(IsRed(Px({-1.3f, 0.5f, -1}))) << "the nearer cube hides the bar";
+    // The bar ends where its rectangle does.
+    EXPECT_TRUE(Near(Px({1.6f, 0.5f, 0}), Color(0.1f, 0.1f, 0.1f)));
+    EXPECT_TRUE(Near(Px({0, 0.9f, 0}), Color(0.1f, 0.1f, 0.1f)));
+}
+
+// A pit's water: the deep colour in its middle, the shallow one at its rim; a new soap colour shows.
+TEST_F(PictureTest, APitShowsItsShallowAndDeepColours) {
+    Material* water = nullptr;
+    LoadScene("Pit", [&](Scene&) {
+        MakeCamera();
+        GameObject* pit = GameObject::Create("Liquid");
+        pit->transform()->SetLocalScale(Vec3(3));
+        auto* r = pit->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Quad;
+        water = r->material().get();
+        water->SetColor(Material::kShallowColor, Color(1, 1, 0));
+        water->SetColor(Material::kDeepColor, Color(0, 0, 1));
+    });
+    Loop();
+    Grab();
+    EXPECT_TRUE(Near(Px({0, 0, 0}), Color(0, 0, 1))) << "deep in the middle";
+    EXPECT_TRUE(Near(Px({-1.4f, -1.4f, 0}), Color(1, 1, 0))) << "shallow at the rim";
+    water->SetColor(Material::kShallowColor, Color(1, 0, 1));
+    water->SetColor(Material::kDeepColor, Color(0, 1, 0));
+    Loop();
+    Grab();
+    EXPECT_TRUE(Near(Px({0, 0, 0}), Color(0, 1, 0)));
+    EXPECT_TRUE(Near(Px({1.4f, 1.4f, 0}), Color(1, 0, 1)));
+}
+
+// A holder's highlight clears its base texture to a flat colour; restoring brings the pattern back.
+TEST_F(PictureTest, ABaseTextureShowsAPatternUntilItIsCleared) {
+    Material* holder = nullptr;
+    LoadScene("Holder", [&](Scene&) {
+        MakeCamera();
+        GameObject* o = GameObject::Create("Holder");
+        o->transform()->SetLocalScale(Vec3(2.5f));
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Quad;
+        holder = r->material().get();
+        holder->color = Color(0, 0.8f, 0);
+        holder->SetTexture(Material::kBaseMap, "tiles");
+    });
+    // Shades of green across the quad: two for a checker, one once flat.
+    auto shades = [&] {
+        Loop();
+        Grab();
+        std::set<int> seen;
+        for (float x = -1.f; x <= 1.f; x += 0.05f)
+            for (float y = -1.f; y <= 1.f; y += 0.05f) seen.insert(Px({x, y, 0}).g / 8);
+        return seen.size();
+    };
+    EXPECT_EQ(shades(), 2u);
+    holder->ClearTexture(Material::kBaseMap);
+    EXPECT_EQ(shades(), 1u);
+    holder->RestoreTexture(Material::kBaseMap);
+    EXPECT_EQ(shades(), 2u);
+}
+
+// The merge gate's level label is recoloured by putting another material first on its renderer.
+TEST_F(PictureTest, A3DLabelIsRecolouredThroughItsRenderersFirstMaterial) {
+    MeshRenderer* renderer = nullptr;
+    LoadScene("Label", [&](Scene&) {
+        MakeCamera();
+        GameObject* o = GameObject::Create("LevelText");
+        auto* label = o->AddComponent<TextLabel>();
+        label->text = "88";
+        label->fontSize = 1.5f;
+        label->rectSize = {3, 2};
+        renderer = o->AddComponent<MeshRenderer>();
+        renderer->SetSharedMaterial(std::make_shared<Material>("Level1", Color::Green()));
+    });
+    Loop();
+    Grab();
+    EXPECT_GT(CountIn(0, 0, 540, 960, IsGreen), 1000);
+    EXPECT_EQ(CountIn(0, 0, 540, 960, IsWhite), 0) << "neither white text nor a cube";
+    renderer->SetSharedMaterial(std::make_shared<Material>("Level2", Color::Red()));
+    Loop();
+    Grab();
+    EXPECT_GT(CountIn(0, 0, 540, 960, IsRed), 1000);
+    EXPECT_EQ(CountIn(0, 0, 540, 960, IsGreen), 0);
 }
 
 class PauseProbe : public ComponentT<PauseProbe> {

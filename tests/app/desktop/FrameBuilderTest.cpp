@@ -4,10 +4,15 @@
 
 #include "app/desktop/FrameBuilder.h"
 #include "app/desktop/TextCache.h"
+#include "app/desktop/UiPainter.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "testkit/SceneFixture.h"
 
@@ -193,6 +198,190 @@ TEST_F(FrameBuilderTest, NoMainCameraDrawsNoShapes) {
     FrameData f = Build();
     EXPECT_FALSE(f.hasCamera);
     EXPECT_TRUE(f.batches.empty());
+}
+
+Vec4 V(Color c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+// Sub-mesh i takes material slot i; renderers sharing a mesh share one batch per sub-mesh.
+TEST_F(FrameBuilderTest, MeshAssetsDrawEachSubMeshWithItsSlot) {
+    MeshPtr piece = Mesh::Box(Vec3(1), {0, 0, 0, 0, 1, 1});
+    LoadScene("Soap", [&](Scene&) {
+        Camera0();
+        for (float x : {-1.f, 1.f}) {
+            MeshRenderer* r = Shape(PrimitiveMesh::Cube, {x, 0, 0});
+            r->sharedMesh = piece;
+            r->SetSharedMaterials({std::make_shared<Material>("Outer", Color::Red()),
+                                   std::make_shared<Material>("Inner", Color::Blue())});
+        }
+        // One material for two sub-meshes: the second is drawn with it too.
+        MeshRenderer* single = Shape(PrimitiveMesh::Cube, {0, 2, 0}, Color::Green());
+        single->sharedMesh = Mesh::Cylinder(0.5f, 1.f, 12, 0, 1);
+    });
+    FrameData f = Build();
+    ASSERT_EQ(f.meshes.size(), 2u) << "each mesh once";
+    EXPECT_EQ(f.meshes[0], piece);
+    ASSERT_EQ(f.batches.size(), 4u);
+    struct Expect {
+        int mesh, sub, count;
+        Color color;
+    };
+    const Expect expected[] = {{0, 0, 2, Color::Red()},
+                               {0, 1, 2, Color::Blue()},
+                               {1, 0, 1, Color::Green()},
+                               {1, 1, 1, Color::Green()}};
+    for (size_t i = 0; i < 4; ++i) {
+        const DrawBatch& b = f.batches[i];
+        EXPECT_EQ(b.customMesh, expected[i].mesh) << i;
+        EXPECT_EQ(b.subMesh, expected[i].sub) << i;
+        EXPECT_EQ(b.count, expected[i].count) << i;
+        EXPECT_EQ(f.instances[static_cast<size_t>(b.first)].color, V(expected[i].color)) << i;
+    }
+}
+
+// The names the game writes: a pit's water colours, a holder's base texture cleared and restored.
+TEST_F(FrameBuilderTest, NamedMaterialPropertiesChooseTheShading) {
+    MeshRenderer* pit = nullptr;
+    MeshRenderer* holder = nullptr;
+    LoadScene("Props", [&](Scene&) {
+        Camera0();
+        pit = Shape(PrimitiveMesh::Plane, {-1, 0, 0});
+        holder = Shape(PrimitiveMesh::Cube, {1, 0, 0});
+    });
+    pit->material()->SetColor(Material::kShallowColor, Color(1, 1, 0));
+    pit->material()->SetColor(Material::kDeepColor, Color(0, 0.5f, 1));
+    holder->material()->SetTexture(Material::kBaseMap, "tiles");
+    auto shade = [&](MeshRenderer* r) {
+        FrameData f = Build();
+        for (const DrawBatch& b : f.batches)
+            if (b.mesh == (r == pit ? MeshKind::Plane : MeshKind::Cube))
+                return f.instances[static_cast<size_t>(b.first)];
+        return InstanceData{};
+    };
+    InstanceData water = shade(pit);
+    EXPECT_EQ(static_cast<int>(water.params.x), static_cast<int>(ShadeMode::Water));
+    EXPECT_EQ(water.color, Vec4(1, 1, 0, 1));
+    EXPECT_EQ(Vec3(water.params.y, water.params.z, water.params.w), Vec3(0, 0.5f, 1));
+
+    InstanceData tiled = shade(holder);
+    EXPECT_EQ(static_cast<int>(tiled.params.x), static_cast<int>(ShadeMode::Striped));
+    EXPECT_EQ(static_cast<int>(tiled.params.w), static_cast<int>(Pattern::Checker));
+    holder->material()->ClearTexture(Material::kBaseMap);
+    EXPECT_EQ(static_cast<int>(shade(holder).params.x), static_cast<int>(ShadeMode::Lit));
+    holder->material()->RestoreTexture(Material::kBaseMap);
+    EXPECT_EQ(static_cast<int>(shade(holder).params.x), static_cast<int>(ShadeMode::Striped));
+}
+
+class WorldUiTest : public FrameBuilderTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(font.Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")); }
+    FrameData BuildWithUi() {
+        FrameData f;
+        FrameBuilder b;
+        b.SetTextCache(&cache);
+        b.SetUiPainter(&painter);
+        b.Build(*engine, f);
+        return f;
+    }
+    FontAtlas font;
+    TextCache cache{font};
+    UiPainter painter{font, cache};
+};
+
+// A world-space progress bar is drawn in the 3D pass at its world pose, filled to its amount, and
+// not in the overlay.
+TEST_F(WorldUiTest, WorldSpaceCanvasImagesAreDrawnAtTheirWorldPose) {
+    Canvas* canvas = nullptr;
+    Image* fill = nullptr;
+    LoadScene("Bar", [&](Scene&) {
+        Camera0();
+        GameObject* c = GameObject::Create("Slider");
+        canvas = c->AddComponent<Canvas>();
+        canvas->renderMode = Canvas::RenderMode::WorldSpace;
+        GameObject* o = GameObject::Create("Fill", c->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 40});
+        fill = o->AddComponent<Image>();
+        fill->fillMethod = Image::FillMethod::Horizontal;
+        fill->fillAmount = 0.5f;
+    });
+    // Placed after the scene loaded: the canvas stays where it is put. 1 unit = 100 canvas units.
+    canvas->transform()->SetPosition({0, 2, 3});
+    canvas->transform()->SetLocalScale(Vec3(0.01f));
+    FrameData f = BuildWithUi();
+    ASSERT_EQ(f.batches.size(), 1u);
+    EXPECT_TRUE(f.batches[0].worldUi);
+    EXPECT_TRUE(f.batches[0].blend);
+    ASSERT_GT(f.worldUi.size(), 0u);
+    Vec3 lo(1e9f), hi(-1e9f);
+    for (const TextVertex& v : f.worldUi) lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+    EXPECT_NEAR(lo.x, -1.f, 1e-3f);
+    EXPECT_NEAR(hi.x, 0.f, 1e-3f) << "half of the 2-unit bar, from the left";
+    EXPECT_NEAR(lo.y, 1.8f, 1e-3f);
+    EXPECT_NEAR(hi.y, 2.2f, 1e-3f);
+    EXPECT_NEAR(lo.z, 3.f, 1e-4f);
+
+    std::vector<TextVertex> overlay;
+    painter.Paint(*engine, overlay);
+    EXPECT_TRUE(overlay.empty()) << "a world-space canvas is not painted over the view";
+
+    fill->fillAmount = 0.f;
+    EXPECT_TRUE(BuildWithUi().batches.empty());
+}
+
+// Canvases sort with transparent shapes as one unit each, at the depth of their origin.
+TEST_F(WorldUiTest, WorldCanvasesSortWithTransparentShapes) {
+    std::vector<Canvas*> canvases;
+    LoadScene("Sorted", [&](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Cube, {0, 0, 5}, Color(1, 0, 0, 0.5f));
+        for (int k = 0; k < 2; ++k) {
+            GameObject* c = GameObject::Create("Canvas");
+            auto* canvas = c->AddComponent<Canvas>();
+            canvas->renderMode = Canvas::RenderMode::WorldSpace;
+            for (int i = 0; i < 2; ++i) {
+                GameObject* o = GameObject::Create("Image", c->transform());
+                o->AddComponent<RectTransform>()->SetSizeDelta({50, 50});
+                o->AddComponent<Image>();
+            }
+            canvases.push_back(canvas);
+        }
+    });
+    canvases[0]->transform()->SetPosition({0, 0, 0});
+    canvases[1]->transform()->SetPosition({0, 0, 10});
+    for (Canvas* c : canvases) c->transform()->SetLocalScale(Vec3(0.01f));
+    FrameData f = BuildWithUi();
+    ASSERT_EQ(f.batches.size(), 3u);
+    EXPECT_TRUE(f.batches[0].worldUi) << "the far canvas first";
+    EXPECT_FALSE(f.batches[1].worldUi) << "then the cube between";
+    EXPECT_TRUE(f.batches[2].worldUi) << "then the near canvas";
+    EXPECT_NEAR(f.worldUi[static_cast<size_t>(f.batches[0].first)].position.z, 10.f, 1e-4f);
+}
+
+// The merge gate's label is recoloured by swapping its renderer's first material.
+TEST_F(WorldUiTest, A3DLabelTakesItsRenderersMaterialColourAndDrawsNoMesh) {
+    TextLabel* label = nullptr;
+    MeshRenderer* renderer = nullptr;
+    LoadScene("Label", [&](Scene&) {
+        Camera0();
+        GameObject* o = GameObject::Create("LevelText");
+        label = o->AddComponent<TextLabel>();
+        label->text = "3";
+        label->fontSize = 0.5f;
+        renderer = o->AddComponent<MeshRenderer>();
+    });
+    auto textColour = [&] {
+        FrameData f = BuildWithUi();
+        EXPECT_TRUE(f.batches.empty()) << "the renderer draws the text, not a cube";
+        return f.worldText.empty() ? Vec4(-1) : f.worldText.back().color;
+    };
+    EXPECT_EQ(textColour(), Vec4(1, 1, 1, 1));
+    renderer->SetSharedMaterial(std::make_shared<Material>("Level3", Color(1, 0.5f, 0)));
+    EXPECT_EQ(textColour(), Vec4(1, 0.5f, 0, 1));
+    EXPECT_EQ(label->TextColor(), Color(1, 0.5f, 0));
+    renderer->SetEnabled(false);
+    EXPECT_TRUE(BuildWithUi().worldText.empty()) << "the renderer's flag hides the text";
 }
 
 }  // namespace

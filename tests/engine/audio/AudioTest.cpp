@@ -63,6 +63,32 @@ TEST_F(AudioTest, LoopKeepsPlayingAndStopOrDeactivationEndsIt) {
     EXPECT_TRUE(Logged("cannot play while disabled"));
 }
 
+// A copy of a playing source (Instantiate of a live object) takes every setting but none of its sound.
+TEST_F(AudioTest, ACopyTakesTheSettingsButNotWhatIsPlaying) {
+    auto* s = Source(AudioClip::Constant("c", 0.5f, 1.f, kRate));
+    s->volume = 0.3f;
+    s->pitch = 1.5f;
+    s->loop = true;
+    s->mute = true;
+    s->Play();
+    s->PlayOneShot(AudioClip::Constant("shot", 0.5f, 1.f, kRate));
+    audio().Update(0.25f);
+    ASSERT_TRUE(s->isPlaying());
+
+    auto* copy = Instantiate(s);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->clip, s->clip);
+    EXPECT_FLOAT_EQ(copy->volume, 0.3f);
+    EXPECT_FLOAT_EQ(copy->pitch, 1.5f);
+    EXPECT_TRUE(copy->loop);
+    EXPECT_TRUE(copy->mute);
+    EXPECT_FALSE(copy->playOnAwake);
+    EXPECT_FALSE(copy->isPlaying());
+    EXPECT_TRUE(copy->voices().empty());
+    EXPECT_FLOAT_EQ(copy->time(), 0.f);
+    EXPECT_TRUE(s->isPlaying()) << "the original plays on";
+}
+
 TEST_F(AudioTest, OneShotsCountAsPlayingAndMissingClipsAreLogged) {
     auto* s = Source(nullptr);
     s->Play();

@@ -47,6 +47,52 @@ TEST_F(AnimatorTest, MarksFireOncePerPassWhateverTheStepSize) {
     }
 }
 
+// The knife holds its cut by writing 0 to "speed" and resumes with 1; other values scale playback.
+TEST_F(AnimatorTest, TheSpeedParameterScalesPlaybackInTheFrameUpdate) {
+    struct Case {
+        const char* what;
+        void (*set)(Animator&);
+        float expectedSeconds;  // clip time after 30 frames of 1/60 s
+    };
+    const Case cases[] = {
+        {"unset", [](Animator&) {}, 0.5f},
+        {"held", [](Animator& a) { a.SetFloat("speed", 0.f); }, 0.f},
+        {"double", [](Animator& a) { a.SetFloat("speed", 2.f); }, 1.f},
+        {"negative reads as 0", [](Animator& a) { a.SetFloat("speed", -1.f); }, 0.f},
+        {"times the animator's own speed",
+         [](Animator& a) {
+             a.SetFloat("speed", 2.f);
+             a.speed = 0.5f;
+         },
+         0.5f},
+        {"switched off",
+         [](Animator& a) {
+             a.speedParameter.clear();
+             a.SetFloat("speed", 0.f);
+         },
+         0.5f},
+    };
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create("Knife");
+        auto* a = o->AddComponent<Animator>();
+        a->AddClip(Clip("Cut", 10.f, false));
+        c.set(*a);
+        Frames(30);
+        EXPECT_NEAR(a->clipTime(), c.expectedSeconds, 1e-3f) << c.what;
+    }
+
+    // Held mid-clip, then resumed: the clip carries on from where it stood.
+    auto* a = GameObject::Create("Knife")->AddComponent<Animator>();
+    a->AddClip(Clip("Cut", 10.f, false));
+    Frames(30);
+    a->SetFloat("speed", 0.f);
+    Frames(30);
+    EXPECT_NEAR(a->clipTime(), 0.5f, 1e-3f);
+    a->SetFloat("speed", 1.f);
+    Frames(30);
+    EXPECT_NEAR(a->clipTime(), 1.f, 1e-3f);
+}
+
 TEST_F(AnimatorTest, ClipThatDoesNotLoopFiresItsEndMarkOnceAndHolds) {
     float lastPose = -1;
     AnimationClip c = Clip("Once", 1.f, false).AddMark(1.f, counter, &Counter::Hit);

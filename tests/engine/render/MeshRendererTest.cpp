@@ -1,6 +1,7 @@
 // Renderer materials: shared until written through material(), and how template copies keep that.
 #include <gtest/gtest.h>
 
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -81,6 +82,39 @@ TEST_F(MeshRendererTest, InstantiateSharesSharedSlotsAndCopiesOwnOnes) {
 
     copy->material()->color = Color::Green();
     EXPECT_EQ(shared->color, Color::Blue()) << "the copy's own material is its own";
+}
+
+// Template copies take every designer field (the default copy: nothing is listed by hand).
+TEST_F(MeshRendererTest, InstantiateKeepsTheDesignerFieldsOfEveryRenderer) {
+    GameObject* holder = GameObject::Create("Templates");
+    holder->SetActive(false);
+    GameObject* tmpl = GameObject::Create("Piece", holder->transform());
+    auto* mr = tmpl->AddComponent<MeshRenderer>();
+    mr->mesh = PrimitiveMesh::Capsule;
+    mr->sharedMesh = Mesh::Box(Vec3(1), {0, 0, 0, 0, 1, 1});
+    mr->castShadows = false;
+    auto* sr = tmpl->AddComponent<SpriteRenderer>();
+    sr->sprite = "ring";
+    sr->size = {2, 3};
+    sr->sortingOrder = 7;
+    sr->color = Color::Green();
+    sr->material()->SetFloat(SpriteRenderer::kArcProperty, 120.f);
+
+    GameObject* copy = Instantiate(tmpl);
+    auto* cmr = copy->GetComponent<MeshRenderer>();
+    auto* csr = copy->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(cmr && csr);
+    EXPECT_EQ(cmr->mesh, PrimitiveMesh::Capsule);
+    EXPECT_EQ(cmr->sharedMesh, mr->sharedMesh) << "meshes are shared assets";
+    EXPECT_FALSE(cmr->castShadows);
+    EXPECT_EQ(csr->sprite, "ring");
+    EXPECT_EQ(csr->size, Vec2(2, 3));
+    EXPECT_EQ(csr->sortingOrder, 7);
+    EXPECT_EQ(csr->color, Color::Green());
+    EXPECT_FLOAT_EQ(csr->arc(), 120.f);
+    EXPECT_NE(csr->sharedMaterial(), sr->sharedMaterial()) << "an owned material is copied";
+    csr->material()->SetFloat(SpriteRenderer::kArcProperty, 10.f);
+    EXPECT_FLOAT_EQ(sr->arc(), 120.f);
 }
 
 TEST_F(MeshRendererTest, SpriteMaterialIsCopiedOnFirstWrite) {
