@@ -31,9 +31,9 @@ void MergeGateController::Start() {
     currentState = notSelected;
 }
 
-HolderController* MergeGateController::ThrowRay(Vec3 origin, Vec3 direction) {
+GameObject* MergeGateController::VoteHolder(Vec3 origin, Vec3 direction) {
     // 17 columns from +0.8 to -0.8, each of 8 rows from 0 down to -0.7: a patch under the pointer.
-    std::vector<std::pair<HolderController*, int>> votes;
+    std::vector<std::pair<GameObject*, int>> votes;
     for (int column = 0; column < 17; ++column) {
         const float dx = 0.8f - 0.1f * static_cast<float>(column);
         for (int row = 0; row < 8; ++row) {
@@ -42,25 +42,28 @@ HolderController* MergeGateController::ThrowRay(Vec3 origin, Vec3 direction) {
             if (!Physics::Raycast(Ray{origin + Vec3(dx, dy, 0), direction}, hit, kRayLength)) continue;
             GameObject* obj = hit.gameObject.Get();
             if (!obj || !obj->CompareTag(HolderController::kTag)) continue;
-            HolderController* holder = obj->GetComponent<HolderController>();
-            if (!holder) continue;
-            auto it = std::find_if(votes.begin(), votes.end(), [&](auto& v) { return v.first == holder; });
+            auto it = std::find_if(votes.begin(), votes.end(), [&](auto& v) { return v.first == obj; });
             if (it == votes.end()) {
-                votes.emplace_back(holder, 1);
+                votes.emplace_back(obj, 1);
             } else {
                 ++it->second;
             }
         }
     }
-    HolderController* best = nullptr;
+    GameObject* best = nullptr;
     int bestVotes = 0;
-    for (auto& [holder, count] : votes) {
+    for (auto& [obj, count] : votes) {
         if (count > bestVotes) {
-            best = holder;
+            best = obj;
             bestVotes = count;
         }
     }
     return best;
+}
+
+HolderController* MergeGateController::ThrowRay(Vec3 origin, Vec3 direction) {
+    GameObject* obj = VoteHolder(origin, direction);
+    return obj ? obj->GetComponent<HolderController>() : nullptr;
 }
 
 HolderController* MergeGateController::MoveGate(float xPos, float yPos, Vec3 rayDirection) {

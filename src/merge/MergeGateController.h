@@ -64,8 +64,9 @@ public:
     void UpgradeGate();
     void ActivateGate(int version);
 
-    // The holder most of the parallel rays from `origin` along `direction` hit first, or null; ties
-    // go to the holder hit first in column order.
+    // The object tagged "Holder" that most of the parallel rays from `origin` along `direction` hit
+    // first, or null; ties go to the holder hit first in column order. Shared with the runner merge.
+    static GameObject* VoteHolder(Vec3 origin, Vec3 direction);
     static HolderController* ThrowRay(Vec3 origin, Vec3 direction);
 
 private:
