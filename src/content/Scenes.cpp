@@ -3,6 +3,7 @@
 
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
+#include "content/MergeScenes.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
@@ -105,6 +106,8 @@ void RegisterScenes(Engine& engine) {
         FillManager::NextButton.Add(owner, back);
         DrawerController::OnNextButtonPressed.Add(owner, back);
     });
+    // The three merge modes, each loaded by name.
+    RegisterMergeScenes(engine, variables);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }
