@@ -190,8 +190,8 @@ H* MakeHolder(const std::string& name, Vec3 at, float size, Color colour, bool t
     h->SetTag("Holder");
     h->GetComponent<MeshRenderer>()->SetMaterial(Mat(name, colour, transparent));
     auto* box = h->AddComponent<BoxCollider>();
-    box->size = Vec3(1, 0.9f, 1);
-    box->center = Vec3(0, 0.45f, 0);
+    box->size = Vec3(1, 0.7f, 1);
+    box->center = Vec3(0, 0.35f, 0);
     h->SetActive(false);
     H* holder = h->AddComponent<H>();
     h->SetActive(true);
@@ -323,7 +323,10 @@ void BuildMergeClickerScene(VariableStore& variables, const MergeLayout& layout)
 
 void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout) {
     const MergeLayout::Gate& g = layout.gate;
-    MakeCamera("Main Camera", Vec3(0, 13, -11), Vec3(0, 0, 1.f), Color{0.7f, 0.85f, 0.95f});
+    // Far enough that a dragged gate, 15 units out, floats well above the holders it aims at, and
+    // steep enough that the rays under the pointer fall on the holder it points at, not the row in front.
+    GameObject* cam = MakeCamera("Main Camera", Vec3(0, 20, -9), Vec3(0, 0, 1.f), Color{0.7f, 0.85f, 0.95f});
+    cam->GetComponent<Camera>()->fieldOfView = 45;
     Box("Floor", nullptr, Vec3(0, -0.3f, 1), Vec3(14, 0.4f, 16), Color{0.9f, 0.92f, 0.95f});
     Box("Road", nullptr, Vec3(0, -0.08f, 5.2f), Vec3(12, 0.05f, 2.8f), Color{0.55f, 0.6f, 0.7f});
     WorldText("RoadTitle", nullptr, Vec3(0, 0.5f, 7.4f), "LEVEL", 0.7f, {4, 1}, kInk);
@@ -374,7 +377,7 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
                                        Color{0.62f, 0.82f, 0.96f}, rider->transform());
     playerCam->SetActive(false);
     GameObject* benchCam =
-        MakeCamera("Main Camera", Vec3(0, 7.5f, -12.5f), Vec3(0, 0, -3.2f), Color{0.62f, 0.82f, 0.96f});
+        MakeCamera("Main Camera", Vec3(0, 9, -10.5f), Vec3(0, 0, -4.6f), Color{0.62f, 0.82f, 0.96f});
     (void)benchCam;
 
     GameObject* body = CreatePrimitive("Player", PrimitiveMesh::Capsule, Vec3(0), Vec3(0.8f, 0.9f, 0.8f),
@@ -422,12 +425,14 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     constexpr float kSpacing = 1.6f;
     constexpr float kBenchZ = -5.2f;
     constexpr float kBenchTop = 0.35f;
+    constexpr float kRowSpacing = 2.2f;
     const int rows = (r.benchHolders + 2) / 3;
-    Box("BenchTable", nullptr, Vec3(0, kBenchTop - 0.2f, kBenchZ - 0.8f * (rows - 1)),
-        Vec3(kSpacing * 3 + 0.4f, 0.4f, 1.6f * rows + 0.4f), Color{0.8f, 0.68f, 0.52f});
+    Box("BenchTable", nullptr, Vec3(0, kBenchTop - 0.2f, kBenchZ - kRowSpacing * 0.5f * (rows - 1)),
+        Vec3(kSpacing * 3 + 0.4f, 0.4f, kRowSpacing * rows), Color{0.8f, 0.68f, 0.52f});
     GameObject* grid = GameObject::Create("Grid");
     auto benchAt = [&](int i) {
-        return Vec3((i % 3 - 1) * kSpacing, kBenchTop + 0.01f, kBenchZ - 1.6f * static_cast<float>(i / 3));
+        return Vec3((i % 3 - 1) * kSpacing, kBenchTop + 0.01f,
+                    kBenchZ - kRowSpacing * static_cast<float>(i / 3));
     };
     for (int i = 0; i < r.benchHolders; ++i) {
         GameObject* light =
