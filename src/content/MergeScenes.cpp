@@ -330,7 +330,7 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout) {
     Box("Floor", nullptr, Vec3(0, -0.3f, 1), Vec3(14, 0.4f, 16), Color{0.9f, 0.92f, 0.95f});
     Box("Road", nullptr, Vec3(0, -0.08f, 5.2f), Vec3(12, 0.05f, 2.8f), Color{0.55f, 0.6f, 0.7f});
     WorldText("RoadTitle", nullptr, Vec3(0, 0.5f, 7.4f), "LEVEL", 0.7f, {4, 1}, kInk);
-    WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, -5.6f), "BENCH", 0.6f, {3, 1}, kInk);
+    WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, 1.7f), "BENCH", 0.6f, {3, 1}, kInk);
 
     // The bench first: the registry fills bench holders in scene order.
     constexpr float kPad = 1.8f;
