@@ -19,9 +19,9 @@ struct Counter : ComponentT<Counter> {
 };
 
 // Colliders spread along a track at a fixed density (two per metre on a 6 m wide band, like the
-// runner's), each with a kinematic body, swaying sideways every step so pairs keep starting and
-// ending and the sweep order keeps changing.
-void BM_TriggerStep(benchmark::State& state) {
+// runner's), each with a kinematic body. Every `moveEvery`-th one sways sideways every step, so
+// pairs keep starting and ending and the sweep order keeps changing; the rest stand still.
+void TriggerStep(benchmark::State& state, int moveEvery) {
     const int n = static_cast<int>(state.range(0));
     Engine engine;
     engine.log.ClearSinks();
@@ -39,6 +39,7 @@ void BM_TriggerStep(benchmark::State& state) {
         s->isTrigger = (i % 2) == 0;
         go->AddComponent<Rigidbody>()->isKinematic = true;
         go->AddComponent<Counter>()->enters = &enters;
+        if (i % moveEvery != 0) continue;
         moving.push_back(go->transform());
         baseX.push_back(x);
     }
@@ -47,9 +48,9 @@ void BM_TriggerStep(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
         ++frame;
-        for (int i = 0; i < n; ++i) {
+        for (size_t i = 0; i < moving.size(); ++i) {
             Vec3 p = moving[i]->localPosition();
-            p.x = baseX[i] + 0.5f * std::sin(0.1f * frame + i);
+            p.x = baseX[i] + 0.5f * std::sin(0.1f * frame + static_cast<float>(i * moveEvery));
             moving[i]->SetLocalPosition(p);
         }
         world.Step(0.02f);
@@ -59,6 +60,17 @@ void BM_TriggerStep(benchmark::State& state) {
     state.counters["per_collider"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+// Every collider moves every step.
+void BM_TriggerStep(benchmark::State& state) {
+    TriggerStep(state, 1);
+}
 BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One in ten moves, as on a track where most gates and pickups stand still.
+void BM_TriggerStepMostlyStill(benchmark::State& state) {
+    TriggerStep(state, 10);
+}
+BENCHMARK(BM_TriggerStepMostlyStill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

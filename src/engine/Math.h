@@ -29,6 +29,13 @@ struct Color {
 
 Color Lerp(const Color& a, const Color& b, float t);
 
+// A half-line in world space, as cameras cast it into the scene and physics queries take it.
+struct Ray {
+    Vec3 origin{0, 0, 0};
+    Vec3 direction{0, 0, 1};  // unit length
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 namespace math {
 
 constexpr float kPi = 3.14159265358979f;

@@ -26,6 +26,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         oldScene->RemoveRoot(obj);
     }
     parent_ = parent;
+    ++version_;
     Engine& engine = Engine::Get();
     Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
     if (parent) {
@@ -49,6 +50,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         localScale_ =
             Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
+        ++version_;
     }
     bool nowActive = obj->activeInHierarchy();
     if (wasActive != nowActive) engine.ActiveChanged(obj, nowActive);
@@ -130,6 +132,7 @@ Vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
     localRotation_ = math::Euler(e);
+    ++version_;
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -160,10 +163,12 @@ Vec3 Transform::eulerAngles() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    ++version_;
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    ++version_;
 }
 
 void Transform::SetEulerAngles(const Vec3& e) {
@@ -217,6 +222,7 @@ void Transform::Rotate(const Vec3& e, bool worldSpace) {
         SetRotation(q * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * q);
+        ++version_;
     }
 }
 

@@ -42,9 +42,18 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const;
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        ++version_;
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        ++version_;
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        ++version_;
+    }
     void SetLocalEulerAngles(const Vec3& e);
 
     // World pose.
@@ -73,6 +82,10 @@ public:
     void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
     void LookAt(const Vec3& worldPoint, const Vec3& up = math::kUp);
 
+    // Grows whenever the local pose or the parent changes, so a cache of something derived from
+    // the world pose can tell it is stale by comparing the versions up the chain of parents.
+    uint32_t poseVersion() const { return version_; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -81,6 +94,7 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
+    uint32_t version_ = 0;
 };
 
 }  // namespace suds

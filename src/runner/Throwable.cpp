@@ -5,6 +5,7 @@
 #include "core/RunnerGameController.h"
 #include "core/WombixExtensions.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
@@ -13,6 +14,16 @@
 #include "runner/ObstacleController.h"
 
 namespace suds {
+
+void Throwable::Awake() {
+    // A blob covers more than a thin gate in one physics step; its body sweeps so that no trigger
+    // on its path is missed.
+    if (auto* body = GetComponent<Rigidbody>()) {
+        body->sweepTriggers = true;
+    } else {
+        LogWarning("Throwable \"" + name() + "\" has no Rigidbody; it will hit nothing");
+    }
+}
 
 void Throwable::SetPool(Pool* pool) {
     throwablePool = pool;

@@ -38,6 +38,7 @@ public:
     void StopFlight();
     bool IsFlying() const { return flight_->active; }
 
+    void Awake() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
 

@@ -312,5 +312,32 @@ TEST_F(ThrowableHitTest, GateHitBuffsByTheAmountAndStackableStacksByOne) {
     EXPECT_EQ(2, shoot->plays);
 }
 
+TEST_F(ThrowableHitTest, AFastBlobStillFliesThroughTheWallAndStopsAtTheEndObstacle) {
+    Build();
+    s[0]->throwableSpeed = 150;  // 2.5 units per frame: wall and end obstacle in about two frames
+    Throwable* blob = Fire(Vec3{0}, 1.f);
+    RunFor(0.3f);
+    EXPECT_TRUE(blob->InPool);
+    EXPECT_FLOAT_EQ(5.f, regular->currentHealth);
+    EXPECT_FLOAT_EQ(9.f, endObstacle->currentHealth);
+}
+
+TEST_F(ThrowableHitTest, AFastBlobNeverFliesThroughAThinGate) {
+    Build();
+    Transform* g = gate->transform();
+    g->SetPosition(Vec3{2, 0, 5.5f});
+    g->SetLocalScale(Vec3{2, 2, 0.05f});  // far thinner than one frame of flight
+    s[0]->throwableSpeed = 90;            // 1.5 units per frame
+    Throwable* blob = Fire(Vec3{2, 0, 0}, 3.f);
+    RunFor(0.3f);
+    EXPECT_TRUE(blob->InPool);
+    EXPECT_FLOAT_EQ(4.f, gate->BuffAmount);
+    // The same blob again, from the start: one more hit, and none on the way back to the start.
+    EXPECT_EQ(blob, Fire(Vec3{2, 0, 0}, 3.f));
+    RunFor(0.3f);
+    EXPECT_TRUE(blob->InPool);
+    EXPECT_FLOAT_EQ(7.f, gate->BuffAmount);
+}
+
 }  // namespace
 }  // namespace suds::test

@@ -13,31 +13,80 @@ namespace suds {
 
 namespace {
 
-// The local-to-world matrix split into a centre, unit axes and the scale along each axis. Under a
-// sheared parent the axes are only nearly orthogonal, which is close enough for light physics.
-struct Frame {
-    Vec3 origin;
-    Vec3 axes[3];
-    Vec3 scale;
-};
+const Vec3 kUnit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
 
-Frame FrameOf(const Mat4& m, const Vec3& localCenter) {
-    Frame f;
-    f.origin = Vec3(m * Vec4(localCenter, 1.f));
-    const Vec3 unit[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-    for (int i = 0; i < 3; ++i) {
-        Vec3 col(m[i]);
-        float len = glm::length(col);
-        f.axes[i] = len > 1e-12f ? col / len : unit[i];
-        f.scale[i] = len;
-    }
-    return f;
+bool IsIdentity(const Quat& q) {
+    return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
 }
 
 }  // namespace
 
+// Both ways of placing a volume share this last part: the world centre, the axes of the
+// object's frame (unit length) and the object's scale along each of them. Under a sheared parent
+// the axes are only nearly orthogonal, which is close enough for light physics.
+ColliderShape Collider::Place(const ShapeInput& in, const Vec3& origin, const Vec3 (&axes)[3],
+                              const Vec3& scale) {
+    ColliderShape s;
+    s.kind = in.kind;
+    s.center = origin;
+    if (in.kind == ColliderShape::Kind::Sphere) {
+        s.radius = std::fabs(in.size.x) * std::max({scale.x, scale.y, scale.z});
+        return s;
+    }
+    for (int i = 0; i < 3; ++i) s.axes[i] = axes[i];
+    s.halfExtents = glm::abs(in.size) * 0.5f * scale;
+    return s;
+}
+
 Collider::~Collider() {
-    if (world_) world_->Unregister(this);
+    if (reg_->world) reg_->world->Unregister(this);
+}
+
+Collider::ShapeInput Collider::shapeInput() const {
+    ShapeInput in;
+    in.kind = kind_;
+    in.center = center;
+    if (kind_ == ColliderShape::Kind::Sphere)
+        in.size = Vec3(static_cast<const SphereCollider*>(this)->radius, 0, 0);
+    else
+        in.size = static_cast<const BoxCollider*>(this)->size;
+    return in;
+}
+
+// A matrix column's length is the scale along that axis (its sign folds into the axis), so this
+// gives what decomposing the full matrix would, without building it.
+ColliderShape Collider::ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
+                                    const Vec3& scale) {
+    Vec3 axes[3];
+    Vec3 size = glm::abs(scale);
+    bool turned = !IsIdentity(rotation);
+    for (int i = 0; i < 3; ++i) {
+        if (size[i] <= 1e-12f) {
+            axes[i] = kUnit[i];
+            continue;
+        }
+        Vec3 axis = scale[i] < 0 ? -kUnit[i] : kUnit[i];
+        axes[i] = turned ? rotation * axis : axis;
+    }
+    Vec3 offset = scale * in.center;
+    Vec3 origin = position + (turned ? rotation * offset : offset);
+    return Place(in, origin, axes, size);
+}
+
+ColliderShape Collider::ShapeInMatrix(const ShapeInput& in, const Mat4& m) {
+    Vec3 axes[3];
+    Vec3 scale;
+    for (int i = 0; i < 3; ++i) {
+        Vec3 col(m[i]);
+        float len = glm::length(col);
+        axes[i] = len > 1e-12f ? col / len : kUnit[i];
+        scale[i] = len;
+    }
+    return Place(in, Vec3(m * Vec4(in.center, 1.f)), axes, scale);
+}
+
+ColliderShape Collider::ShapeIn(const Mat4& localToWorld) const {
+    return ShapeInMatrix(shapeInput(), localToWorld);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -49,7 +98,10 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 ColliderShape Collider::worldShape() const {
-    return ShapeIn(transform()->localToWorldMatrix());
+    const Transform* t = transform();
+    if (!t->parent())
+        return ShapeAtPose(shapeInput(), t->localPosition(), t->localRotation(), t->localScale());
+    return ShapeIn(t->localToWorldMatrix());
 }
 
 Bounds Collider::bounds() const {
@@ -81,30 +133,11 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-    if (world_) world_->Unregister(this);
+    if (reg_->world) reg_->world->Unregister(this);
 }
 
 void Collider::OnDestroy() {
-    if (world_) world_->Unregister(this);
-}
-
-ColliderShape BoxCollider::ShapeIn(const Mat4& localToWorld) const {
-    Frame f = FrameOf(localToWorld, center);
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Box;
-    s.center = f.origin;
-    for (int i = 0; i < 3; ++i) s.axes[i] = f.axes[i];
-    s.halfExtents = glm::abs(size) * 0.5f * f.scale;
-    return s;
-}
-
-ColliderShape SphereCollider::ShapeIn(const Mat4& localToWorld) const {
-    Frame f = FrameOf(localToWorld, center);
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Sphere;
-    s.center = f.origin;
-    s.radius = std::fabs(radius) * std::max({f.scale.x, f.scale.y, f.scale.z});
-    return s;
+    if (reg_->world) reg_->world->Unregister(this);
 }
 
 }  // namespace suds

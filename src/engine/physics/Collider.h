@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/Bounds.h"
-#include "engine/render/Camera.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -17,19 +17,17 @@ struct RaycastHit;
 // A collider's volume in world space: an oriented box or a sphere.
 struct ColliderShape {
     enum class Kind { Box, Sphere };
+    // A sphere's fields come first, so that the physics world's copy of a sphere fits one cache line.
     Kind kind = Kind::Box;
     Vec3 center{0, 0, 0};
+    float radius = 0;                                  // sphere
     Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};  // box: unit axes of its frame
     Vec3 halfExtents{0, 0, 0};                         // box
-    float radius = 0;                                  // sphere
 };
 
 // The base of every collider. It takes part in physics while it is enabled on an active object.
 class Collider : public Component {
 public:
-    Collider() = default;
-    // A copy starts unregistered; it joins the world when it is enabled.
-    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
     ~Collider() override;
 
     bool isTrigger = false;  // reports enter/stay/exit instead of pushing bodies apart
@@ -40,7 +38,7 @@ public:
     // The volume in world space (transform position, rotation and scale applied).
     ColliderShape worldShape() const;
     // The volume placed by a given local-to-world matrix.
-    virtual ColliderShape ShapeIn(const Mat4& localToWorld) const = 0;
+    ColliderShape ShapeIn(const Mat4& localToWorld) const;
     // The world-space axis-aligned box around the volume.
     Bounds bounds() const;
     // The point of the volume nearest to `p` (p itself when it is inside).
@@ -52,23 +50,46 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
+protected:
+    explicit Collider(ColliderShape::Kind kind) : kind_(kind) {}
+
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* world_ = nullptr;  // set while registered
-    int slot_ = -1;                  // index in the world's collider list
-    uint32_t worldId_ = 0;           // a new id at every registration; pairs remember it
+    // What the volume is made from, besides the transform.
+    struct ShapeInput {
+        ColliderShape::Kind kind = ColliderShape::Kind::Box;
+        Vec3 center{0, 0, 0};
+        Vec3 size{0, 0, 0};  // a box's size; a sphere's radius in x
+        bool operator==(const ShapeInput&) const = default;
+    };
+    ShapeInput shapeInput() const;
+    // The volume for a transform with no parent: no matrix needed.
+    static ColliderShape ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
+                                     const Vec3& scale);
+    static ColliderShape ShapeInMatrix(const ShapeInput& in, const Mat4& localToWorld);
+    static ColliderShape Place(const ShapeInput& in, const Vec3& origin, const Vec3 (&axes)[3],
+                               const Vec3& scale);
+
+    // Where the collider stands in a world while it is registered; a copy starts outside any.
+    struct Registration {
+        PhysicsWorld* world = nullptr;
+        int slot = -1;    // index in the world's collider list
+        uint32_t id = 0;  // a new id at every registration; pairs remember it
+    };
+    ColliderShape::Kind kind_;
+    RunState<Registration> reg_;
 };
 
 class BoxCollider : public ComponentT<BoxCollider, Collider> {
 public:
+    BoxCollider() : ComponentT(ColliderShape::Kind::Box) {}
     Vec3 size{1, 1, 1};  // in the object's local space
-    ColliderShape ShapeIn(const Mat4& localToWorld) const override;
 };
 
 class SphereCollider : public ComponentT<SphereCollider, Collider> {
 public:
+    SphereCollider() : ComponentT(ColliderShape::Kind::Sphere) {}
     float radius = 0.5f;  // scaled by the largest axis of the object's scale
-    ColliderShape ShapeIn(const Mat4& localToWorld) const override;
 };
 
 }  // namespace suds

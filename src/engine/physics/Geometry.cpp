@@ -176,8 +176,8 @@ bool RayHit(const ColliderShape& s, const Vec3& origin, const Vec3& dir, float m
 
 bool IsFinite(const ColliderShape& s) {
     auto ok = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
-    return ok(s.center) && ok(s.halfExtents) && ok(s.axes[0]) && ok(s.axes[1]) && ok(s.axes[2]) &&
-           std::isfinite(s.radius);
+    if (s.kind == ColliderShape::Kind::Sphere) return ok(s.center) && std::isfinite(s.radius);
+    return ok(s.center) && ok(s.halfExtents) && ok(s.axes[0]) && ok(s.axes[1]) && ok(s.axes[2]);
 }
 
 }  // namespace suds::geom

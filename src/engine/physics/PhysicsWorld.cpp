@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/physics/Collision.h"
@@ -19,10 +20,19 @@ struct PhysicsWorld::Contact {
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
+struct PhysicsWorld::SweptContact {
+    Contact contact;
+    int sweeper = 0;  // entry index of the collider that swept
+    float toi = 0;    // how far along its path it first touched the other, 0 to 1
+};
+
+// Colliders are named by their entry and id: entries keep their places until the next step's
+// compaction, and an entry still holding its collider under the same id means the collider is
+// still enabled on an active object, as it was found.
 struct PhysicsWorld::Event {
     enum class Kind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter };
     Kind kind;
-    Ref<Collider> a, b;
+    int a = 0, b = 0;  // entry indices
     uint32_t idA = 0, idB = 0;
     Vec3 point{0, 0, 0};
     Vec3 normal{0, 0, 0};  // from b towards a
@@ -66,62 +76,76 @@ bool IsDynamic(const Rigidbody* rb) {
     return rb && !rb->isKinematic;
 }
 
+// Bodies, colliders, transforms and objects live apart from the world's lists; asking for them a
+// few places ahead hides most of the wait for memory when there are more than the cache holds.
+constexpr size_t kAhead = 8;
+
+// Asks for every cache line of an object of `size` bytes at `p`.
+void Prefetch(const void* p, size_t size) {
+    const char* c = static_cast<const char*>(p);
+    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(c + at);
+    __builtin_prefetch(c + size - 1);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : entries_)
-        if (e.collider && e.ref) e.collider->world_ = nullptr, e.collider->slot_ = -1;
+        if (e.collider && e.ref) e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
     for (BodyEntry& e : bodies_)
-        if (e.body) e.body->world_ = nullptr, e.body->slot_ = -1;
+        if (e.body) e.body->run_->world = nullptr, e.body->run_->slot = -1;
 }
 
 // ---- registration ----
 
 void PhysicsWorld::Register(Collider* c) {
-    if (!c || c->world_) return;
+    if (!c || c->reg_->world) return;
     Entry e;
     e.collider = c;
     e.ref = c;
     e.id = nextId_++;
     e.transform = c->transform();
+    e.object = c->gameObject();
     if (nextId_ == 0) nextId_ = 1;  // zero never names a collider
-    c->world_ = this;
-    c->slot_ = static_cast<int>(entries_.size());
-    c->worldId_ = e.id;
+    c->reg_->world = this;
+    c->reg_->slot = static_cast<int>(entries_.size());
+    c->reg_->id = e.id;
     entries_.push_back(std::move(e));
     ++liveColliders_;
     collidersJoined_ = true;
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
-    if (!c || c->world_ != this) return;
-    if (c->slot_ >= 0 && c->slot_ < static_cast<int>(entries_.size()) && entries_[c->slot_].collider == c) {
-        entries_[c->slot_].collider = nullptr;
+    if (!c || c->reg_->world != this) return;
+    if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
+        entries_[c->reg_->slot].collider == c) {
+        entries_[c->reg_->slot].collider = nullptr;
         --liveColliders_;
         collidersLeft_ = true;
     }
-    c->world_ = nullptr;
-    c->slot_ = -1;
-    c->worldId_ = 0;
+    c->reg_->world = nullptr;
+    c->reg_->slot = -1;
+    c->reg_->id = 0;
 }
 
 void PhysicsWorld::Register(Rigidbody* b) {
-    if (!b || b->world_) return;
-    b->world_ = this;
-    b->slot_ = static_cast<int>(bodies_.size());
-    b->hasLastPosition_ = false;
+    if (!b || b->run_->world) return;
+    b->run_->world = this;
+    b->run_->slot = static_cast<int>(bodies_.size());
+    b->run_->hasLastPosition = false;
     bodies_.push_back({b, b->transform()});
     if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
-    if (!b || b->world_ != this) return;
-    if (b->slot_ >= 0 && b->slot_ < static_cast<int>(bodies_.size()) && bodies_[b->slot_].body == b)
-        bodies_[b->slot_].body = nullptr;
-    b->world_ = nullptr;
-    b->slot_ = -1;
+    if (!b || b->run_->world != this) return;
+    if (b->run_->slot >= 0 && b->run_->slot < static_cast<int>(bodies_.size()) &&
+        bodies_[b->run_->slot].body == b)
+        bodies_[b->run_->slot].body = nullptr;
+    b->run_->world = nullptr;
+    b->run_->slot = -1;
     if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
 }
 
@@ -135,12 +159,12 @@ void PhysicsWorld::Step(float dt) {
     Integrate(dt);
     RefreshEntries();
     SortEntries();
-    std::vector<Contact> contacts;
-    FindContacts(contacts);
-    ResolveContacts(contacts);
-    std::vector<Event> events;
-    UpdatePairs(contacts, events);
-    Dispatch(events);
+    contacts_.clear();
+    events_.clear();
+    FindContacts(contacts_);
+    ResolveContacts(contacts_);
+    UpdatePairs(contacts_, events_);
+    Dispatch(events_);
 }
 
 // Drops the colliders and bodies that left since the last step, keeping the order of both the
@@ -153,7 +177,9 @@ void PhysicsWorld::Compact() {
         for (size_t i = 0; i < entries_.size(); ++i) {
             if (entries_[i].proxy >= 0) continue;
             entries_[i].proxy = static_cast<int>(proxies_.size());
-            proxies_.push_back({Vec3(0), Vec3(0), nullptr, static_cast<int>(i), false});
+            Proxy p;
+            p.entry = static_cast<int>(i);
+            proxies_.push_back(p);
         }
     }
     collidersLeft_ = collidersJoined_ = false;
@@ -166,7 +192,7 @@ void PhysicsWorld::DropLeftColliders() {
         if (!entries_[r].collider) continue;
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
-            entries_[w].collider->slot_ = static_cast<int>(w);
+            entries_[w].collider->reg_->slot = static_cast<int>(w);
         }
         remap[r] = static_cast<int>(w);
         ++w;
@@ -192,7 +218,7 @@ void PhysicsWorld::CompactBodies() {
         if (!b) continue;
         if (w != r) {
             bodies_[w] = bodies_[r];
-            b->slot_ = static_cast<int>(w);
+            b->run_->slot = static_cast<int>(w);
         }
         ++w;
     }
@@ -200,32 +226,39 @@ void PhysicsWorld::CompactBodies() {
 }
 
 void PhysicsWorld::Integrate(float dt) {
-    for (const BodyEntry& be : bodies_) {
+    const size_t n = bodies_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            Prefetch(bodies_[i + kAhead].body, sizeof(Rigidbody));
+            Prefetch(bodies_[i + kAhead].transform, sizeof(Transform));
+        }
+        const BodyEntry& be = bodies_[i];
         Rigidbody* rb = be.body;
         if (!rb) continue;
         Transform* t = be.transform;
-        if (rb->hasMove_) t->SetPosition(rb->movePosition_);
-        if (rb->hasTurn_) t->SetRotation(rb->moveRotation_);
-        rb->hasMove_ = rb->hasTurn_ = false;
+        if (rb->run_->hasMove) t->SetPosition(rb->run_->movePosition);
+        if (rb->run_->hasTurn) t->SetRotation(rb->run_->moveRotation);
+        rb->run_->hasMove = rb->run_->hasTurn = false;
 
         if (rb->isKinematic) {
             Vec3 now = t->position();
-            rb->stepVelocity_ = rb->hasLastPosition_ ? (now - rb->lastPosition_) / dt : Vec3(0);
-            rb->lastPosition_ = now;
-            rb->hasLastPosition_ = true;
-            rb->force_ = rb->torque_ = Vec3(0);
+            rb->run_->stepVelocity =
+                rb->run_->hasLastPosition ? (now - rb->run_->lastPosition) / dt : Vec3(0);
+            rb->run_->lastPosition = now;
+            rb->run_->hasLastPosition = true;
+            rb->run_->force = rb->run_->torque = Vec3(0);
             continue;
         }
 
         Vec3 v = rb->velocity;
         if (rb->useGravity) v += gravity * dt;
-        v += rb->force_ * dt;
+        v += rb->run_->force * dt;
         if (rb->drag > 0) v /= 1.f + rb->drag * dt;
         v *= PositionFreedom(*rb);
-        Vec3 w = rb->angularVelocity + rb->torque_ * dt;
+        Vec3 w = rb->angularVelocity + rb->run_->torque * dt;
         if (rb->angularDrag > 0) w /= 1.f + rb->angularDrag * dt;
         w *= RotationFreedom(*rb);
-        rb->force_ = rb->torque_ = Vec3(0);
+        rb->run_->force = rb->run_->torque = Vec3(0);
         if (!IsFinite(v) || !IsFinite(w)) {
             LogWarning("Rigidbody on '" + rb->name() + "' reached a non-finite velocity; it is stopped.");
             v = w = Vec3(0);
@@ -235,54 +268,105 @@ void PhysicsWorld::Integrate(float dt) {
         if (v != Vec3(0)) t->SetPosition(t->position() + v * dt);
         float speed = glm::length(w);
         if (speed > 1e-9f) t->SetRotation(glm::angleAxis(speed * dt, w / speed) * t->rotation());
-        rb->stepVelocity_ = v;
-        rb->lastPosition_ = t->position();
-        rb->hasLastPosition_ = true;
+        rb->run_->stepVelocity = v;
+        rb->run_->lastPosition = t->position();
+        rb->run_->hasLastPosition = true;
     }
 }
 
-Rigidbody* PhysicsWorld::LookUpBody(Entry& e) const {
-    Transform* t = e.transform;
-    if (e.bodyGeneration == bodyGeneration_) {
-        bool same = true;
-        Transform* p = t;
-        for (int i = 0; i < Entry::kChain && same; ++i) {
-            same = e.chain[i] == p;
-            if (p) p = p->parent();
-        }
-        if (same && !p) return e.body;
-    }
-    e.body = e.collider->attachedRigidbody();
-    Transform* p = t;
-    for (int i = 0; i < Entry::kChain; ++i) {
-        e.chain[i] = p;
-        if (p) p = p->parent();
-    }
-    e.bodyGeneration = p ? 0 : bodyGeneration_;  // too deep to remember
-    return e.body;
+namespace {
+
+// The radius of the sphere a collider sweeps with: the sphere itself, or the largest sphere inside
+// a box, so that a sweep never reports what the box would not have touched.
+float SweepRadius(const ColliderShape& s) {
+    if (s.kind == ColliderShape::Kind::Sphere) return s.radius;
+    return std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
 }
+
+}  // namespace
 
 void PhysicsWorld::RefreshEntries() {
-    for (Entry& e : entries_) {
-        Collider* c = e.collider;
-        Proxy& p = proxies_[e.proxy];
-        p.body = LookUpBody(e);
-        e.shape = c->ShapeIn(e.transform->localToWorldMatrix());
-        p.valid = geom::IsFinite(e.shape);
-        if (!p.valid) continue;
-        Bounds b = geom::ShapeBounds(e.shape);
-        p.lo = b.min();
-        p.hi = b.max();
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const Entry& next = entries_[i + kAhead];
+            Prefetch(next.collider, sizeof(SphereCollider));
+            Prefetch(next.transform, sizeof(Transform));
+            const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
+            if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+        }
+        Refresh(entries_[i], proxies_[entries_[i].proxy]);
     }
     refreshedGeneration_ = bodyGeneration_;
 }
 
+// Redoes the body lookup and the world shape only when something they depend on changed: the
+// chain of parents, a pose on it, the set of bodies, or the collider's own size and centre.
+void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
+    Transform* chain[Entry::kChain];
+    uint32_t versions[Entry::kChain];
+    Transform* t = e.transform;
+    for (int i = 0; i < Entry::kChain; ++i) {
+        chain[i] = t;
+        versions[i] = t ? t->poseVersion() : 0;
+        if (t) t = t->parent();
+    }
+    const bool fits = !t;
+    const bool sameChain = fits && e.chainFits && std::equal(chain, chain + Entry::kChain, e.chain);
+    const bool samePose = sameChain && std::equal(versions, versions + Entry::kChain, e.versions);
+    std::copy(chain, chain + Entry::kChain, e.chain);
+    std::copy(versions, versions + Entry::kChain, e.versions);
+    e.chainFits = fits;
+
+    if (!sameChain || e.bodyGeneration != bodyGeneration_) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyGeneration = fits ? bodyGeneration_ : 0;
+    }
+    p.body = e.body;
+
+    const Collider::ShapeInput input = e.collider->shapeInput();
+    const bool moved = !samePose || !e.hasShape || !(input == e.input);
+    if (moved) {
+        const bool hadShape = e.hasShape && p.valid;
+        const Vec3 before = p.shape.center;
+        const ColliderShape shape =
+            chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
+                     : Collider::ShapeAtPose(input, e.transform->localPosition(),
+                                             e.transform->localRotation(), e.transform->localScale());
+        // A sphere never reads the box fields, which sit on the proxy's second cache line.
+        if (shape.kind == ColliderShape::Kind::Sphere) {
+            p.shape.kind = shape.kind;
+            p.shape.center = shape.center;
+            p.shape.radius = shape.radius;
+        } else {
+            p.shape = shape;
+        }
+        e.input = input;
+        e.hasShape = true;
+        p.valid = geom::IsFinite(p.shape);
+        e.lastCenter = hadShape && p.valid ? before : p.shape.center;
+    } else {
+        e.lastCenter = p.shape.center;
+    }
+    p.trigger = e.collider->isTrigger;
+    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
+    if (p.valid && (moved || p.sweeps)) {
+        Bounds b = geom::ShapeBounds(p.shape);
+        p.lo = b.min();
+        p.hi = b.max();
+        if (sweeps) {
+            const Vec3 r(SweepRadius(p.shape));
+            p.lo = glm::min(p.lo, e.lastCenter - r);
+            p.hi = glm::max(p.hi, e.lastCenter + r);
+        }
+    }
+    p.sweeps = sweeps;
+}
+
 // While no body has come or gone since the entries were refreshed, their lookups still hold.
-Rigidbody* PhysicsWorld::BodyOf(const Collider* c) const {
-    if (bodyGeneration_ == refreshedGeneration_ && c->slot_ >= 0 &&
-        c->slot_ < static_cast<int>(entries_.size()) && entries_[c->slot_].collider == c &&
-        entries_[c->slot_].bodyGeneration != 0)
-        return entries_[c->slot_].body;
+Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
+    const Entry& e = entries_[entry];
+    if (bodyGeneration_ == refreshedGeneration_ && e.collider == c && e.bodyGeneration != 0) return e.body;
     return c->attachedRigidbody();
 }
 
@@ -331,10 +415,70 @@ void PhysicsWorld::SortEntries() {
         for (size_t i = 0; i < n; ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
 }
 
+namespace {
+
+// How far a sphere of radius `r` moving from `from` to `to` gets before it first touches `other`.
+// The distance from a point moving on a line to a convex shape is convex along the line, so its
+// lowest point is found by narrowing the interval, and the first touch by halving before it.
+struct Sweep {
+    bool touchesAtStart = false;
+    bool hits = false;
+    float toi = 1;
+    Vec3 point{0, 0, 0};  // on the other shape, where the sphere first touches it
+};
+
+Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape& other) {
+    auto at = [&](float t) { return from + (to - from) * t; };
+    auto gap = [&](float t) {
+        Vec3 q = at(t);
+        Vec3 d = q - geom::ClosestPoint(other, q);
+        return glm::dot(d, d) - r * r;
+    };
+    Sweep s;
+    if (gap(0) <= 0) {
+        s.touchesAtStart = s.hits = true;
+        s.toi = 0;
+        s.point = geom::ClosestPoint(other, from);
+        return s;
+    }
+    // Narrow down to a point of the path inside the touching distance, if there is one.
+    float nearest = 1;
+    if (gap(1) > 0) {
+        float lo = 0, hi = 1;
+        bool found = false;
+        for (int i = 0; i < 40 && !found; ++i) {
+            float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            float g1 = gap(m1), g2 = gap(m2);
+            if (g1 <= 0 || g2 <= 0) {
+                nearest = g1 <= 0 ? m1 : m2;
+                found = true;
+            } else if (g1 < g2) {
+                hi = m2;
+            } else {
+                lo = m1;
+            }
+        }
+        if (!found) return s;
+    }
+    float outside = 0, inside = nearest;
+    for (int i = 0; i < 30; ++i) {
+        float m = (outside + inside) * 0.5f;
+        (gap(m) <= 0 ? inside : outside) = m;
+    }
+    s.hits = true;
+    s.toi = inside;
+    s.point = geom::ClosestPoint(other, at(inside));
+    return s;
+}
+
+}  // namespace
+
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const int ax = sweepAxis_;
     const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     const size_t n = proxies_.size();
+    std::vector<SweptContact>& swept = swept_;
+    swept.clear();
     for (size_t i = 0; i < n; ++i) {
         const Proxy& a = proxies_[i];
         if (!a.valid) continue;
@@ -345,19 +489,51 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             if (a.body == b.body) continue;              // parts of one compound body
             if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
                 continue;
-            const Entry& ea = entries_[a.entry];
-            const Entry& eb = entries_[b.entry];
             Contact c;
-            if (!geom::Overlap(ea.shape, eb.shape, &c.c)) continue;
             c.a = a.entry;
             c.b = b.entry;
-            c.trigger = ea.collider->isTrigger || eb.collider->isTrigger;
+            c.trigger = a.trigger || b.trigger;
+            if (a.sweeps || b.sweeps) {
+                SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
+                continue;
+            }
+            if (!geom::Overlap(a.shape, b.shape, &c.c)) continue;
             if (!c.trigger)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
             out.push_back(c);
         }
     }
+    // A sweeping collider's contacts follow the others, in the order its path met them.
+    std::stable_sort(swept.begin(), swept.end(), [](const SweptContact& x, const SweptContact& y) {
+        return x.sweeper != y.sweeper ? x.sweeper < y.sweeper : x.toi < y.toi;
+    });
+    for (const SweptContact& s : swept) out.push_back(s.contact);
+}
+
+// A pair with a sweeping collider: touching at the end of the step counts as usual; otherwise a
+// trigger pair counts when the path runs into the other collider from outside it.
+void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c,
+                             std::vector<SweptContact>& out) const {
+    const Vec3 from = entries_[sweeper.entry].lastCenter;
+    Sweep path = SphereCast(from, sweeper.shape.center, SweepRadius(sweeper.shape), other.shape);
+    const bool sweeperIsA = c.a == sweeper.entry;
+    if (geom::Overlap(sweeperIsA ? sweeper.shape : other.shape, sweeperIsA ? other.shape : sweeper.shape,
+                      &c.c)) {
+        if (!c.trigger) {
+            Rigidbody* ba = sweeperIsA ? sweeper.body : other.body;
+            Rigidbody* bb = sweeperIsA ? other.body : sweeper.body;
+            c.relativeVelocity = (ba ? ba->pointVelocity() : Vec3(0)) - (bb ? bb->pointVelocity() : Vec3(0));
+        }
+        out.push_back({c, sweeper.entry, path.hits ? path.toi : 1.f});
+        return;
+    }
+    if (!c.trigger || !path.hits || path.touchesAtStart) return;
+    Vec3 away = math::Normalized(from - sweeper.shape.center);  // back along the path
+    c.c.point = path.point;
+    c.c.normal = sweeperIsA ? away : -away;
+    c.c.depth = 0;
+    out.push_back({c, sweeper.entry, path.toi});
 }
 
 // Pushes dynamic bodies out of what they hit and stops them along the normal. A body moved by
@@ -418,7 +594,7 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
             if (c.trigger)
-                events.push_back({K::TriggerStay, ea.ref, eb.ref, ea.id, eb.id, c.c.point, c.c.normal, key});
+                events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
             continue;
         }
         p.a = ea.ref;
@@ -426,12 +602,13 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         p.idA = ea.id;
         p.idB = eb.id;
         p.trigger = c.trigger;
-        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, ea.ref, eb.ref, ea.id, eb.id,
-                          c.c.point, c.c.normal, key, c.relativeVelocity});
+        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, ea.id, eb.id, c.c.point,
+                          c.c.normal, key, c.relativeVelocity});
     }
 
     // Pairs not seen this step have separated. A pair whose collider left the world goes quietly.
-    std::vector<Event> exits;
+    std::vector<Event>& exits = exits_;
+    exits.clear();
     for (auto it = pairs_.begin(); it != pairs_.end();) {
         Pair& p = it->second;
         if (p.lastStep == stepCount_) {
@@ -440,10 +617,11 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         }
         Collider* a = p.a.Get();
         Collider* b = p.b.Get();
-        bool bothIn =
-            a && b && a->world_ == this && b->world_ == this && a->worldId_ == p.idA && b->worldId_ == p.idB;
+        bool bothIn = a && b && a->reg_->world == this && b->reg_->world == this && a->reg_->id == p.idA &&
+                      b->reg_->id == p.idB;
         if (bothIn && p.trigger)
-            exits.push_back({K::TriggerExit, p.a, p.b, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
+            exits.push_back(
+                {K::TriggerExit, a->reg_->slot, b->reg_->slot, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
         it = pairs_.erase(it);
     }
     // The map's order isn't part of any contract; sorting keeps replays identical.
@@ -453,17 +631,15 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
 
 namespace {
 
-// Everything that hears about `self`'s contacts: the components of its object and, when the
-// rigid body sits on a parent, those of the body's object.
 // Every enabled component on the collider's object and, for a compound body, on the body's object.
-// Plain pointers are enough: destroyed components and objects keep their memory until the frame
-// ends, and each one is checked again right before it is called.
+// Only called for a collider still in the world, which means enabled on an active object, so the
+// objects are known to be active. Plain pointers are enough: destroyed components and objects
+// keep their memory until the frame ends, and each one is checked again right before it is called.
 void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
-        if (!go->activeInHierarchy()) return;
         for (auto& c : go->components())
-            if (c->isActiveAndEnabled()) out.push_back(c.get());
+            if (c->enabled()) out.push_back(c.get());
     };
     add(self->gameObject());
     if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
@@ -471,38 +647,39 @@ void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
 
 }  // namespace
 
+Collider* PhysicsWorld::Live(int entry, uint32_t id) const {
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) return nullptr;
+    const Entry& e = entries_[entry];
+    return e.collider && e.id == id ? e.collider : nullptr;
+}
+
 void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
     using K = Event::Kind;
-    // Being registered under the same id means enabled on an active object, as it was found.
-    auto alive = [this](const Ref<Collider>& ref, uint32_t id) -> Collider* {
-        Collider* c = ref.Get();
-        return c && c->world_ == this && c->worldId_ == id ? c : nullptr;
-    };
-    std::vector<Component*> listeners;
+    std::vector<Component*>& listeners = listeners_;
     auto send = [&](const Event& ev, bool forA) {
-        const Ref<Collider>& selfRef = forA ? ev.a : ev.b;
-        const Ref<Collider>& otherRef = forA ? ev.b : ev.a;
-        uint32_t selfId = forA ? ev.idA : ev.idB, otherId = forA ? ev.idB : ev.idA;
-        Collider* self = alive(selfRef, selfId);
-        if (!self || !alive(otherRef, otherId)) return;
-        Collision col;
+        const int selfEntry = forA ? ev.a : ev.b, otherEntry = forA ? ev.b : ev.a;
+        const uint32_t selfId = forA ? ev.idA : ev.idB, otherId = forA ? ev.idB : ev.idA;
+        Collider* self = Live(selfEntry, selfId);
+        Collider* other = Live(otherEntry, otherId);
+        if (!self || !other) return;
+        std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {
-            Collider* other = otherRef.Get();
-            Rigidbody* otherBody = BodyOf(other);
-            col.collider = other;
-            col.gameObject = other->gameObject();
-            col.transform = other->transform();
-            col.rigidbody = otherBody;
-            col.point = ev.point;
-            col.normal = forA ? ev.normal : -ev.normal;
-            col.relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
+            col.emplace();
+            col->collider = other;
+            col->gameObject = other->gameObject();
+            col->transform = other->transform();
+            col->rigidbody = BodyOf(otherEntry, other);
+            col->point = ev.point;
+            col->normal = forA ? ev.normal : -ev.normal;
+            col->relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
         // An earlier listener may disable a later one; deactivating the object unregisters self.
-        Listeners(self, BodyOf(self), listeners);
+        Listeners(self, BodyOf(selfEntry, self), listeners);
         for (Component* comp : listeners) {
             if (!comp->isActiveAndEnabled()) continue;
-            Collider* other = alive(otherRef, otherId);
-            if (!alive(selfRef, selfId) || !other) return;  // a callback took one of them away
+            if (!Live(selfEntry, selfId)) return;  // a callback took one of them away
+            other = Live(otherEntry, otherId);
+            if (!other) return;
             switch (ev.kind) {
                 case K::TriggerEnter:
                     comp->OnTriggerEnter(*other);
@@ -514,14 +691,39 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
                     comp->OnTriggerExit(*other);
                     break;
                 case K::CollisionEnter:
-                    comp->OnCollisionEnter(col);
+                    comp->OnCollisionEnter(*col);
                     break;
             }
         }
     };
-    for (const Event& ev : events) {
-        send(ev, true);
-        send(ev, false);
+    // Each event needs both colliders' entries, objects, component lists and components, each
+    // found through the one before: they are asked for in that order, further ahead the earlier.
+    auto object = [this](int entry) -> GameObject* {
+        return entry < static_cast<int>(entries_.size()) && entries_[entry].collider ? entries_[entry].object
+                                                                                     : nullptr;
+    };
+    const size_t n = events.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            for (int e : {events[i + 2 * kAhead].a, events[i + 2 * kAhead].b})
+                if (e < static_cast<int>(entries_.size())) __builtin_prefetch(&entries_[e]);
+        }
+        if (i + kAhead < n) {
+            __builtin_prefetch(object(events[i + kAhead].a));
+            __builtin_prefetch(object(events[i + kAhead].b));
+        }
+        if (i + kAhead / 2 < n) {
+            for (int e : {events[i + kAhead / 2].a, events[i + kAhead / 2].b})
+                if (GameObject* go = object(e); go && !go->components().empty())
+                    __builtin_prefetch(go->components().data());
+        }
+        if (i + kAhead / 4 < n) {
+            for (int e : {events[i + kAhead / 4].a, events[i + kAhead / 4].b})
+                if (GameObject* go = object(e))
+                    for (const auto& c : go->components()) __builtin_prefetch(c.get());
+        }
+        send(events[i], true);
+        send(events[i], false);
     }
 }
 

@@ -9,25 +9,14 @@
 
 namespace suds {
 
-Rigidbody::Rigidbody(const Rigidbody& o)
-    : ComponentT<Rigidbody>(o),
-      isKinematic(o.isKinematic),
-      useGravity(o.useGravity),
-      mass(o.mass),
-      drag(o.drag),
-      angularDrag(o.angularDrag),
-      velocity(o.velocity),
-      angularVelocity(o.angularVelocity),
-      constraints(o.constraints) {}
-
 Rigidbody::~Rigidbody() {
-    if (world_) world_->Unregister(this);
+    if (run_->world) run_->world->Unregister(this);
 }
 
 float Rigidbody::EffectiveMass() {
     if (mass > 0 && std::isfinite(mass)) return mass;
-    if (!warnedMass_) {
-        warnedMass_ = true;
+    if (!run_->warnedMass) {
+        run_->warnedMass = true;
         LogWarning("Rigidbody on '" + name() + "' has mass " + std::to_string(mass) +
                    "; a mass must be a positive number, so 1 is used.");
     }
@@ -38,10 +27,10 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;  // nothing pushes a kinematic body
     switch (mode) {
         case ForceMode::Force:
-            force_ += force / EffectiveMass();
+            run_->force += force / EffectiveMass();
             break;
         case ForceMode::Acceleration:
-            force_ += force;
+            run_->force += force;
             break;
         case ForceMode::Impulse:
             velocity += force / EffectiveMass();
@@ -57,10 +46,10 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
         case ForceMode::Force:
-            torque_ += torque / EffectiveMass();
+            run_->torque += torque / EffectiveMass();
             break;
         case ForceMode::Acceleration:
-            torque_ += torque;
+            run_->torque += torque;
             break;
         case ForceMode::Impulse:
             angularVelocity += torque / EffectiveMass();
@@ -72,13 +61,13 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
-    hasMove_ = true;
-    movePosition_ = p;
+    run_->hasMove = true;
+    run_->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
-    hasTurn_ = true;
-    moveRotation_ = q;
+    run_->hasTurn = true;
+    run_->moveRotation = q;
 }
 
 Vec3 Rigidbody::position() const {
@@ -90,7 +79,7 @@ Quat Rigidbody::rotation() const {
 }
 
 Vec3 Rigidbody::pointVelocity() const {
-    return isKinematic ? stepVelocity_ : velocity;
+    return isKinematic ? run_->stepVelocity : velocity;
 }
 
 void Rigidbody::OnEnable() {
@@ -98,11 +87,11 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (world_) world_->Unregister(this);
+    if (run_->world) run_->world->Unregister(this);
 }
 
 void Rigidbody::OnDestroy() {
-    if (world_) world_->Unregister(this);
+    if (run_->world) run_->world->Unregister(this);
 }
 
 }  // namespace suds

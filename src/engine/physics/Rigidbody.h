@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/util/RunState.h"
 
 namespace suds {
 
@@ -53,9 +54,7 @@ constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags)
 
 class Rigidbody : public ComponentT<Rigidbody> {
 public:
-    Rigidbody() = default;
-    // A copy keeps the settings and the motion but no pending forces or moves.
-    Rigidbody(const Rigidbody& o);
+    // A copy (Instantiate) keeps the settings and the motion but no pending forces or moves.
     ~Rigidbody() override;
 
     bool isKinematic = false;  // moved only by MovePosition / the transform; pushes, isn't pushed
@@ -66,6 +65,10 @@ public:
     Vec3 velocity{0, 0, 0};         // world units per second
     Vec3 angularVelocity{0, 0, 0};  // radians per second about each world axis
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    // For fast movers (a thrown blob): each step also casts the body's colliders as spheres from
+    // where they were at the last step, so a trigger passed through between two steps still
+    // reports its enter (and its exit on the next step), in the order the path meets them.
+    bool sweepTriggers = false;
 
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
@@ -85,18 +88,23 @@ public:
 private:
     friend class PhysicsWorld;
     float EffectiveMass();
-    PhysicsWorld* world_ = nullptr;
-    int slot_ = -1;
-    Vec3 force_{0, 0, 0};  // accumulated for the next step, already divided by mass
-    Vec3 torque_{0, 0, 0};
-    bool hasMove_ = false;
-    Vec3 movePosition_{0, 0, 0};
-    bool hasTurn_ = false;
-    Quat moveRotation_{1, 0, 0, 0};
-    Vec3 lastPosition_{0, 0, 0};  // where the body was at the start of the last step
-    Vec3 stepVelocity_{0, 0, 0};
-    bool hasLastPosition_ = false;
-    bool warnedMass_ = false;
+    // What the body gathered while running; a copy starts without any of it.
+    struct RunData {
+        // What every step reads and writes comes first, in as few cache lines as it takes.
+        bool hasMove = false;
+        bool hasTurn = false;
+        bool hasLastPosition = false;
+        bool warnedMass = false;
+        Vec3 lastPosition{0, 0, 0};  // where the body was at the start of the last step
+        Vec3 stepVelocity{0, 0, 0};
+        Vec3 force{0, 0, 0};  // accumulated for the next step, already divided by mass
+        Vec3 torque{0, 0, 0};
+        Vec3 movePosition{0, 0, 0};
+        Quat moveRotation{1, 0, 0, 0};
+        PhysicsWorld* world = nullptr;
+        int slot = -1;
+    };
+    RunState<RunData> run_;
 };
 
 }  // namespace suds

@@ -7,12 +7,6 @@
 
 namespace suds {
 
-struct Ray {
-    Vec3 origin{0, 0, 0};
-    Vec3 direction{0, 0, 1};  // unit length
-    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
 class Camera : public ComponentT<Camera> {
 public:
     float fieldOfView = 60.f;  // vertical, degrees

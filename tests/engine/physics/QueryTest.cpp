@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestKit.h"
+#include "engine/render/Camera.h"
 
 using namespace suds;
 using suds::test::PhysicsFixture;

@@ -132,3 +132,45 @@ TEST_F(RigidbodyTest, InstantiatedBodyKeepsSettingsButNotPendingMoves) {
 }
 
 }  // namespace
+
+// The default copy is the template copy: every designer value comes along (including any added
+// later), while forces, moves, the world registration and the mass warning start afresh.
+TEST_F(RigidbodyTest, InstantiateCopiesDesignerValuesButNoRunState) {
+    Rigidbody* rb = FreeBody();
+    rb->isKinematic = false;
+    rb->useGravity = false;
+    rb->mass = 0;  // warns once per body
+    rb->drag = 0.5f;
+    rb->angularDrag = 0.25f;
+    rb->velocity = {1, 2, 3};
+    rb->angularVelocity = {0, 0.5f, 0};
+    rb->constraints = RigidbodyConstraints::FreezeRotation;
+    rb->sweepTriggers = true;
+    rb->AddForce({100, 0, 0}, ForceMode::Force);  // pending until the next step
+    ASSERT_EQ(logged().lines.size(), 1u);
+
+    Rigidbody* copy = Instantiate(rb);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isKinematic);
+    EXPECT_FALSE(copy->useGravity);
+    EXPECT_EQ(copy->mass, 0);
+    EXPECT_EQ(copy->drag, 0.5f);
+    EXPECT_EQ(copy->angularDrag, 0.25f);
+    EXPECT_EQ(copy->velocity, Vec3(1, 2, 3));
+    EXPECT_EQ(copy->angularVelocity, Vec3(0, 0.5f, 0));
+    EXPECT_EQ(copy->constraints, RigidbodyConstraints::FreezeRotation);
+    EXPECT_TRUE(copy->sweepTriggers);
+
+    copy->AddForce({1, 0, 0}, ForceMode::Impulse);
+    EXPECT_EQ(logged().lines.size(), 2u) << "the copy warns about its own mass";
+    Vec3 start = copy->position();
+    Steps(1);
+    EXPECT_NEAR(copy->velocity.x, 2 / (1 + 0.5f * 0.02f), 1e-5f)
+        << "the original's pending force stayed behind";
+    EXPECT_GT(rb->velocity.x, copy->velocity.x);
+    EXPECT_NE(copy->position(), start) << "the copy is in the world on its own";
+    DestroyImmediate(rb->gameObject());
+    Vec3 before = copy->position();
+    Steps(1);
+    EXPECT_NE(copy->position(), before) << "and stays there when the original goes";
+}

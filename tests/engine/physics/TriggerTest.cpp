@@ -142,3 +142,33 @@ TEST_F(TriggerTest, DestroyingInsideTriggerEnterIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A live collider copied by Instantiate keeps its designer values and joins the world as a
+// collider of its own: taking the original away leaves the copy registered and reporting.
+TEST_F(TriggerTest, InstantiatedColliderKeepsItsValuesAndAWorldPlaceOfItsOwn) {
+    GameObject* gate = Box("gate", {0, 0, 0}, {2, 3, 4}, true);
+    auto* box = gate->GetComponent<BoxCollider>();
+    box->center = {0, 1, 0};
+    GameObject* ball = Ball("ball", {20, 0, 0}, 0.25f);
+    Body(ball, true);
+    Listen(ball);
+    Steps(1);
+    const size_t before = engine->physics().colliderCount();
+
+    GameObject* copy = Instantiate(gate, Vec3(20, -1, 0), Quat(1, 0, 0, 0));
+    auto* copied = copy->GetComponent<BoxCollider>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->isTrigger);
+    EXPECT_EQ(copied->center, Vec3(0, 1, 0));
+    EXPECT_EQ(copied->size, Vec3(2, 3, 4));
+    EXPECT_EQ(engine->physics().colliderCount(), before + 1);
+
+    DestroyImmediate(gate);
+    EXPECT_EQ(engine->physics().colliderCount(), before);
+    Steps(1);  // the copy's centre sits at the ball, one unit above the copy's origin
+    EXPECT_EQ(calls, Strings{"2:enter:gate"});
+}
+
+}  // namespace
