@@ -169,6 +169,36 @@ TEST_F(MergeGateBoard, EqualVersionsMergeAndUnequalOnesGoBack) {
     EXPECT_EQ(one->GetAvailableVersion(), MergeGateController::one);
 }
 
+TEST_F(MergeGateBoard, AGateBoughtWhileAMergeFliesNeverLandsOnTheMergeTarget) {
+    Build();
+    BuyGates(2);
+    // Onto the first holder, so the target comes first in the registry.
+    Press(Pointer(bench[1]));
+    MoveTo(Pointer(bench[0]));
+    MoveTo(Pointer(bench[0]));
+    Release();
+    EXPECT_FALSE(bench[0]->IsHolderAvailable());  // its gate is cleared, the upgraded one still in it
+    SetMoney(10);
+    buy->Upgrade();
+    RunFor(0.8f);
+    ASSERT_NE(GateOn(bench[0]), nullptr);
+    EXPECT_EQ(GateOn(bench[0])->GetAvailableVersion(), MergeGateController::two);
+    ASSERT_NE(GateOn(bench[1]), nullptr);
+    EXPECT_EQ(GateOn(bench[1])->GetAvailableVersion(), MergeGateController::one);
+    EXPECT_EQ(GateCount(), 2);
+}
+
+TEST_F(MergeGateBoard, APressAndReleaseInOneFrameLeavesTheGateInPlace) {
+    Build();
+    BuyGates(1);
+    MergeGateController* gate = GateOn(bench[0]);
+    engine->Step(kFrame, PointerFrame{false, true, true, Pointer(bench[0]), 0});
+    RunFor(0.3f);
+    EXPECT_EQ(MergeAreaController::instance->selectedObject.Get(), nullptr);
+    EXPECT_EQ(GateOn(bench[0]), gate);
+    EXPECT_TRUE(gate->isSelectable);
+}
+
 TEST_F(MergeGateBoard, TopVersionsNeverMerge) {
     Build();
     BuyGates(2);
