@@ -3,6 +3,7 @@
 
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
+#include "content/IdleScene.h"
 #include "content/MergeScenes.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
@@ -116,6 +117,8 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
         FillManager::NextButton.Add(owner, back);
         DrawerController::OnNextButtonPressed.Add(owner, back);
     });
+    engine.scenes.RegisterDeveloperScene(kIdleSceneName,
+                                         [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
     // The three merge modes, each loaded by name.
     RegisterMergeScenes(engine, variables);
     // As heavy as the busiest runner level, to measure drawing with --stats.
