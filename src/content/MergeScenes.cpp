@@ -252,10 +252,13 @@ GameObject* MakeGateTemplate(Transform* parent, const MergeLayout::Gate& layout,
     // Resting gates turn 90 degrees about y, so the body is wide along its own z and its face
     // towards the camera is its own +x.
     GameObject* body =
-        Box("Body", gate->transform(), Vec3(0, 0.55f, 0), Vec3(0.22f, 1.f, 1.3f), Color::White());
+        Box("Body", gate->transform(), Vec3(0, 0.6f, 0), Vec3(0.12f, 0.9f, 1.1f), Color::White());
     body->GetComponent<MeshRenderer>()->SetMaterial(Mat("Gate body", Color::White()));
-    Box("Frame", body->transform(), Vec3(0, 0.55f, 0), Vec3(1.3f, 0.12f, 1.05f), Color{0.3f, 0.32f, 0.4f});
-    body->AddComponent<Outline>()->width = 0;
+    const Color frame{0.3f, 0.32f, 0.4f};
+    for (float side : {-0.62f, 0.62f})
+        Box("Post", gate->transform(), Vec3(0, 0.65f, side), Vec3(0.2f, 1.3f, 0.16f), frame);
+    Box("Top", gate->transform(), Vec3(0, 1.3f, 0), Vec3(0.24f, 0.14f, 1.44f), frame);
+    gate->AddComponent<Outline>()->width = 0;
     ctrl->gateMesh = body;
     TextLabel* label =
         WorldText("Version", gate->transform(), Vec3(0.3f, 0.6f, 0), "1", 0.7f, {1.2f, 0.9f}, Color::White());
