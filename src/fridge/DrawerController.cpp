@@ -160,7 +160,7 @@ void DrawerController::TrayArrived(bool tellTutorial) {
     if (!fill) return;
     fill->currentDrainer = drainer;
     fill->drainerSet = true;
-    if (tellTutorial && GetPrefs().GetInt(Data::FillTutorial, 1) == 1 && fill->currentDish)
+    if (tellTutorial && GetPrefs().GetInt(Data::FillTutorial, 0) == 1 && fill->currentDish)
         fill->MoveTutorialTo(drainer.Get());
 }
 
@@ -176,6 +176,7 @@ void DrawerController::Unlocked() {
     PrefsStore& prefs = GetPrefs();
     prefs.SetString(Data::DrawerCount,
                     prefs.GetString(Data::DrawerCount) + "," + std::to_string(DrawerNumber()));
+    prefs.Save();  // the gems are already paid and saved: the drawer they bought must be kept too
     WombixExtensions::WX_Print(prefs.GetString(Data::DrawerCount));
     if (GameObject* ui = lockerUI.Get()) ui->SetActive(false);
     GameObject* lock = locker.Get();
@@ -212,7 +213,11 @@ void DrawerController::UnlockedInitiliaze() {
 void DrawerController::ResetDrawer(GameObject* drawer, bool nextLevel) {
     if (drawer != gameObject()) return;
     GameObject* tray = drainer.Get();
-    if (!tray) return;
+    if (!tray) {
+        // Nothing to close; the level must still be able to end.
+        if (nextLevel) OnNextButtonPressed.Raise();
+        return;
+    }
     const uint64_t closing = ++*motion_;
     Transform* t = tray->transform();
     Tweens::Kill(t);

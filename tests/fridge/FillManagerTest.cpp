@@ -190,6 +190,90 @@ TEST_F(FillManagerTest, DoneClosesTheDrawerWithoutLeavingAndNextThenLeavesAtOnce
     EXPECT_EQ(nextLevelRequests, 1);
 }
 
+TEST_F(FillManagerTest, TappingTheClosingDrawerAfterNextStillEndsTheLevelOnce) {
+    Build();
+    OpenDrawer(0);
+    GamePlayPanel::OnNextButtonPressed.Raise();
+    RunFor(0.3f);
+    TapOn(drawers[0]->gameObject());  // the drawer is on its way in: it must not open again
+    RunFor(2.5f);
+    EXPECT_EQ(nextLevelRequests, 1);
+    EXPECT_FALSE(fill()->isDrawerSelected);
+}
+
+TEST_F(FillManagerTest, DoneBeforeTheTrayArrivedTakesItHomeAndNeverHandsItOver) {
+    Build();
+    TapOn(drawers[0]->gameObject());
+    RunFor(0.7f);  // the tray has slid out and is on its way to the camera
+    ASSERT_EQ(fill()->currentDrainer.Get(), nullptr);
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(3.f);
+    EXPECT_EQ(fill()->currentDrainer.Get(), nullptr);
+    EXPECT_FALSE(fill()->drainerSet);
+    Transform* tray = drawers[0]->drainer->transform();
+    EXPECT_EQ(tray->parent(), drawers[0]->transform());
+    EXPECT_TRUE(math::Approximately(tray->localPosition(), Vec3(0)));
+}
+
+TEST_F(FillManagerTest, ATrayStillOnItsWayTakesNoDish) {
+    prefs().SetInt("GlassCount0", 4);
+    Build();
+    TapOn(boxes[1]->gameObject());
+    RunFor(0.6f);
+    ASSERT_NE(fill()->dishObject.Get(), nullptr);
+    TapOn(drawers[0]->gameObject());
+    Transform* tray = drawers[0]->drainer->transform();
+    // The tray rests a moment before the camera takes it on; the pointer reaches one of its cells
+    // just as the placement timer runs out.
+    for (int i = 0; i < 120 && tray->parent() != camera->transform(); ++i) Frames(1);
+    ASSERT_EQ(tray->parent(), camera->transform());
+    fill()->timeLeft = 3.25f * kFrame;
+    Press(ScreenOf(Cell(0, 0, 0)));
+    Frames(3);
+    Release();
+    RunFor(1.5f);
+    EXPECT_TRUE(fill()->setDishes.empty());
+    EXPECT_EQ(TakenCells(0), 0);
+    ASSERT_EQ(fill()->currentDrainer.Get(), tray->gameObject());
+    // Once it stands before the camera it does.
+    Press(ScreenOf(Cell(0, 0, 0)));
+    Frames(12);
+    Release();
+    RunFor(0.3f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    EXPECT_TRUE(fill()->setDishes[0]->transform()->IsChildOf(tray));
+}
+
+// The hand follows the player only while the tutorial runs; a store without the flag has none.
+struct TutorialCase {
+    int flag;  // -1: not stored
+    bool captionShown, handMoves;
+};
+
+class TutorialTest : public FridgeFixture, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialTest, TheHandMovesOnlyWhileTheTutorialRuns) {
+    const TutorialCase& c = GetParam();
+    if (c.flag >= 0) prefs().SetInt("FillTutorial", c.flag);
+    prefs().SetInt("PlateCount", 2);
+    Build();
+    EXPECT_EQ(fill()->tutorialText->activeSelf(), c.captionShown);
+    const Vec3 before = fill()->tutorial->transform()->position();
+    OpenDrawer(0);
+    const Vec3 after = fill()->tutorial->transform()->position();
+    const Vec2 box = ScreenOf(boxes[0]->gameObject());
+    if (c.handMoves) {
+        EXPECT_NEAR(after.x, box.x, 0.5f);
+        EXPECT_NEAR(after.y, box.y, 0.5f);
+    } else {
+        EXPECT_TRUE(math::Approximately(after, before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TutorialTest,
+                         ::testing::Values(TutorialCase{-1, true, false}, TutorialCase{1, true, true},
+                                           TutorialCase{2, false, false}));
+
 TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
     Build();
     PanelManager::ShowPanel(PanelManager::GetPanel<GameOverPanel>(), false, true);
