@@ -1,10 +1,12 @@
 // RegisterBots: every scene bot of the game, registered once per run.
+#include "app/bots/FridgeBot.h"
 #include "app/bots/SceneBot.h"
 
 namespace suds::app {
 
 void SceneBots::RegisterAll() {
     // Each mode's bot adds one line here: SceneBots::Register("Scene Name", MakeXBot);
+    SceneBots::Register("FillTheFridge", MakeFridgeBot);
 }
 
 }  // namespace suds::app
