@@ -93,6 +93,8 @@ void DrawerController::OnDrawerSelected(GameObject* /*gameManager*/, GameObject*
         return;
     }
     const uint64_t opening = ++*motion_;
+    // Opened again while it was closing: the way back stops where the tray is.
+    Tweens::Kill(tray->transform());
     if (!twoCovers) {
         if (covers.empty() || !covers[0]) {
             LogError("DrawerController on \"" + name() + "\": no cover to open.");

@@ -201,6 +201,41 @@ TEST_F(FillManagerTest, TappingTheClosingDrawerAfterNextStillEndsTheLevelOnce) {
     EXPECT_FALSE(fill()->isDrawerSelected);
 }
 
+TEST_F(FillManagerTest, ADrawerOpenedAgainWhileItClosesComesBackBeforeTheCamera) {
+    Build();
+    OpenDrawer(0);
+    Transform* tray = drawers[0]->drainer->transform();
+    const Vec3 stand = tray->position();
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(0.4f);  // on its way back
+    TapOn(drawers[0]->gameObject());
+    RunFor(2.5f);
+    EXPECT_TRUE(fill()->isDrawerSelected);
+    EXPECT_EQ(tray->parent(), camera->transform());
+    EXPECT_TRUE(math::Approximately(tray->position(), stand));
+    EXPECT_EQ(fill()->currentDrainer.Get(), tray->gameObject());
+}
+
+TEST_F(FillManagerTest, QuickTapsOnABoxWhileItRisesFollowTheSameCycle) {
+    prefs().SetInt("PlateCount", 3);
+    Build();
+    GameObject* box = boxes[0]->gameObject();
+    TapOn(box);
+    Frames(6);  // still rising
+    TapOn(box);
+    RunFor(0.6f);
+    EXPECT_FALSE(boxes[0]->selected);
+    EXPECT_EQ(fill()->selectedDish.Get(), box);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.1f, 1e-4f);
+    EXPECT_NEAR(box->transform()->localScale().x, 0.85f, 1e-4f);
+    TapOn(box);
+    Frames(6);   // rising again
+    TapOn(box);  // lowers it
+    RunFor(0.6f);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.1f, 1e-4f);
+    EXPECT_NE(fill()->dishObject.Get(), nullptr);
+}
+
 TEST_F(FillManagerTest, DoneBeforeTheTrayArrivedTakesItHomeAndNeverHandsItOver) {
     Build();
     TapOn(drawers[0]->gameObject());
