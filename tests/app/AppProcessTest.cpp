@@ -34,7 +34,8 @@ class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("suds_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("suds_app_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

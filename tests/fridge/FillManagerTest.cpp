@@ -3,6 +3,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "fridge/CheckPosition.h"
+#include "fridge/DrawerList.h"
 #include "fridge/FridgeFixture.h"
 #include "fridge/GridController.h"
 #include "ui/GameOverPanel.h"
@@ -410,5 +411,21 @@ TEST_F(DishPiecesTest, GridsOfSixColumnsWithPlatesInTheLastColumn) {
     }
 }
 
+}  // namespace
+}  // namespace suds::test
+
+namespace suds::test {
+namespace {
+TEST(DrawerListTest, EveryPieceReadsAsANumberOrZero) {
+    struct Case {
+        std::string saved;
+        std::vector<int> numbers;
+    } cases[] = {
+        {",3,7", {0, 3, 7}},      {"", {0}},      {", 1 ,x", {0, 1, 0}}, {",+2,-5", {0, 2, -5}},
+        {",99999999999", {0, 0}}, {"3,", {3, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DrawerList::Parse(c.saved), c.numbers) << c.saved;
+    EXPECT_EQ(DrawerList::Append("", 4), ",4");
+}
 }  // namespace
 }  // namespace suds::test
