@@ -138,6 +138,87 @@ TEST_F(PlacementTest, AHeldDragPlacesAtMostOneDishPerTenthOfASecondAndOnlyOnFree
     EXPECT_EQ(Money(), 20);  // five each
 }
 
+// A long glass: its second check point lies on the next cell. The footprint seen at one place
+// must not let it stand at the next one, where that cell is taken.
+class LongGlassTest : public FillManagerTest {
+protected:
+    void SetUp() override {
+        prefs().SetInt("GlassCount0", 4);
+        glassFootprint = {Vec3(0), Vec3(0, 0, 0.5f), Vec3(0)};
+        gridCount = 24;
+        Build();
+        OpenDrawer(0);
+        TapOn(boxes[1]->gameObject());
+        RunFor(0.6f);
+        ASSERT_NE(fill()->dishObject.Get(), nullptr);
+    }
+    // The cell under the glass's second check point when its first one stands on `cell`.
+    GameObject* SecondCellFor(GameObject* cell) {
+        Transform* dish = fill()->dishObject->transform();
+        Transform* second = dish->GetComponent<DishObjectController>()->Grids->transform()->GetChild(1);
+        const Vec3 at = cell->transform()->position() + (second->position() - dish->position());
+        for (Transform* c : drawers[0]->grid->transform()->children())
+            if (math::Approximately(c->position(), at)) return c->gameObject();
+        return nullptr;
+    }
+    void ExpectEveryDishOnTheCellsItTook() {
+        for (auto& d : fill()->setDishes) {
+            auto* ctrl = d->GetComponent<DishObjectController>();
+            for (Transform* p : ctrl->Grids->transform()->children()) {
+                GameObject* cell = p->gameObject()->GetComponent<CheckPosition>()->currentGridPos.Get();
+                ASSERT_NE(cell, nullptr);
+                EXPECT_TRUE(math::Approximately(p->position(), cell->transform()->position()))
+                    << d->name() << " stands off the cell it took";
+            }
+        }
+    }
+};
+
+TEST_F(LongGlassTest, AGlassMovedOnAsTheTimerRunsOutIsNotPlacedOverATakenCell) {
+    // A first glass on A and its next cell; B is the cell whose glass would reach onto A.
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    for (Transform* t : drawers[0]->grid->transform()->children()) {
+        GameObject* cell = t->gameObject();
+        GameObject* next = SecondCellFor(cell);
+        if (next && SecondCellFor(next)) {
+            b = cell;
+            a = next;
+            break;
+        }
+    }
+    ASSERT_NE(a, nullptr) << "the long glass does not lie along the grid";
+    Press(ScreenOf(a));
+    Frames(12);
+    Release();
+    RunFor(0.3f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    ASSERT_EQ(TakenCells(0), 2);
+    GameObject* c = nullptr;  // a free cell where the glass fits
+    for (Transform* t : drawers[0]->grid->transform()->children()) {
+        GameObject* cell = t->gameObject();
+        GameObject* second = SecondCellFor(cell);
+        if (cell != b && cell->GetComponent<GridController>()->isAvaliable && second &&
+            second->GetComponent<GridController>()->isAvaliable) {
+            c = cell;
+            break;
+        }
+    }
+    ASSERT_NE(c, nullptr);
+    // Rest where it fits while the timer still runs, then cross to B just as it runs out.
+    fill()->timeLeft = 1;
+    Press(ScreenOf(c));
+    Frames(3);
+    fill()->timeLeft = -kFrame;
+    MoveTo(ScreenOf(b));
+    Frames(1);
+    Release();
+    RunFor(0.3f);
+    EXPECT_EQ(fill()->setDishes.size(), 1u);
+    EXPECT_EQ(TakenCells(0), 2);
+    ExpectEveryDishOnTheCellsItTook();
+}
+
 TEST_F(PlacementTest, UndoFreesExactlyTheDishCellsTakesItsMoneyBackAndHappensOnce) {
     DragOver({Cell(0, 0, 0), Cell(0, 1, 0)}, 12);
     RunFor(0.6f);
@@ -323,16 +404,14 @@ TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
 
 class DishPiecesTest : public SceneFixture {};
 
-TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPoint) {
+TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPointAndCellsLeftBehind) {
+    // Per check point: 0 off grid, 1 on the cell it found, 2 found a cell but has moved on since.
     struct Case {
-        std::vector<bool> set;
+        std::vector<int> points;
         bool settable;
     } cases[] = {
-        {{true, true, false}, true},
-        {{true, false, true}, false},
-        {{false, true, true}, false},
-        {{true, true, true}, true},
-        {{false}, true},  // one check point: nothing to test
+        {{1, 1, 0}, true},  {{1, 0, 1}, false}, {{0, 1, 1}, false}, {{1, 1, 1}, true}, {{1, 2, 1}, false},
+        {{2, 1, 1}, false}, {{1, 1, 2}, true},  {{0}, true},  // one check point: nothing to test
         {{}, true},
     };
     for (const Case& c : cases) {
@@ -340,8 +419,19 @@ TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPoint) {
         auto* ctrl = dish->AddComponent<DishObjectController>();
         GameObject* grids = GameObject::Create("Grids", dish->transform());
         ctrl->Grids = grids;
-        for (bool s : c.set)
-            GameObject::Create("p", grids->transform())->AddComponent<CheckPosition>()->isSet = s;
+        float x = 0;
+        for (int state : c.points) {
+            GameObject* p = GameObject::Create("p", grids->transform());
+            p->transform()->SetLocalPosition(Vec3(x, 0, 0));
+            auto* point = p->AddComponent<CheckPosition>();
+            point->isSet = state != 0;
+            if (state != 0) {
+                GameObject* cell = GameObject::Create("cell", dish->transform());
+                cell->transform()->SetLocalPosition(Vec3(x + (state == 2 ? 0.5f : 0.f), 0, 0));
+                point->currentGridPos = cell;
+            }
+            x += 1;
+        }
         EXPECT_EQ(ctrl->DishSettable(), c.settable);
         DestroyImmediate(dish);
     }
