@@ -165,9 +165,16 @@ std::vector<Vec2> FridgeBot::FreeCellPoints(Engine& engine, FillManager& fill) c
     GameObject* grid = d ? d->grid.Get() : nullptr;
     Camera* cam = Camera::main();
     if (!grid || !cam) return points;
+    // A plate stands on its row's plate cell wherever it is dragged: one free row is one place.
+    const bool plate = fill.dishType == FillManager::DishType::plate;
+    std::set<const GameObject*> plateCells;
     for (Transform* c : grid->transform()->children()) {
         auto* g = c->gameObject()->GetComponent<GridController>();
         if (!g || !g->isAvaliable) continue;
+        if (plate && g->plateGrid) {
+            auto* stand = g->plateGrid->GetComponent<GridController>();
+            if (!stand || !stand->isAvaliable || !plateCells.insert(g->plateGrid.Get()).second) continue;
+        }
         const Vec3 s = cam->WorldToScreenPoint(c->position());
         if (!OnScreen(engine, s)) continue;
         const Vec2 p(s.x, s.y);
