@@ -3,6 +3,7 @@
 
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
+#include "content/IdleScene.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
@@ -115,6 +116,8 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
         FillManager::NextButton.Add(owner, back);
         DrawerController::OnNextButtonPressed.Add(owner, back);
     });
+    engine.scenes.RegisterDeveloperScene(kIdleSceneName,
+                                         [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }

@@ -1,5 +1,6 @@
 // RegisterBots: every scene bot of the game, registered once per run.
 #include "app/bots/FridgeBot.h"
+#include "app/bots/IdleBot.h"
 #include "app/bots/SceneBot.h"
 
 namespace suds::app {
@@ -7,6 +8,7 @@ namespace suds::app {
 void SceneBots::RegisterAll() {
     // Each mode's bot adds one line here: SceneBots::Register("Scene Name", MakeXBot);
     SceneBots::Register("FillTheFridge", MakeFridgeBot);
+    SceneBots::Register("Arcade Idle", MakeIdleBot);
 }
 
 }  // namespace suds::app
