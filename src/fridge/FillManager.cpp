@@ -238,13 +238,15 @@ void FillManager::ShakePlacedDishes() {
 // ---- drawers ----
 
 void FillManager::OnDrawerSelected(GameObject* drawer) {
-    if (isDrawerSelected || !drawer) return;
+    // Once the next button was taken the level is closing: a drawer opened now would stop the
+    // closing one from ever ending the level.
+    if (isDrawerSelected || leaving_ || !drawer) return;
     auto* ctrl = drawer->GetComponent<DrawerController>();
     if (!ctrl) return;
     currentDrawer = drawer;
     isDrawerSelected = true;
     ctrl->OnDrawerSelected(gameObject(), levelCamera.Get());
-    if (Tutorial(1) == 1)
+    if (Tutorial(0) == 1)
         if (GameObject* box = FirstBoxWithDishes()) MoveTutorialTo(box);
 }
 
@@ -262,7 +264,7 @@ void FillManager::UnLock(GameObject* drawer) {
 void FillManager::ResetDrawer() {
     isDrawerSelected = false;
     OnDrawerReset.Raise(currentDrawer.Get(), nextLvl);
-    if (Tutorial(1) == 1) {
+    if (Tutorial(0) == 1) {
         auto* panel = PanelManager::GetPanel<GamePlayPanel>();
         GameObject* next = panel ? panel->GetNextButton() : nullptr;
         if (GameObject* hand = tutorial.Get(); hand && next) {
@@ -341,12 +343,16 @@ void FillManager::OnDishSelected(GameObject* box) {
     currentDish = dishObject = dish;
     currentDishDone = false;
     dishObjectCreated = true;
-    if (Tutorial(1) == 1 && currentDrainer) MoveTutorialTo(currentDrainer.Get());
+    if (Tutorial(0) == 1 && currentDrainer) MoveTutorialTo(currentDrainer.Get());
 }
 
 void FillManager::DishObjectMovement(Vec3 cellPosition, GameObject* cell) {
     GameObject* dish = dishObject.Get();
     if (!dish || isUndo) return;
+    // Only the tray that stands before the camera takes dishes: a cell of a tray still on its way
+    // would give the dish to another tray, or to none, and leave it behind.
+    GameObject* tray = currentDrainer.Get();
+    if (!cell || !tray || !cell->transform()->IsChildOf(tray->transform())) return;
     Vec3 at = cellPosition;
     if (dishType == DishType::plate) {
         auto* g = cell ? cell->GetComponent<GridController>() : nullptr;
@@ -415,11 +421,11 @@ void FillManager::Place(GameObject* dish) {
 void FillManager::Placed(DishController* box) {
     if (box && box->isDishExist) {
         if (box->gameObject() != selectedDish.Get()) return;  // the player moved on meanwhile
-        dishObject = MakeDishObject();
+        if (!dishObject) dishObject = MakeDishObject();       // a new selection may have made one already
         return;
     }
     currentDishDone = true;
-    if (Tutorial(1) != 1) return;
+    if (Tutorial(0) != 1) return;
     tutorialDish = FirstBoxWithDishes();
     if (tutorialDish) return;
     auto* panel = PanelManager::GetPanel<GamePlayPanel>();
@@ -460,12 +466,12 @@ void FillManager::Undo() {
 
 void FillManager::UndoDishes(GameObject* dish) {
     if (!dish) return;
+    timeLeft -= GetTime().deltaTime;
+    if (!(timeLeft < 0)) return;
     std::erase_if(undoing_, [](const Ref<GameObject>& r) { return !r; });
     if (std::any_of(undoing_.begin(), undoing_.end(),
                     [&](const Ref<GameObject>& r) { return r.Get() == dish; }))
         return;  // already shrinking away: it goes back to its box once
-    timeLeft -= GetTime().deltaTime;
-    if (!(timeLeft < 0)) return;
     timeLeft = 0.05f;
     WombixSDK::Wombix::VibrateMedium();
     undoing_.emplace_back(dish);
