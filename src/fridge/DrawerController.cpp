@@ -1,8 +1,6 @@
 // DrawerController: the grid, opening and closing, buying and restoring a drawer.
 #include "fridge/DrawerController.h"
 
-#include "fridge/DrawerList.h"
-
 #include <string>
 
 #include "core/Data.h"
