@@ -5,6 +5,7 @@
 #include "content/FridgeScene.h"
 #include "content/GameScenes.h"
 #include "content/IdleScene.h"
+#include "content/MergeScenes.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
@@ -94,6 +95,8 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
     RegisterBootScene(engine);
     engine.scenes.RegisterDeveloperScene(kIdleSceneName,
                                          [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
+    // The three merge modes, each loaded by name.
+    RegisterMergeScenes(engine, variables);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }

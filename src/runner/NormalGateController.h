@@ -18,6 +18,8 @@ public:
     bool isGateImage = false;
 
     void AssignGateModel() override;
+    void OnEnable() override;
+    void OnDisable() override;
     // A knife cut a soap piece that belongs to `gateObject`: this gate grows by 1 (up to 200).
     void OnGateSoapCut(GameObject* gateObject);
 };

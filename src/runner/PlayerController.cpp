@@ -1,6 +1,11 @@
 // PlayerController: movement along the track and the alternative control schemes.
 #include "runner/PlayerController.h"
 
+#include "cleaning/CupController.h"
+#include "cleaning/DispenserController.h"
+#include "cleaning/LiquidLevelPouringSync.h"
+#include "cleaning/MiniGameController.h"
+#include "cleaning/PitController.h"
 #include "core/Data.h"
 #include "core/NumberText.h"
 #include "core/RunnerGameController.h"
@@ -49,6 +54,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::OnEnable() {
+    LiquidLevelPouringSync::OnCupRunOut.Add(this, &PlayerController::OnCupRunOut);
     CutRateUpgradeController::OnCutRateIncrementalUpgraded.Add(this, &PlayerController::PlayerUpgraded);
     IncomeIncremental::OnIncomeIncrementalUpgraded.Add(this, &PlayerController::PlayerUpgraded);
     KnifeLevelIncrementalController::OnKnifeLevelIncrementalUpgraded.Add(this,
@@ -56,6 +62,7 @@ void PlayerController::OnEnable() {
 }
 
 void PlayerController::OnDisable() {
+    LiquidLevelPouringSync::OnCupRunOut.Remove(this, &PlayerController::OnCupRunOut);
     CutRateUpgradeController::OnCutRateIncrementalUpgraded.Remove(this, &PlayerController::PlayerUpgraded);
     IncomeIncremental::OnIncomeIncrementalUpgraded.Remove(this, &PlayerController::PlayerUpgraded);
     KnifeLevelIncrementalController::OnKnifeLevelIncrementalUpgraded.Remove(
@@ -253,6 +260,11 @@ void PlayerController::OnTriggerEnter(Collider& other) {
     if (hit->CompareTag("MiniGame")) OnMiniGameGate(other);
 }
 
+void PlayerController::OnTriggerStay(Collider& other) {
+    if (!other.gameObject()->CompareTag("Pit")) return;
+    if (auto* pit = other.gameObject()->GetComponent<PitController>()) currentDispenser = pit->dispenser;
+}
+
 void PlayerController::OnObstacleHit(Collider& other) {
     if (SplineFollower* f = follower.Get()) f->followSpeed = 0;
     auto* obstacle = other.gameObject()->GetComponentInParent<ObstacleController>();
@@ -285,9 +297,24 @@ void PlayerController::OnGateEntered(Collider& other) {
 void PlayerController::OnMiniGameGate(Collider& other) {
     if (!isMiniGame) {
         other.SetEnabled(false);
+        Transform* parent = other.transform()->parent();
+        Transform* grand = parent ? parent->parent() : nullptr;
+        miniGameController = grand ? grand->gameObject()->GetComponent<MiniGameController>() : nullptr;
+        if (MiniGameController* mg = miniGameController.Get()) {
+            mg->miniGameStarted = true;
+            cup = mg->cup;
+            miniGameEnd = mg->miniGameEnd;
+            activatedDispenser = mg->activatedDispenser;
+        } else {
+            LogError("PlayerController: the mini-game gate \"" + other.gameObject()->name() +
+                     "\" has no MiniGameController on its grandparent");
+        }
         StartMiniGame();
         return;
     }
+    if (GameObject* body = cupBody_.Get())
+        if (auto* cc = body->GetComponent<CupController>(); cc && cc->counter)
+            Tweens::LocalRotate(cc->counter->transform(), Vec3{0, 0, 0}, 0.4f);
     if (GameObject* c = cup.Get()) Tweens::LocalRotate(c->transform(), Vec3{0, 0, 0}, 0.4f);
     EndMiniGame(other.gameObject());
 }
@@ -468,6 +495,10 @@ void PlayerController::StartPouring() {
     }
     cupBody_ = body->gameObject();
     if (auto* col = body->gameObject()->GetComponent<Collider>()) col->SetEnabled(false);
+    auto* cupController = body->gameObject()->GetComponent<CupController>();
+    if (cupController && cupController->counter)
+        Tweens::LocalRotate(cupController->counter->transform(), Vec3{0, 0, 40}, 0.4f);
+    cupLbs = cupController ? cupController->currentLbs : 0.f;
     Transform* stream = body->GetChild(1);
     pourStream_ = stream ? stream->gameObject()->GetComponent<ParticleSystem>() : nullptr;
     Transform* particles = stream ? stream->GetChild(1) : nullptr;
@@ -480,6 +511,13 @@ void PlayerController::StartPouring() {
     }
     LogInfo("cup" + NumberText::Format(cupLbs));
     if (auto* liquid = body->gameObject()->GetComponent<LiquidVolume>()) cupLevel = liquid->level - 0.4f;
+    Transform* syncT = body->GetChild(0);
+    pourSync_ = syncT ? syncT->gameObject()->GetComponent<LiquidLevelPouringSync>() : nullptr;
+    if (LiquidLevelPouringSync* sync = pourSync_.Get()) {
+        cupValue = sync->cupValue - 0.4f;
+        sync->decreaseSpeed = cupLevel * 0.014f;
+        sync->decreasOfCupValue = cupValue * 0.014f;
+    }
     Tweens::LocalRotate(c->transform(), Vec3{0, 0, -40}, 0.4f);
     if (stream) stream->gameObject()->SetActive(true);
     Ref<GameObject> later = pourParticles_;
@@ -498,8 +536,16 @@ void PlayerController::MiniGameTick() {
 
 void PlayerController::MiniGamePlaying() {
     if (ParticleSystem* stream = pourStream_.Get()) stream->Play();
+    LiquidLevelPouringSync* sync = pourSync_.Get();
+    if (sync) sync->DecreaseLiquid();
     if (!currentDispenser) return;
     WombixSDK::Wombix::VibrateSoft();
+    auto* dispenser = currentDispenser->GetComponent<DispenserController>();
+    if (!dispenser || !sync) return;
+    LogInfo(NumberText::Format(dispenser->lbs != 0 ? cupLbs / dispenser->lbs : 0.f) + " " +
+            NumberText::Format(sync->decreasOfCupValue));
+    dispenser->fillSpeed = DispenserFillSpeed(sync->decreasOfCupValue, cupLevel, cupLbs, dispenser->lbs);
+    dispenser->FillDispenser();
 }
 
 void PlayerController::OnCupRunOut() {
@@ -511,6 +557,7 @@ void PlayerController::OnCupRunOut() {
     Transform* parent = transform()->parent();
     GameObject* end = miniGameEnd.Get();
     if (parent && end) Tweens::MoveZ(parent, end->transform()->position().z, 0.5f);
+    if (LiquidLevelPouringSync* sync = pourSync_.Get()) sync->miniGameEnded();
 }
 
 void PlayerController::EndMiniGame(GameObject* other) {
@@ -524,6 +571,7 @@ void PlayerController::EndMiniGame(GameObject* other) {
     if (playerSpeed) playerSpeed->Value = 5;
     SetPlayerSpeed();
     OnMiniGameEnd.Raise();
+    if (LiquidLevelPouringSync* sync = pourSync_.Get()) sync->miniGameEnded();
     if (auto* box = GetComponent<BoxCollider>()) box->center = Vec3{0, 0, 0};
     Tweens::Kill(transform());
     float z = other ? other->transform()->position().z + 5.f : transform()->position().z + 5.f;

@@ -17,6 +17,9 @@
 
 namespace suds {
 
+class MiniGameController;
+class LiquidLevelPouringSync;
+
 class PlayerController : public ComponentT<PlayerController> {
 public:
     // Pixels of drag that move the character one unit sideways.
@@ -49,7 +52,8 @@ public:
     Ref<GameObject> pipeConnection;
     std::vector<Ref<GameObject>> bandList;
     std::vector<Ref<GameObject>> platformObstacles;
-    Ref<GameObject> currentDispenser;  // the dispenser of the pit the character is over
+    Ref<GameObject> currentDispenser;            // the dispenser of the pit the character is over
+    Ref<MiniGameController> miniGameController;  // the machine entered
     Ref<GameObject> knives;
     Ref<GameObject> dispensers;     // its children are the carried dispensers
     Ref<GameObject> tutorialTexts;  // optional: child 0 goes at the first cut, child 1 with the cup
@@ -86,6 +90,7 @@ public:
     void OnDisable() override;
     void Update() override;
     void OnTriggerEnter(Collider& other) override;
+    void OnTriggerStay(Collider& other) override;
 
     // Sets the follower's speed to playerSpeed.
     void SetPlayerSpeed();
@@ -139,6 +144,7 @@ private:
     Ref<GameObject> cupBody_;
     Ref<ParticleSystem> pourStream_;
     Ref<GameObject> pourParticles_;
+    Ref<LiquidLevelPouringSync> pourSync_;
 };
 
 }  // namespace suds

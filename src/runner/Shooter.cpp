@@ -1,6 +1,8 @@
 // Shooter: shooting start and end, limits, the timer and a shot with its recoil.
 #include "runner/Shooter.h"
 
+#include "cleaning/DispenserController.h"
+
 #include <cmath>
 
 #include "engine/render/MeshRenderer.h"
@@ -70,8 +72,8 @@ void Shooter::OnShootStart(GameObject* startedDispenser, GameObject* head, int s
     Transform* parent = transform()->parent();
     if (!startedDispenser || !parent || parent->gameObject() != startedDispenser) return;
     colorIndex = soapColorIndex;
-    // The dispenser's own index (its level) adds to both once the dispensers report it.
-    const float dispenserIndex = 0;
+    auto* level = startedDispenser->GetComponent<DispenserController>();
+    const float dispenserIndex = level ? static_cast<float>(level->dispenserIndex) : 0.f;
     fireRate += dispenserIndex + 0.8f;
     range += dispenserIndex + 0.8f;
     dispenser = startedDispenser;

@@ -2,6 +2,11 @@
 // fly by the dozen, and this keeps a shot free of allocations.
 #include "runner/Throwable.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "cleaning/DirtyObjectController.h"
+
 #include "core/RunnerGameController.h"
 #include "core/WombixExtensions.h"
 #include "engine/physics/Collider.h"
@@ -133,6 +138,8 @@ void Throwable::OnTriggerEnter(Collider& other) {
     } else if (hit->CompareTag("Plate")) {
         Particle();
         PlayShootSound();
+        if (auto* dish = hit->GetComponentInParent<DirtyObjectController>())
+            dish->Cleaning(std::isfinite(amount) ? static_cast<int>(std::clamp(amount, -1e6f, 1e6f)) : 0);
         Completed();
     }
 }

@@ -262,6 +262,7 @@ TEST_F(KnifeTest, ACutPopsThePieceOutPlaysTheSoundOncePerBarAndTellsTheGate) {
     });
     Frames(3);
     ASSERT_TRUE(block->isActivated);
+    const float before = gate->GetComponent<NormalGateController>()->BuffAmount;
     std::vector<GameObject*> gates;
     KnifeController::OnGateSoapCut.Add(nullptr, [&](GameObject* g) { gates.push_back(g); });
     Transform* layer0 = block->transform()->GetChild(0)->GetChild(0);
@@ -280,6 +281,8 @@ TEST_F(KnifeTest, ACutPopsThePieceOutPlaysTheSoundOncePerBarAndTellsTheGate) {
     EXPECT_EQ(1, cutSoap->plays) << "one sound per bar";
     ASSERT_EQ(2u, gates.size());
     EXPECT_EQ(gate.Get(), gates[0]);
+    EXPECT_FLOAT_EQ(before + 2, gate->GetComponent<NormalGateController>()->BuffAmount)
+        << "the soap gate grows by one per cut piece";
     const auto& played = services.haptics.played;
     EXPECT_EQ(2, std::count(played.begin(), played.end(), platform::Haptic::MediumImpact))
         << "each cut vibrates";

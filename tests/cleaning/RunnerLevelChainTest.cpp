@@ -232,9 +232,6 @@ TEST_F(RunnerLevelChainTest, TheRoadOfARunnerLevel) {
     SoapChildController::OnSoapInMachine.Add(nullptr, [&] { ++inMachine; });
     PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
     GameController::OnLevelCompleted.Add(nullptr, [&] { ++completed; });
-    if (!LiquidLevelPouringSync::OnCupRunOut.HasListeners())
-        GTEST_SKIP()
-            << "the character does not listen to the cup yet: its side of the mini-game is not wired";
 
     // Knives cut the first layer of the bar; the pieces reach the machine and fill the cup.
     ASSERT_TRUE(RunUntil([&] { return inMachine >= 6; }, 8.f)) << inMachine << " pieces reached the machine";
