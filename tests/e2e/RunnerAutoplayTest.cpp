@@ -1,5 +1,6 @@
-// The runner levels played headless by the autoplay bot, as a process: a level won from the stored
-// progress, the summary line, the progress line, and a recorded run replayed to the same summary.
+// The runner levels played headless by the autoplay bot, as a process: levels won from the stored
+// progress through the organizing level, the summary and progress lines, and a recorded run replayed
+// to the same summary.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -90,24 +91,32 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(RunnerAutoplay, TheBotWinsLevelOneFromTheStoredProgressAndTheReplayGivesTheSameSummary) {
+TEST_F(RunnerAutoplay, TheBotWinsTwoLevelsThroughTheFridgeAndTheReplayGivesTheSameSummary) {
     const std::string prefs = File("prefs.db").string(), rec = File("run.rec").string();
-    const ProcessResult played = Run({"--headless", "--autoplay", "1", "--prefs", prefs, "--record", rec});
+    const ProcessResult played = Run({"--headless", "--autoplay", "2", "--prefs", prefs, "--record", rec});
     ASSERT_EQ(played.exitCode, 0) << played.err;
     const std::string summary = Summary(played.out);
-    EXPECT_EQ(Field(summary, "levels_played"), "1") << summary;
-    EXPECT_EQ(Field(summary, "level"), "2") << summary;
+    EXPECT_EQ(Field(summary, "levels_played"), "2") << summary;
+    EXPECT_EQ(Field(summary, "level"), "3") << summary;
     EXPECT_EQ(Field(summary, "glasses"), "[0,0,0,0]") << summary;
     for (const char* key : {"money", "gems", "plates", "knife_index", "soap_index", "dispenser_index",
                             "frames", "sim_seconds", "wall_seconds"})
         EXPECT_FALSE(Field(summary, key).empty()) << key << " in " << summary;
-    EXPECT_NE(played.err.find("suds: level 1 won, money "), std::string::npos) << played.err;
+    const size_t first = played.err.find("suds: level 1 won, money ");
+    EXPECT_NE(first, std::string::npos) << played.err;
+    EXPECT_NE(played.err.find("suds: level 2 won, money ", first), std::string::npos) << played.err;
     // Headless runs simulate far faster than they would play.
     EXPECT_GT(std::stod(Field(summary, "sim_seconds")), 5.0);
 
-    const ProcessResult replayed = Run({"--replay", rec, "--autoplay", "1"});
+    const ProcessResult replayed = Run({"--replay", rec, "--autoplay", "2"});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
     EXPECT_EQ(WithoutWallTime(Summary(replayed.out)), WithoutWallTime(summary));
+
+    // The next run goes on from the stored progress.
+    const ProcessResult next = Run({"--headless", "--autoplay", "1", "--prefs", prefs});
+    ASSERT_EQ(next.exitCode, 0) << next.err;
+    EXPECT_EQ(Field(Summary(next.out), "level"), "4") << next.out;
+    EXPECT_NE(next.err.find("suds: level 3 won"), std::string::npos) << next.err;
 }
 
 TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {
