@@ -106,13 +106,13 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
          "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, FillTheFridge, Arcade Idle, "
-         "Merge Clicker, Merge Gate, Runner Merge, DesktopStress)\n"},
+         "Merge Clicker, Merge Gate, Runner Merge, DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
          "suds: unknown scene 'x\\n\\x1b[31mred' (known: UI Showcase, UI Showcase Gameplay, Boot, "
-         "FillTheFridge, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, DesktopStress)\n"},
+         "FillTheFridge, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},
          "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };
