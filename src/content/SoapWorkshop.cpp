@@ -13,10 +13,12 @@
 namespace suds::content {
 
 namespace {
-constexpr float kYaw = -32.f;       // degrees: the bars turn to show their front and one end
-constexpr float kLayerGap = 0.16f;  // between the layers of the drawn-apart copy
-constexpr float kMargin = 0.9f;     // between neighbouring columns
-constexpr float kBackRowZ = 1.9f;
+constexpr float kYaw = -32.f;      // degrees: the bars turn to show their front and one end
+constexpr float kLayerGap = 0.2f;  // between the layers of the drawn-apart copy
+constexpr float kMargin = 0.9f;    // between neighbouring columns
+constexpr float kBackRowZ = 1.9f;  // from the drawn-apart copy to the whole bar behind it
+constexpr float kPitch = 54.f;     // degrees: the camera looks down on the counter
+constexpr float kDegToRad = 3.14159265f / 180.f;
 
 const char* ShapeName(SoapBarRecipe::Shape shape) {
     switch (shape) {
@@ -32,21 +34,29 @@ const char* ShapeName(SoapBarRecipe::Shape shape) {
 
 // The width a column needs along x for a bar turned by kYaw, drawn apart along its own x.
 float ColumnWidth(const SoapRecipe& r) {
-    const float yaw = std::abs(kYaw) * 3.14159265f / 180.f;
+    const float yaw = std::abs(kYaw) * kDegToRad;
     const float apart = r.size.x + kLayerGap * static_cast<float>(r.splitCount - 1);
     return apart * std::cos(yaw) + r.size.z * std::sin(yaw) + kMargin;
 }
 
+// How far the drawn-apart copy, turned by kYaw, reaches towards the camera from its middle.
+float HalfReach(const SoapRecipe& r) {
+    const float yaw = std::abs(kYaw) * kDegToRad;
+    const float apart = r.size.x + kLayerGap * static_cast<float>(r.splitCount - 1);
+    return (apart * std::sin(yaw) + r.size.z * std::cos(yaw)) * 0.5f;
+}
+
 GameObject* Label(const std::string& name, const std::string& text, Vec3 position, float fontSize,
-                  float width, Color colour, Transform* parent) {
+                  float width, Color colour, Transform* parent, bool bold = false) {
     GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetPosition(position);
+    o->transform()->SetLocalPosition(position);
     auto* l = o->AddComponent<TextLabel>();
     l->text = text;
     l->fontSize = fontSize;
     l->rectSize = {width, fontSize * 1.6f};
     l->faceCamera = true;
     l->color = colour;
+    l->bold = bold;
     return o;
 }
 
@@ -55,7 +65,7 @@ GameObject* ShowCopy(GameObject* bar, const std::string& name, Vec3 position, Tr
     GameObject* copy = Instantiate(bar, parent);
     copy->SetName(name);
     if (auto* soap = copy->GetComponent<SoapController>()) DestroyImmediate(soap);
-    copy->transform()->SetPosition(position);
+    copy->transform()->SetLocalPosition(position);
     copy->transform()->SetLocalEulerAngles({0, kYaw, 0});
     return copy;
 }
@@ -69,58 +79,112 @@ void DrawApart(GameObject* copy, int layers) {
     }
 }
 
-void BuildCamera(float rowWidth) {
+// The cells of the grid, one per bar, and the camera distance that shows them all.
+struct Grid {
+    int columns = 1, rows = 1;
+    float cellWidth = 0, cellDepth = 0;
+    float distance = 0;
+    float width() const { return static_cast<float>(columns) * cellWidth; }
+    float depth() const { return static_cast<float>(rows) * cellDepth; }
+};
+
+// How far back a camera pitched kPitch down must stand to see the whole grid.
+float DistanceFor(const Grid& g, float halfFov, float aspect) {
+    const float pitch = kPitch * kDegToRad;
+    const float across = (g.width() * 0.5f + 0.4f) / (std::tan(halfFov) * aspect);
+    const float along = (g.depth() * 0.5f * std::sin(pitch) + 0.7f) / std::tan(halfFov);
+    // The near row is closer than the centre and looks larger: some room for it.
+    return std::max(across, along) * 1.1f + g.depth() * 0.5f * std::cos(pitch) * 0.5f;
+}
+
+// The number of columns that lets the camera come closest: one row on a wide screen, more on a tall one.
+Grid Arrange(const std::vector<const SoapRecipe*>& shown, float halfFov, float aspect) {
+    Grid cell;
+    float deepest = 0;
+    for (const SoapRecipe* r : shown) {
+        cell.cellWidth = std::max(cell.cellWidth, ColumnWidth(*r));
+        deepest = std::max(deepest, HalfReach(*r));
+    }
+    cell.cellDepth = kBackRowZ + deepest * 2.f + 1.2f;
+    const int n = static_cast<int>(shown.size());
+    Grid best;
+    for (int columns = 1; columns <= n; ++columns) {
+        Grid g = cell;
+        g.columns = columns;
+        g.rows = (n + columns - 1) / columns;
+        g.distance = DistanceFor(g, halfFov, aspect);
+        if (columns == 1 || g.distance < best.distance) best = g;
+    }
+    return best;
+}
+
+Camera* BuildCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
-    camera->backgroundColor = Color{0.78f, 0.9f, 0.97f};
-    // Far enough back for the whole row to fit the screen across.
-    const float halfFov = camera->fieldOfView * 0.5f * 3.14159265f / 180.f;
-    const float distance = std::max(4.5f, (rowWidth * 0.5f + 0.6f) / (std::tan(halfFov) * camera->aspect()));
-    cam->transform()->SetPosition({0, distance * 0.62f, -distance * 0.8f});
-    cam->transform()->LookAt({0, 0.35f, kBackRowZ * 0.45f});
+    camera->backgroundColor = Color{0.8f, 0.91f, 0.97f};
+    // A narrow view from further back: the far bars look nearly as large as the near ones.
+    camera->fieldOfView = 34.f;
+    return camera;
+}
+
+void AimCamera(Camera* camera, const Grid& grid) {
+    const float pitch = kPitch * kDegToRad;
+    // A little short of the grid's middle: the far rows look smaller and need less of the screen.
+    const Vec3 centre{0, 0.3f, -grid.depth() * 0.06f};
+    camera->transform()->SetPosition(centre + Vec3{0, std::sin(pitch), -std::cos(pitch)} *
+                                                  std::max(4.f, grid.distance));
+    camera->transform()->LookAt(centre);
+}
+
+// One bar's cell: the whole bar at the back, its layers drawn apart in front, its name over it.
+void BuildCell(const SoapRecipe& r, GameObject* bar, Vec3 position, float width, Transform* parent) {
+    GameObject* cell = GameObject::Create(r.name, parent);
+    cell->transform()->SetPosition(position);
+    const float front = -kBackRowZ * 0.5f;
+    ShowCopy(bar, "Whole", {0, 0, kBackRowZ * 0.5f}, cell->transform());
+    DrawApart(ShowCopy(bar, "Apart", {0, 0, front}, cell->transform()), r.splitCount);
+    // Behind the whole bar and raised, so that from above it reads as the bar's heading.
+    Label("Name", r.name, {0, 0.3f + r.size.y * 0.5f, kBackRowZ * 0.5f + r.size.z * 0.5f + 0.35f}, 0.32f,
+          width, Color{0.16f, 0.22f, 0.38f}, cell->transform(), true);
+    const std::string detail =
+        std::string(ShapeName(r.shape)) + ", " + std::to_string(r.splitCount) + " layers";
+    Label("Detail", detail, {0, 0.16f, front - HalfReach(r) - 0.25f}, 0.2f, width, Color{0.36f, 0.44f, 0.58f},
+          cell->transform());
 }
 }  // namespace
 
 void BuildSoapWorkshop(const std::vector<SoapRecipe>& recipes) {
     GameObject* holder = GameObject::Create("SoapTemplates");
     const auto templates = BuildSoapTemplates(recipes, holder);
-
     std::vector<const SoapRecipe*> shown;
-    float rowWidth = 0;
-    for (const SoapRecipe& r : recipes) {
-        if (!templates.count(r.name)) continue;
-        shown.push_back(&r);
-        rowWidth += ColumnWidth(r);
-    }
-    BuildCamera(std::max(rowWidth, 3.f));
-    CreatePrimitive("Counter", PrimitiveMesh::Cube, {0, -0.1f, kBackRowZ * 0.5f},
-                    {std::max(rowWidth, 3.f) + 1.5f, 0.2f, kBackRowZ + 3.f}, Color{0.96f, 0.93f, 0.88f});
-    CreatePrimitive("CounterEdge", PrimitiveMesh::Cube, {0, -0.12f, -1.48f},
-                    {std::max(rowWidth, 3.f) + 1.6f, 0.24f, 0.12f}, Color{0.55f, 0.72f, 0.88f});
+    for (const SoapRecipe& r : recipes)
+        if (templates.count(r.name)) shown.push_back(&r);
+
+    Camera* camera = BuildCamera();
     if (shown.empty()) {
-        Label("NoSoaps", "No soap bars to show: see the log", {0, 0.8f, 0.8f}, 0.35f, 6,
-              Color{0.6f, 0.15f, 0.2f}, nullptr);
+        AimCamera(camera, Grid{1, 1, 6, 3, 5});
+        Label("NoSoaps", "No soap bars to show: see the log", {0, 0.6f, 0}, 0.3f, 6, Color{0.6f, 0.15f, 0.2f},
+              nullptr);
         return;
     }
+    const Grid grid = Arrange(shown, camera->fieldOfView * 0.5f * kDegToRad, camera->aspect());
+    AimCamera(camera, grid);
+    CreatePrimitive("Counter", PrimitiveMesh::Cube, {0, -0.1f, 0},
+                    {grid.width() + 0.8f, 0.2f, grid.depth() + 0.4f}, Color{0.97f, 0.94f, 0.9f});
+    CreatePrimitive("CounterEdge", PrimitiveMesh::Cube, {0, -0.13f, -grid.depth() * 0.5f - 0.26f},
+                    {grid.width() + 0.9f, 0.26f, 0.14f}, Color{0.55f, 0.72f, 0.88f});
 
-    GameObject* row = GameObject::Create("Soaps");
-    float x = -rowWidth * 0.5f;
-    for (const SoapRecipe* r : shown) {
-        const float width = ColumnWidth(*r);
-        const float cx = x + width * 0.5f;
-        x += width;
-        GameObject* column = GameObject::Create(r->name, row->transform());
-        GameObject* bar = templates.at(r->name);
-        ShowCopy(bar, "Whole", {cx, 0, kBackRowZ}, column->transform());
-        DrawApart(ShowCopy(bar, "Apart", {cx, 0, 0}, column->transform()), r->splitCount);
-        const float top = r->size.y + 0.42f;
-        Label("Name", r->name, {cx, top, kBackRowZ}, 0.3f, width, Color{0.16f, 0.22f, 0.38f},
-              column->transform());
-        const std::string detail =
-            std::string(ShapeName(r->shape)) + "  " + std::to_string(r->splitCount) + " layers";
-        Label("Detail", detail, {cx, -0.02f, -r->size.z - 0.25f}, 0.17f, width, Color{0.35f, 0.42f, 0.55f},
-              column->transform());
+    GameObject* soaps = GameObject::Create("Soaps");
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const int column = static_cast<int>(i) % grid.columns;
+        const int row = static_cast<int>(i) / grid.columns;
+        // A short last row sits in the middle.
+        const int inRow = std::min(grid.columns, static_cast<int>(shown.size()) - row * grid.columns);
+        // Reading order: the first bar at the back on the left.
+        const Vec3 at{(static_cast<float>(column) - static_cast<float>(inRow - 1) * 0.5f) * grid.cellWidth, 0,
+                      (static_cast<float>(grid.rows - 1) * 0.5f - static_cast<float>(row)) * grid.cellDepth};
+        BuildCell(*shown[i], templates.at(shown[i]->name), at, grid.cellWidth, soaps->transform());
     }
 }
 

@@ -190,7 +190,7 @@ TEST_F(SoapRecipesTest, TheWorkshopShowsEveryRecipeWithItsNameInView) {
     Camera* camera = Camera::main();
     ASSERT_TRUE(camera);
     const Screen& screen = GetScreen();
-    float lastX = -1;
+    std::vector<Vec2> shownAt;
     for (size_t i = 0; i < recipes.size(); ++i) {
         SCOPED_TRACE(recipes[i].name);
         Transform* column = row->transform()->GetChild(static_cast<int>(i));
@@ -210,13 +210,22 @@ TEST_F(SoapRecipesTest, TheWorkshopShowsEveryRecipeWithItsNameInView) {
             EXPECT_GT(p.y, 0) << part;
             EXPECT_LT(p.y, static_cast<float>(screen.height)) << part;
         }
-        const float x = camera->WorldToScreenPoint(column->Find("Whole")->position()).x;
-        EXPECT_GT(x, lastX) << "side by side, in the file's order";
-        lastX = x;
+        const Vec3 at = camera->WorldToScreenPoint(column->Find("Whole")->position());
+        for (const Vec2& other : shownAt)
+            EXPECT_GT(glm::distance(other, Vec2(at.x, at.y)), 60.f) << "each bar has room of its own";
+        shownAt.emplace_back(at.x, at.y);
         EXPECT_FALSE(column->Find("Whole")->gameObject()->GetComponent<SoapController>())
             << "a copy for show";
     }
     EXPECT_FALSE(Logged("not under an uncut block"));
+}
+
+TEST_F(SoapRecipesTest, AWorkshopWithNoBarsSaysSoAndStillHasACamera) {
+    LoadScene("Empty Workshop", [](Scene&) { content::BuildSoapWorkshop({}); });
+    Frames(2);
+    EXPECT_TRUE(Camera::main());
+    EXPECT_TRUE(GameObject::Find("NoSoaps"));
+    EXPECT_FALSE(GameObject::Find("Soaps"));
 }
 
 }  // namespace
