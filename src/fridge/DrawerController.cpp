@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextLabel.h"
+#include "fridge/DrawerList.h"
 #include "fridge/FillManager.h"
 #include "fridge/GridController.h"
 #include "ui/GamePlayPanel.h"
@@ -177,7 +178,7 @@ void DrawerController::Unlocked() {
     }
     PrefsStore& prefs = GetPrefs();
     prefs.SetString(Data::DrawerCount,
-                    prefs.GetString(Data::DrawerCount) + "," + std::to_string(DrawerNumber()));
+                    DrawerList::Append(prefs.GetString(Data::DrawerCount), DrawerNumber()));
     prefs.Save();  // the gems are already paid and saved: the drawer they bought must be kept too
     WombixExtensions::WX_Print(prefs.GetString(Data::DrawerCount));
     if (GameObject* ui = lockerUI.Get()) ui->SetActive(false);

@@ -20,6 +20,7 @@
 #include "fridge/DishController.h"
 #include "fridge/DishObjectController.h"
 #include "fridge/DrawerController.h"
+#include "fridge/DrawerList.h"
 #include "fridge/GridController.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
@@ -44,32 +45,6 @@ MeshRenderer* FirstChildRenderer(GameObject* obj) {
 }
 void SetRendererShown(GameObject* obj, bool on) {
     if (auto* r = RendererOf(obj)) r->SetEnabled(on);
-}
-
-// A drawer number from one piece of the saved list; a piece that does not parse counts as 0.
-int ParseDrawerNumber(std::string piece) {
-    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
-    piece.erase(piece.begin(), std::find_if(piece.begin(), piece.end(), notSpace));
-    piece.erase(std::find_if(piece.rbegin(), piece.rend(), notSpace).base(), piece.end());
-    const char* first = piece.data();
-    const char* last = first + piece.size();
-    if (first != last && *first == '+') ++first;
-    int value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last) return 0;
-    return value;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& s) {
-    std::vector<std::string> pieces(1);
-    for (char ch : s) {
-        if (ch == ',') {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += ch;
-        }
-    }
-    return pieces;
 }
 
 bool HasTag(GameObject* obj, const char* tag) {
@@ -104,10 +79,9 @@ void FillManager::Start() {
 }
 
 void FillManager::RestoreDrawers() {
-    const auto pieces = SplitAtCommas(GetPrefs().GetString(Data::DrawerCount));
-    LogInfo("i" + std::to_string(pieces.size()));
-    for (const std::string& piece : pieces) {
-        const int number = ParseDrawerNumber(piece);
+    const std::vector<int> numbers = DrawerList::Parse(GetPrefs().GetString(Data::DrawerCount));
+    LogInfo("i" + std::to_string(numbers.size()));
+    for (const int number : numbers) {
         LogInfo("index" + std::to_string(number));
         if (number == 0) continue;
         GameObject* all = drawers.Get();
