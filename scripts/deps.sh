@@ -9,6 +9,11 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
+# The browser build and its test: ./web and tests/web/run.sh ask for these with WEB_PACKAGES=1.
+if [ "${WEB_PACKAGES:-0}" = 1 ]; then
+  PACKAGES+=(emscripten chromium)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
