@@ -5,8 +5,9 @@
 
 1. The page with ?headless=1&seed=S&frames=N&scene=X writes its summary into the page; its digest
    equals `suds --headless --frames N --seed S --digest --scene X`: the same game, frame for frame.
-2. The played page (WebGL2, one frame per animation frame, autoplay) saves its preferences to the
-   browser's storage; a reload of the page in the same browser profile reads them back.
+2. The played page (WebGL2 canvas, the frame callback, autoplay on a 60 Hz timer, size=540x960)
+   gives the desktop's digest as well, and saves the level it reached to the browser's storage; a
+   reload of the page in the same browser profile reads it back.
 3. A screenshot of the played page: the WebGL2 canvas fills the portrait window.
 Chromium runs with no network but loopback, a fresh profile, and --no-sandbox only as root.
 """
@@ -30,6 +31,8 @@ DIGEST_RUNS = [
     ("UI Showcase Gameplay", 1800, 3),
     (LEVEL_SCENE, 3600, 1),
 ]
+# The run played in the page itself; its bot wins a level, which must survive a reload.
+PLAYED_RUN = ("UI Showcase", 3600, 7)
 TIMEOUT = 300  # seconds for one Chromium or native run: generous, the machine may be busy
 
 
@@ -115,31 +118,28 @@ def main():
                   "%s, %d frames, seed %d: page digest %s, desktop %s" % (scene, frames, seed, got, want))
 
         # The played page itself (WebGL2 canvas, the frame callback, browser storage) with the bot at
-        # 60 frames a second, on a 540x960 canvas as the desktop's headless screen: the same game too.
-        scene, frames, seed = DIGEST_RUNS[-1]
+        # 60 frames a second on a 540x960 canvas, as the desktop's headless screen: the same game too.
+        # The bot wins a level there, which the page saves to the browser's storage at the end.
+        scene, frames, seed = PLAYED_RUN
         native = subprocess.run([args.native, "--headless", "--scene", scene, "--frames", str(frames),
                                  "--seed", str(seed), "--digest"], capture_output=True, text=True,
                                 timeout=TIMEOUT).stdout
-        page = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=%d" % (frames * 20 + 30000),
-                                   "--window-size=540,960", "--force-device-scale-factor=1", "--dump-dom",
-                                   server.url(autoplay=1, seed=seed, frames=frames, scene=scene)))
-        check(field(native, "digest") is not None and field(page, "digest") == field(native, "digest"),
-              "played page, %s, %d frames, seed %d: digest %s, desktop %s"
-              % (scene, frames, seed, field(page, "digest"), field(native, "digest")))
-
-        # Played in the page: preferences saved at the end of the run, read back after a reload.
         profile = tempfile.mkdtemp(dir=work)
-        budget = "--virtual-time-budget=120000"
-        first = result_box(chromium(profile, budget, "--dump-dom",
-                                    server.url(scene=LEVEL_SCENE, autoplay=1, seed=5, frames=3600)))
-        again = result_box(chromium(profile, budget, "--dump-dom", server.url(scene=LEVEL_SCENE, frames=0)))
-        fresh = result_box(chromium(tempfile.mkdtemp(dir=work), budget, "--dump-dom",
-                                    server.url(scene=LEVEL_SCENE, frames=0)))
-        saved, reloaded, none = field(first, "prefs"), field(again, "prefs"), field(fresh, "prefs")
-        check(field(first, "frames") == "3600", "the played page ran 3600 frames: %r" % field(first, "frames"))
-        check(saved is not None and saved == reloaded and saved != none,
-              "saved preferences survive a reload: saved %s, after reload %s, fresh profile %s"
-              % (saved, reloaded, none))
+        budget = "--virtual-time-budget=%d" % (frames * 20 + 60000)
+        played = result_box(chromium(profile, budget, "--dump-dom",
+                                     server.url(autoplay=1, seed=seed, frames=frames, scene=scene, size="540x960")))
+        check(field(native, "digest") is not None and field(played, "digest") == field(native, "digest")
+              and field(played, "frames") == str(frames),
+              "played page, %s, %d frames, seed %d: digest %s, desktop %s"
+              % (scene, frames, seed, field(played, "digest"), field(native, "digest")))
+
+        # A reload of the page in the same profile finds the saved level; a fresh profile starts at 1.
+        again = result_box(chromium(profile, budget, "--dump-dom", server.url(frames=0)))
+        fresh = result_box(chromium(tempfile.mkdtemp(dir=work), budget, "--dump-dom", server.url(frames=0)))
+        saved, reloaded, first = (field(t, "pref Level") for t in (played, again, fresh))
+        check(first == "1" and saved is not None and saved != first and reloaded == saved,
+              "the saved level survives a reload: played to %s, after reload %s, fresh profile %s"
+              % (saved, reloaded, first))
 
         # The screenshot: the canvas covers the portrait window, in the page's colours.
         shot = os.path.join(args.shots or work, "web-%s.png" % LEVEL_SCENE.replace(" ", "_"))

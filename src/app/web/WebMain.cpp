@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -44,6 +45,7 @@ struct WebOptions {
     std::optional<int> frames;
     std::string scene;
     int width = 540, height = 960;  // headless screen, as the desktop's default window
+    bool fixedSize = false;         // size=WxH: the page's canvas too, in device pixels
     std::string error;
 };
 
@@ -91,6 +93,10 @@ WebOptions ParseOptions(int argc, char** argv) {
             o.seed = seed;
         } else if (key == "frames" && Whole(value, frames) && frames >= 0) {
             o.frames = frames;
+        } else if (key == "size" && value.find('x') != std::string::npos &&
+                   Whole(value.substr(0, value.find('x')), o.width) &&
+                   Whole(value.substr(value.find('x') + 1), o.height) && o.width > 0 && o.height > 0) {
+            o.fixedSize = true;
         } else if (key == "scene") {
             o.scene = value;
         } else if (!key.empty()) {
@@ -147,7 +153,19 @@ void PrintSummary(Engine& engine, const std::string& scene, uint64_t seed, int f
         uint64_t h = 1469598103934665603ull;
         for (unsigned char c : platform::BrowserPrefs::Encode(*memory)) h = (h ^ c) * 1099511628211ull;
         prefs = std::to_string(memory->Values().size()) + " values " + FormatDigest(h);
+        for (const auto& [key, value] : memory->Values()) {
+            std::string text;
+            if (const int* i = std::get_if<int>(&value))
+                text = std::to_string(*i);
+            else if (const float* f = std::get_if<float>(&value))
+                text = std::to_string(*f);
+            else
+                text = '"' + std::get<std::string>(value) + '"';
+            std::printf("pref %s: %s\n", key.c_str(), text.c_str());
+        }
     }
+    std::printf("screen: %dx%d%s\n", engine.screen.width, engine.screen.height,
+                engine.applicationPaused() ? " paused" : "");
     std::printf("scene: %s\nseed: %llu\nframes: %d\nprefs: %s\ndigest: %s\n", scene.c_str(),
                 static_cast<unsigned long long>(seed), frames, prefs.c_str(),
                 FormatDigest(SceneDigest(engine)).c_str());
@@ -283,8 +301,11 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
 // Fits the canvas to the page in device pixels; the game's screen is that size.
 void FitCanvas() {
     double cssW = 0, cssH = 0;
-    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     game->pixelRatio = static_cast<float>(emscripten_get_device_pixel_ratio());
+    if (game->options.fixedSize)
+        emscripten_set_element_css_size("#canvas", game->options.width / game->pixelRatio,
+                                        game->options.height / game->pixelRatio);
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     game->width = std::max(1, static_cast<int>(cssW * game->pixelRatio + 0.5));
     game->height = std::max(1, static_cast<int>(cssH * game->pixelRatio + 0.5));
     emscripten_set_canvas_element_size("#canvas", game->width, game->height);
