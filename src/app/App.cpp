@@ -156,9 +156,11 @@ private:
 };
 
 // Scenes in build order; the first one is where a run starts without --scene.
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, bool developerPage) {
     // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
-    content::RegisterScenes(engine);
+    content::SceneOptions scenes;
+    scenes.developerPage = developerPage;
+    content::RegisterScenes(engine, scenes);
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -415,7 +417,14 @@ int Run(const Options& options) {
         }
         engine.log.AddSink(logFile);
     }
-    RegisterScenes(engine);
+    // A recording made with the developer page replays with it, whatever this command line says.
+    bool developerPage = options.developer;
+    if (!options.replayPath.empty()) {
+        ReplayReader peek;
+        std::string ignored;  // SettleRun reports a bad file
+        if (peek.Open(options.replayPath, ignored)) developerPage = developerPage || peek.header().developer;
+    }
+    RegisterScenes(engine, developerPage);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
@@ -423,6 +432,7 @@ int Run(const Options& options) {
     std::optional<DesktopWindow> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
+    if (!setup.replay) setup.header.developer = options.developer;
     if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
 
     const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);

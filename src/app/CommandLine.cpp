@@ -102,6 +102,7 @@ const std::vector<OptionDef>& Definitions() {
         {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
         {"--stats", false, Flag(&Options::stats)},
         {"--digest", false, Flag(&Options::digest)},
+        {"--developer", false, Flag(&Options::developer)},
         {"--help", false, Flag(&Options::help)},
         {"-h", false, Flag(&Options::help)},
         {"--autoplay-seed", true,
@@ -226,6 +227,7 @@ std::string UsageText() {
            "  --screenshot FILE   with --frames N: render N frames, save the last as PNG, exit\n"
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
+           "  --developer         offer the developer page (variable editor) on the start panel\n"
            "  --help              show this text\n";
 }
 

@@ -27,6 +27,7 @@ struct Options {
     bool stats = false;
     bool digest = false;
     bool help = false;
+    bool developer = false;  // the start panel offers the developer page
     // Not shown in the help: the headless autoplay bot's own seed, so tests can vary the input
     // without changing the game's random numbers.
     std::optional<uint64_t> autoplaySeed;

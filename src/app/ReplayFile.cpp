@@ -181,7 +181,8 @@ bool ParseFrameExtra(const Field& f, ReplayFrame& out, std::string& error) {
 std::string FormatHeader(const ReplayHeader& h) {
     return std::string(kReplayFormat) + " " + std::to_string(kReplayVersion) +
            " seed=" + std::to_string(h.seed) + " scene=" + Escape(h.scene) +
-           " size=" + std::to_string(h.width) + "x" + std::to_string(h.height);
+           " size=" + std::to_string(h.width) + "x" + std::to_string(h.height) +
+           (h.developer ? " developer=1" : "");
 }
 
 std::string FormatFrame(const ReplayFrame& f) {
@@ -228,6 +229,8 @@ bool ParseHeader(std::string_view line, ReplayHeader& out, std::string& error) {
             haveScene = true;
         } else if (f.key == "size" && f.hasValue && ParseSize(f.value, h.width, h.height)) {
             haveSize = true;
+        } else if (f.key == "developer" && f.hasValue && (f.value == "0" || f.value == "1")) {
+            h.developer = f.value == "1";
         } else {
             error = "bad header field " + Quoted(tokens[i]);
             return false;

@@ -20,6 +20,7 @@ struct ReplayHeader {
     std::string scene;
     int width = 540;
     int height = 960;
+    bool developer = false;  // the run offered the developer page (written only when set)
     bool operator==(const ReplayHeader&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -17,9 +18,12 @@
 #include "ui/CutRateUpgradeController.h"
 #include "ui/IncomeIncremental.h"
 #include "ui/KnifeLevelIncrementalController.h"
+#include "ui/ButtonData.h"
 #include "ui/LevelSliderController.h"
+#include "ui/ListLayout.h"
 #include "ui/PictureMirror.h"
 #include "ui/SafeAreaFitter.h"
+#include "ui/VariablesData.h"
 
 namespace suds::content {
 
@@ -197,13 +201,120 @@ StartPanel* BuildStart(Transform* root, const PanelSetBuilder::Options& o) {
     panel->coinCollectableText = gems.text;
 
     panel->settingsButton = IconButton("Settings", t, kTopRight, {-28, -40}, "gear", kSlate);
-    panel->developerPage = LabelButton("DeveloperPage", t, kBottomLeft, {28, 40}, {200, 90}, "DEV", kSlate);
+    // Under the settings button: the bottom of the screen belongs to the upgrade buttons.
+    panel->developerPage = LabelButton("DeveloperPage", t, kTopRight, {-28, -200}, {200, 90}, "DEV", kSlate);
 
     panel->activateCollectable = o.activateCollectable;
     panel->activateSettingButton = o.activateSettingButton;
     panel->activateShowLevelText = o.openLevelText;
     panel->activateDeveloperPage = o.activateDeveloperPage;
     return panel;
+}
+
+// The developer page and its form: two cards of one size over the start panel, the form drawn
+// over the page. Both start closed; the list is filled when the page first opens.
+constexpr Vec2 kDeveloperCard{1000, 1300};
+constexpr Vec2 kDeveloperList{940, 920};
+
+// A list button: its face with the asset's name (child 0), the type icon (child 1).
+GameObject* VariableButtonTemplate(Transform* holder) {
+    Button* b = MakeButton("VariableButton", holder, kTopLeft, {0, 0}, {300, 84}, kBlue);
+    GameObject* nameObj = Filling("Name", FaceOf(b));
+    nameObj->GetComponent<RectTransform>()->StretchToParent(80, 6, 12, 6);
+    TextLabel* name = AddText(nameObj, "", 36, kWhite, TextAlignment::Left);
+    name->autoSize = true;
+    name->fontSizeMin = 14;
+    name->fontSizeMax = 36;
+    AddImage(Node("Icon", b->transform(), kLeft, {12, 5}, {56, 56}), kWhite);
+    b->gameObject()->AddComponent<ButtonData>();
+    return b->gameObject();
+}
+
+// An input row: the field (child 0) under its label (child 1); the list gives the row its size.
+GameObject* InputRowTemplate(Transform* holder) {
+    GameObject* row = Node("InputRow", holder, kTopLeft, {0, 0}, {460, 150});
+    GameObject* fieldObj = Filling("Field", row->transform());
+    fieldObj->GetComponent<RectTransform>()->StretchToParent(0, 0, 0, 58);
+    AddImage(fieldObj, Color{0.9f, 0.92f, 0.97f}, "", 20, true);
+    auto* field = fieldObj->AddComponent<InputField>();
+    field->textColor = kInk;
+    field->placeholderColor = Color{0.55f, 0.58f, 0.66f};
+    TextLabel* typed = AddText(Filling("Text", fieldObj->transform(), 14), "", 40, kInk, TextAlignment::Left);
+    typed->bold = false;
+    field->textLabel = typed;
+    GameObject* labelObj = Filling("Label", row->transform());
+    labelObj->GetComponent<RectTransform>()->StretchToParent(4, 92, 0, 0);
+    AddText(labelObj, "", 34, kSlate, TextAlignment::Left);
+    return row;
+}
+
+GameObject* DeveloperCard(const std::string& name, Transform* parent, const std::string& title,
+                          TextLabel** titleLabel) {
+    GameObject* card = Node(name, parent, kCentre, {0, 0}, kDeveloperCard);
+    AddImage(card, kCard, "", 56, true);
+    TextLabel* label = Text("Title", card->transform(), kTop, {0, -40}, {900, 90}, title, 64, kInk);
+    if (titleLabel) *titleLabel = label;
+    return card;
+}
+
+GameObject* DeveloperList(Transform* card, int columns, float cellHeight, Vec2 spacing) {
+    GameObject* list = Node("Content", card, kTop, {0, -150}, kDeveloperList);
+    auto* layout = list->AddComponent<ListLayout>();
+    layout->columns = columns;
+    layout->cellHeight = cellHeight;
+    layout->spacing = spacing;
+    return list;
+}
+
+template <class Target>
+Button* BoundButton(Transform* card, const std::string& name, const std::string& label, float x, Color colour,
+                    Target* target, void (Target::*method)()) {
+    Button* b = LabelButton(name, card, kBottom, {x, 50}, {290, 120}, label, colour);
+    b->onClick.AddListener(target, method);
+    return b;
+}
+
+VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, PanelSetBuilder::Result& r) {
+    GameObject* page = DeveloperCard("VariableManager", startPanel, "VARIABLES", nullptr);
+    auto* data = page->AddComponent<VariablesData>();
+    data->Variables = VariablesData::EditableAssets(vars);
+    GameObject* list = DeveloperList(page->transform(), 2, 84, {16, 12});
+    GameObject* templates = GameObject::Create("Templates", page->transform());
+    templates->SetActive(false);
+
+    // Deactivated before the manager is added: it wakes, and builds its list, at the first opening.
+    page->SetActive(false);
+    auto* manager = page->AddComponent<VariableManager>();
+    manager->variablesData = data;
+    manager->buttonPrefab = VariableButtonTemplate(templates->transform());
+    manager->content = list;
+    manager->floatIcon = "circle";
+    manager->integerIcon = "plus";
+    manager->boolIcon = "check";
+    manager->stringIcon = "rounded";
+    manager->clampIcon = "arrow";
+    manager->floatListIcon = "progress_bar";
+    manager->intListIcon = "lock";
+    manager->upgradeIcon = "star";
+    BoundButton(page->transform(), "StartGame", "START", -315, kGreen, manager, &VariableManager::StartGame);
+    r.developerRestartButton = BoundButton(page->transform(), "RestartGame", "RESTART", 0, kRed, manager,
+                                           &VariableManager::RestartGame);
+    BoundButton(page->transform(), "Back", "BACK", 315, kSlate, manager, &VariableManager::Back);
+
+    TextLabel* nameText = nullptr;
+    GameObject* formObj = DeveloperCard("SetVariables", startPanel, "", &nameText);
+    nameText->color = kBlue;
+    GameObject* rows = DeveloperList(formObj->transform(), 2, 150, {20, 16});
+    formObj->SetActive(false);
+    auto* form = formObj->AddComponent<SetVariables>();
+    form->inputAreaPrefab = InputRowTemplate(templates->transform());
+    form->nameText = nameText;
+    form->content = rows->transform();
+    BoundButton(formObj->transform(), "Save", "SAVE", -315, kGreen, form, &SetVariables::SaveVariables);
+    BoundButton(formObj->transform(), "ClearAll", "CLEAR", 0, kSlate, form, &SetVariables::ClearAll);
+    BoundButton(formObj->transform(), "Back", "BACK", 315, kOrange, form, &SetVariables::Back);
+    manager->setVaraible = form;
+    return manager;
 }
 
 GameObject* BuildLevelSlider(Transform* parent) {
@@ -489,8 +600,14 @@ PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const O
 
     // Hierarchy order is draw order: overlays after the panels they cover, the hand last.
     r.start = BuildStart(root, options);
+    // Players never get the page; a developer build switches it on.
+    if (options.activateDeveloperPage) {
+        r.developerPage = BuildDeveloperPage(r.start->transform(), variables, r);
+        r.start->variableManager = r.developerPage->gameObject();
+    }
     r.gamePlay = BuildGamePlay(root, variables, options);
     r.upgrade = BuildUpgrade(root, variables, options);
+    if (VariableManager* page = r.developerPage.Get()) page->upgradePanel = r.upgrade;
     r.levelCompleted = BuildLevelCompleted(root, options);
     r.gameOver = BuildGameOver(root, options);
     r.pause = BuildPause(root);

@@ -13,6 +13,7 @@
 #include "ui/SettingsPanel.h"
 #include "ui/StartPanel.h"
 #include "ui/UpgradePanel.h"
+#include "ui/VariableManager.h"
 
 namespace suds::content {
 
@@ -30,6 +31,7 @@ public:
         bool openLevelText = true;
         bool activateCollectable = true;
         bool activateSettingButton = true;
+        // The developer page on the start panel: built, and its button shown, only when on.
         bool activateDeveloperPage = false;
         bool openLevelEndProgressSlider = true;
         bool passLevel = true;
@@ -50,6 +52,9 @@ public:
         Ref<SettingsPanel> settings;
         Ref<UpgradePanel> upgrade;
         Ref<RecordingPanel> recording;
+        // With activateDeveloperPage only: the page (its form is setVaraible) and its restart button.
+        Ref<VariableManager> developerPage;
+        Ref<Button> developerRestartButton;
     };
 
     // Builds into the scene being loaded; the controller and the panels share `variables`' assets.

@@ -3,6 +3,8 @@
 
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
+#include "content/IdleScene.h"
+#include "content/MergeScenes.h"
 #include "content/PanelSetBuilder.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
@@ -44,10 +46,11 @@ void BuildBackdrop() {
                     Color{0.8f, 0.95f, 1.f});
 }
 
-void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
+void BuildShowcase(VariableStore& variables, bool startOnGamePlay, const SceneOptions& sceneOptions) {
     BuildBackdrop();
     PanelSetBuilder::Options options;
     options.startOnGamePlay = startOnGamePlay;
+    options.activateDeveloperPage = sceneOptions.developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
 
     // Developer shortcuts of this scene only: end the level either way without playing it.
@@ -77,18 +80,27 @@ void BuildShowcase(VariableStore& variables, bool startOnGamePlay) {
                 if (!scenes.Has("FillTheFridge")) scenes.ReloadActiveScene();
             },
             next);
+    // Nor is there a next level for the developer restart to go on to: start the wiped game over.
+    if (Button* restart = set.developerRestartButton.Get())
+        restart->onClick.AddListener(
+            [] {
+                SceneManager& scenes = GetScenes();
+                if (!scenes.HasPendingLoad()) scenes.ReloadActiveScene();
+            },
+            restart);
 }
 
 }  // namespace
 
-void RegisterScenes(Engine& engine) {
+void RegisterScenes(Engine& engine, const SceneOptions& options) {
     // Developer scenes: loadable by name, outside the build order that level sequencing counts.
     // The variable assets live for the run, like the engine the scenes are registered with.
     auto variables = std::make_shared<RunVariables>();
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseScene,
-                                         [variables](Scene&) { BuildShowcase(variables->Get(), false); });
-    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene,
-                                         [variables](Scene&) { BuildShowcase(variables->Get(), true); });
+    engine.scenes.RegisterDeveloperScene(
+        kUiShowcaseScene, [variables, options](Scene&) { BuildShowcase(variables->Get(), false, options); });
+    engine.scenes.RegisterDeveloperScene(kUiShowcaseGamePlayScene, [variables, options](Scene&) {
+        BuildShowcase(variables->Get(), true, options);
+    });
     RegisterBootScene(engine);
     // The organizing level. It joins the build order with the runner levels; until they exist it
     // loads by name.
@@ -105,6 +117,10 @@ void RegisterScenes(Engine& engine) {
         FillManager::NextButton.Add(owner, back);
         DrawerController::OnNextButtonPressed.Add(owner, back);
     });
+    engine.scenes.RegisterDeveloperScene(kIdleSceneName,
+                                         [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
+    // The three merge modes, each loaded by name.
+    RegisterMergeScenes(engine, variables);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
 }

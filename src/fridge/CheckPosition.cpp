@@ -38,10 +38,19 @@ void CheckPosition::OnTriggerExit(Collider& other) {
     isSet = false;
 }
 
+bool CheckPosition::OnItsCell() const {
+    GameObject* cell = currentGridPos.Get();
+    return isSet && cell && math::Approximately(transform()->position(), cell->transform()->position());
+}
+
 void CheckPosition::DishSet() {
     isDishSet = true;
     GameObject* cell = currentGridPos.Get();
     if (!cell) return;
+    if (!math::Approximately(transform()->position(), cell->transform()->position())) {
+        currentGridPos = nullptr;  // a cell it has left is not its to take (nor, later, to free)
+        return;
+    }
     SetCellCollider(cell, false);
     if (auto* grid = cell->GetComponent<GridController>()) grid->isAvaliable = false;
 }

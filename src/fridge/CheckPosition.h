@@ -14,6 +14,10 @@ public:
     // The cell under the check point.
     Ref<GameObject> currentGridPos;
 
+    // Sits on the free cell it last found. The physics step that finds cells runs before the
+    // pointer moves the dish on, so `isSet` alone may still speak of the cell just left.
+    bool OnItsCell() const;
+
     // The dish was placed: the cell under it is taken and no longer found by the pointer.
     void DishSet();
     // The dish was taken back: the cell is free again.

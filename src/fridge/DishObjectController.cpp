@@ -21,7 +21,7 @@ bool DishObjectController::DishSettable() const {
     const auto& points = grids->transform()->children();
     for (size_t i = 0; i + 1 < points.size(); ++i) {
         auto* c = points[i]->gameObject()->GetComponent<CheckPosition>();
-        if (!c || !c->isSet) return false;
+        if (!c || !c->OnItsCell()) return false;
     }
     return true;
 }

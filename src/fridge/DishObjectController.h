@@ -18,7 +18,7 @@ public:
     DishType dishType = DishType::plate;
     int moneyCount = 0;
 
-    // Every check point but the last sits on a free cell (the last one is not tested).
+    // Every check point but the last sits on the free cell it found (the last one is not tested).
     bool DishSettable() const;
     // Takes the cells under the check points, then pays the dish's money (started by the fill
     // manager on itself).

@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextLabel.h"
+#include "fridge/DrawerList.h"
 #include "fridge/FillManager.h"
 #include "fridge/GridController.h"
 #include "ui/GamePlayPanel.h"
@@ -93,6 +94,8 @@ void DrawerController::OnDrawerSelected(GameObject* /*gameManager*/, GameObject*
         return;
     }
     const uint64_t opening = ++*motion_;
+    // Opened again while it was closing: the way back stops where the tray is.
+    Tweens::Kill(tray->transform());
     if (!twoCovers) {
         if (covers.empty() || !covers[0]) {
             LogError("DrawerController on \"" + name() + "\": no cover to open.");
@@ -160,7 +163,7 @@ void DrawerController::TrayArrived(bool tellTutorial) {
     if (!fill) return;
     fill->currentDrainer = drainer;
     fill->drainerSet = true;
-    if (tellTutorial && GetPrefs().GetInt(Data::FillTutorial, 1) == 1 && fill->currentDish)
+    if (tellTutorial && GetPrefs().GetInt(Data::FillTutorial, 0) == 1 && fill->currentDish)
         fill->MoveTutorialTo(drainer.Get());
 }
 
@@ -175,7 +178,8 @@ void DrawerController::Unlocked() {
     }
     PrefsStore& prefs = GetPrefs();
     prefs.SetString(Data::DrawerCount,
-                    prefs.GetString(Data::DrawerCount) + "," + std::to_string(DrawerNumber()));
+                    DrawerList::Append(prefs.GetString(Data::DrawerCount), DrawerNumber()));
+    prefs.Save();  // the gems are already paid and saved: the drawer they bought must be kept too
     WombixExtensions::WX_Print(prefs.GetString(Data::DrawerCount));
     if (GameObject* ui = lockerUI.Get()) ui->SetActive(false);
     GameObject* lock = locker.Get();
@@ -212,7 +216,11 @@ void DrawerController::UnlockedInitiliaze() {
 void DrawerController::ResetDrawer(GameObject* drawer, bool nextLevel) {
     if (drawer != gameObject()) return;
     GameObject* tray = drainer.Get();
-    if (!tray) return;
+    if (!tray) {
+        // Nothing to close; the level must still be able to end.
+        if (nextLevel) OnNextButtonPressed.Raise();
+        return;
+    }
     const uint64_t closing = ++*motion_;
     Transform* t = tray->transform();
     Tweens::Kill(t);

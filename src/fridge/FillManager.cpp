@@ -20,6 +20,7 @@
 #include "fridge/DishController.h"
 #include "fridge/DishObjectController.h"
 #include "fridge/DrawerController.h"
+#include "fridge/DrawerList.h"
 #include "fridge/GridController.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
@@ -44,32 +45,6 @@ MeshRenderer* FirstChildRenderer(GameObject* obj) {
 }
 void SetRendererShown(GameObject* obj, bool on) {
     if (auto* r = RendererOf(obj)) r->SetEnabled(on);
-}
-
-// A drawer number from one piece of the saved list; a piece that does not parse counts as 0.
-int ParseDrawerNumber(std::string piece) {
-    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
-    piece.erase(piece.begin(), std::find_if(piece.begin(), piece.end(), notSpace));
-    piece.erase(std::find_if(piece.rbegin(), piece.rend(), notSpace).base(), piece.end());
-    const char* first = piece.data();
-    const char* last = first + piece.size();
-    if (first != last && *first == '+') ++first;
-    int value = 0;
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || end != last || first == last) return 0;
-    return value;
-}
-
-std::vector<std::string> SplitAtCommas(const std::string& s) {
-    std::vector<std::string> pieces(1);
-    for (char ch : s) {
-        if (ch == ',') {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += ch;
-        }
-    }
-    return pieces;
 }
 
 bool HasTag(GameObject* obj, const char* tag) {
@@ -104,10 +79,9 @@ void FillManager::Start() {
 }
 
 void FillManager::RestoreDrawers() {
-    const auto pieces = SplitAtCommas(GetPrefs().GetString(Data::DrawerCount));
-    LogInfo("i" + std::to_string(pieces.size()));
-    for (const std::string& piece : pieces) {
-        const int number = ParseDrawerNumber(piece);
+    const std::vector<int> numbers = DrawerList::Parse(GetPrefs().GetString(Data::DrawerCount));
+    LogInfo("i" + std::to_string(numbers.size()));
+    for (const int number : numbers) {
         LogInfo("index" + std::to_string(number));
         if (number == 0) continue;
         GameObject* all = drawers.Get();
@@ -238,13 +212,15 @@ void FillManager::ShakePlacedDishes() {
 // ---- drawers ----
 
 void FillManager::OnDrawerSelected(GameObject* drawer) {
-    if (isDrawerSelected || !drawer) return;
+    // Once the next button was taken the level is closing: a drawer opened now would stop the
+    // closing one from ever ending the level.
+    if (isDrawerSelected || leaving_ || !drawer) return;
     auto* ctrl = drawer->GetComponent<DrawerController>();
     if (!ctrl) return;
     currentDrawer = drawer;
     isDrawerSelected = true;
     ctrl->OnDrawerSelected(gameObject(), levelCamera.Get());
-    if (Tutorial(1) == 1)
+    if (Tutorial(0) == 1)
         if (GameObject* box = FirstBoxWithDishes()) MoveTutorialTo(box);
 }
 
@@ -262,7 +238,7 @@ void FillManager::UnLock(GameObject* drawer) {
 void FillManager::ResetDrawer() {
     isDrawerSelected = false;
     OnDrawerReset.Raise(currentDrawer.Get(), nextLvl);
-    if (Tutorial(1) == 1) {
+    if (Tutorial(0) == 1) {
         auto* panel = PanelManager::GetPanel<GamePlayPanel>();
         GameObject* next = panel ? panel->GetNextButton() : nullptr;
         if (GameObject* hand = tutorial.Get(); hand && next) {
@@ -341,12 +317,16 @@ void FillManager::OnDishSelected(GameObject* box) {
     currentDish = dishObject = dish;
     currentDishDone = false;
     dishObjectCreated = true;
-    if (Tutorial(1) == 1 && currentDrainer) MoveTutorialTo(currentDrainer.Get());
+    if (Tutorial(0) == 1 && currentDrainer) MoveTutorialTo(currentDrainer.Get());
 }
 
 void FillManager::DishObjectMovement(Vec3 cellPosition, GameObject* cell) {
     GameObject* dish = dishObject.Get();
     if (!dish || isUndo) return;
+    // Only the tray that stands before the camera takes dishes: a cell of a tray still on its way
+    // would give the dish to another tray, or to none, and leave it behind.
+    GameObject* tray = currentDrainer.Get();
+    if (!cell || !tray || !cell->transform()->IsChildOf(tray->transform())) return;
     Vec3 at = cellPosition;
     if (dishType == DishType::plate) {
         auto* g = cell ? cell->GetComponent<GridController>() : nullptr;
@@ -415,11 +395,11 @@ void FillManager::Place(GameObject* dish) {
 void FillManager::Placed(DishController* box) {
     if (box && box->isDishExist) {
         if (box->gameObject() != selectedDish.Get()) return;  // the player moved on meanwhile
-        dishObject = MakeDishObject();
+        if (!dishObject) dishObject = MakeDishObject();       // a new selection may have made one already
         return;
     }
     currentDishDone = true;
-    if (Tutorial(1) != 1) return;
+    if (Tutorial(0) != 1) return;
     tutorialDish = FirstBoxWithDishes();
     if (tutorialDish) return;
     auto* panel = PanelManager::GetPanel<GamePlayPanel>();
@@ -460,12 +440,12 @@ void FillManager::Undo() {
 
 void FillManager::UndoDishes(GameObject* dish) {
     if (!dish) return;
+    timeLeft -= GetTime().deltaTime;
+    if (!(timeLeft < 0)) return;
     std::erase_if(undoing_, [](const Ref<GameObject>& r) { return !r; });
     if (std::any_of(undoing_.begin(), undoing_.end(),
                     [&](const Ref<GameObject>& r) { return r.Get() == dish; }))
         return;  // already shrinking away: it goes back to its box once
-    timeLeft -= GetTime().deltaTime;
-    if (!(timeLeft < 0)) return;
     timeLeft = 0.05f;
     WombixSDK::Wombix::VibrateMedium();
     undoing_.emplace_back(dish);

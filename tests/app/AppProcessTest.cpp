@@ -34,7 +34,8 @@ class AppProcess : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("suds_app_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("suds_app_" + std::to_string(getpid()) + "_" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -104,13 +105,14 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
-         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, FillTheFridge, DesktopStress)\n"},
+         "suds: unknown scene 'Nowhere' (known: UI Showcase, UI Showcase Gameplay, Boot, FillTheFridge, Arcade Idle, "
+         "Merge Clicker, Merge Gate, Runner Merge, DesktopStress)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
          "suds: unknown scene 'x\\n\\x1b[31mred' (known: UI Showcase, UI Showcase Gameplay, Boot, "
-         "FillTheFridge, DesktopStress)\n"},
+         "FillTheFridge, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, DesktopStress)\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},
          "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };

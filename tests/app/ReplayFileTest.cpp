@@ -198,3 +198,23 @@ TEST(ReplayFile, ReaderHandsOutFramesUntilTheFirstBadLine) {
 
 }  // namespace
 }  // namespace suds::app
+
+namespace suds::app {
+namespace {
+
+TEST(ReplayHeaderTest, TheDeveloperPageRoundTripsAndIsLeftOutWhenOff) {
+    ReplayHeader plain{3, "Boot", 540, 960, false};
+    ReplayHeader dev{3, "Boot", 540, 960, true};
+    EXPECT_EQ(FormatHeader(plain).find("developer"), std::string::npos);
+    for (const ReplayHeader& h : {plain, dev}) {
+        ReplayHeader back;
+        std::string error;
+        ASSERT_TRUE(ParseHeader(FormatHeader(h), back, error)) << error;
+        EXPECT_EQ(back, h);
+    }
+    ReplayHeader bad;
+    std::string error;
+    EXPECT_FALSE(ParseHeader("suds-replay 1 seed=1 scene=Boot size=540x960 developer=yes", bad, error));
+}
+}  // namespace
+}  // namespace suds::app

@@ -3,6 +3,7 @@
 
 #include "engine/render/MeshRenderer.h"
 #include "fridge/CheckPosition.h"
+#include "fridge/DrawerList.h"
 #include "fridge/FridgeFixture.h"
 #include "fridge/GridController.h"
 #include "ui/GameOverPanel.h"
@@ -137,6 +138,87 @@ TEST_F(PlacementTest, AHeldDragPlacesAtMostOneDishPerTenthOfASecondAndOnlyOnFree
     EXPECT_EQ(Money(), 20);  // five each
 }
 
+// A long glass: its second check point lies on the next cell. The footprint seen at one place
+// must not let it stand at the next one, where that cell is taken.
+class LongGlassTest : public FillManagerTest {
+protected:
+    void SetUp() override {
+        prefs().SetInt("GlassCount0", 4);
+        glassFootprint = {Vec3(0), Vec3(0, 0, 0.5f), Vec3(0)};
+        gridCount = 24;
+        Build();
+        OpenDrawer(0);
+        TapOn(boxes[1]->gameObject());
+        RunFor(0.6f);
+        ASSERT_NE(fill()->dishObject.Get(), nullptr);
+    }
+    // The cell under the glass's second check point when its first one stands on `cell`.
+    GameObject* SecondCellFor(GameObject* cell) {
+        Transform* dish = fill()->dishObject->transform();
+        Transform* second = dish->GetComponent<DishObjectController>()->Grids->transform()->GetChild(1);
+        const Vec3 at = cell->transform()->position() + (second->position() - dish->position());
+        for (Transform* c : drawers[0]->grid->transform()->children())
+            if (math::Approximately(c->position(), at)) return c->gameObject();
+        return nullptr;
+    }
+    void ExpectEveryDishOnTheCellsItTook() {
+        for (auto& d : fill()->setDishes) {
+            auto* ctrl = d->GetComponent<DishObjectController>();
+            for (Transform* p : ctrl->Grids->transform()->children()) {
+                GameObject* cell = p->gameObject()->GetComponent<CheckPosition>()->currentGridPos.Get();
+                ASSERT_NE(cell, nullptr);
+                EXPECT_TRUE(math::Approximately(p->position(), cell->transform()->position()))
+                    << d->name() << " stands off the cell it took";
+            }
+        }
+    }
+};
+
+TEST_F(LongGlassTest, AGlassMovedOnAsTheTimerRunsOutIsNotPlacedOverATakenCell) {
+    // A first glass on A and its next cell; B is the cell whose glass would reach onto A.
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    for (Transform* t : drawers[0]->grid->transform()->children()) {
+        GameObject* cell = t->gameObject();
+        GameObject* next = SecondCellFor(cell);
+        if (next && SecondCellFor(next)) {
+            b = cell;
+            a = next;
+            break;
+        }
+    }
+    ASSERT_NE(a, nullptr) << "the long glass does not lie along the grid";
+    Press(ScreenOf(a));
+    Frames(12);
+    Release();
+    RunFor(0.3f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    ASSERT_EQ(TakenCells(0), 2);
+    GameObject* c = nullptr;  // a free cell where the glass fits
+    for (Transform* t : drawers[0]->grid->transform()->children()) {
+        GameObject* cell = t->gameObject();
+        GameObject* second = SecondCellFor(cell);
+        if (cell != b && cell->GetComponent<GridController>()->isAvaliable && second &&
+            second->GetComponent<GridController>()->isAvaliable) {
+            c = cell;
+            break;
+        }
+    }
+    ASSERT_NE(c, nullptr);
+    // Rest where it fits while the timer still runs, then cross to B just as it runs out.
+    fill()->timeLeft = 1;
+    Press(ScreenOf(c));
+    Frames(3);
+    fill()->timeLeft = -kFrame;
+    MoveTo(ScreenOf(b));
+    Frames(1);
+    Release();
+    RunFor(0.3f);
+    EXPECT_EQ(fill()->setDishes.size(), 1u);
+    EXPECT_EQ(TakenCells(0), 2);
+    ExpectEveryDishOnTheCellsItTook();
+}
+
 TEST_F(PlacementTest, UndoFreesExactlyTheDishCellsTakesItsMoneyBackAndHappensOnce) {
     DragOver({Cell(0, 0, 0), Cell(0, 1, 0)}, 12);
     RunFor(0.6f);
@@ -190,6 +272,125 @@ TEST_F(FillManagerTest, DoneClosesTheDrawerWithoutLeavingAndNextThenLeavesAtOnce
     EXPECT_EQ(nextLevelRequests, 1);
 }
 
+TEST_F(FillManagerTest, TappingTheClosingDrawerAfterNextStillEndsTheLevelOnce) {
+    Build();
+    OpenDrawer(0);
+    GamePlayPanel::OnNextButtonPressed.Raise();
+    RunFor(0.3f);
+    TapOn(drawers[0]->gameObject());  // the drawer is on its way in: it must not open again
+    RunFor(2.5f);
+    EXPECT_EQ(nextLevelRequests, 1);
+    EXPECT_FALSE(fill()->isDrawerSelected);
+}
+
+TEST_F(FillManagerTest, ADrawerOpenedAgainWhileItClosesComesBackBeforeTheCamera) {
+    Build();
+    OpenDrawer(0);
+    Transform* tray = drawers[0]->drainer->transform();
+    const Vec3 stand = tray->position();
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(0.4f);  // on its way back
+    TapOn(drawers[0]->gameObject());
+    RunFor(2.5f);
+    EXPECT_TRUE(fill()->isDrawerSelected);
+    EXPECT_EQ(tray->parent(), camera->transform());
+    EXPECT_TRUE(math::Approximately(tray->position(), stand));
+    EXPECT_EQ(fill()->currentDrainer.Get(), tray->gameObject());
+}
+
+TEST_F(FillManagerTest, QuickTapsOnABoxWhileItRisesFollowTheSameCycle) {
+    prefs().SetInt("PlateCount", 3);
+    Build();
+    GameObject* box = boxes[0]->gameObject();
+    TapOn(box);
+    Frames(6);  // still rising
+    TapOn(box);
+    RunFor(0.6f);
+    EXPECT_FALSE(boxes[0]->selected);
+    EXPECT_EQ(fill()->selectedDish.Get(), box);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.1f, 1e-4f);
+    EXPECT_NEAR(box->transform()->localScale().x, 0.85f, 1e-4f);
+    TapOn(box);
+    Frames(6);   // rising again
+    TapOn(box);  // lowers it
+    RunFor(0.6f);
+    EXPECT_NEAR(box->transform()->localPosition().y, 0.1f, 1e-4f);
+    EXPECT_NE(fill()->dishObject.Get(), nullptr);
+}
+
+TEST_F(FillManagerTest, DoneBeforeTheTrayArrivedTakesItHomeAndNeverHandsItOver) {
+    Build();
+    TapOn(drawers[0]->gameObject());
+    RunFor(0.7f);  // the tray has slid out and is on its way to the camera
+    ASSERT_EQ(fill()->currentDrainer.Get(), nullptr);
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(3.f);
+    EXPECT_EQ(fill()->currentDrainer.Get(), nullptr);
+    EXPECT_FALSE(fill()->drainerSet);
+    Transform* tray = drawers[0]->drainer->transform();
+    EXPECT_EQ(tray->parent(), drawers[0]->transform());
+    EXPECT_TRUE(math::Approximately(tray->localPosition(), Vec3(0)));
+}
+
+TEST_F(FillManagerTest, ATrayStillOnItsWayTakesNoDish) {
+    prefs().SetInt("GlassCount0", 4);
+    Build();
+    TapOn(boxes[1]->gameObject());
+    RunFor(0.6f);
+    ASSERT_NE(fill()->dishObject.Get(), nullptr);
+    TapOn(drawers[0]->gameObject());
+    Transform* tray = drawers[0]->drainer->transform();
+    // The tray rests a moment before the camera takes it on; the pointer reaches one of its cells
+    // just as the placement timer runs out.
+    for (int i = 0; i < 120 && tray->parent() != camera->transform(); ++i) Frames(1);
+    ASSERT_EQ(tray->parent(), camera->transform());
+    fill()->timeLeft = 3.25f * kFrame;
+    Press(ScreenOf(Cell(0, 0, 0)));
+    Frames(3);
+    Release();
+    RunFor(1.5f);
+    EXPECT_TRUE(fill()->setDishes.empty());
+    EXPECT_EQ(TakenCells(0), 0);
+    ASSERT_EQ(fill()->currentDrainer.Get(), tray->gameObject());
+    // Once it stands before the camera it does.
+    Press(ScreenOf(Cell(0, 0, 0)));
+    Frames(12);
+    Release();
+    RunFor(0.3f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    EXPECT_TRUE(fill()->setDishes[0]->transform()->IsChildOf(tray));
+}
+
+// The hand follows the player only while the tutorial runs; a store without the flag has none.
+struct TutorialCase {
+    int flag;  // -1: not stored
+    bool captionShown, handMoves;
+};
+
+class TutorialTest : public FridgeFixture, public ::testing::WithParamInterface<TutorialCase> {};
+
+TEST_P(TutorialTest, TheHandMovesOnlyWhileTheTutorialRuns) {
+    const TutorialCase& c = GetParam();
+    if (c.flag >= 0) prefs().SetInt("FillTutorial", c.flag);
+    prefs().SetInt("PlateCount", 2);
+    Build();
+    EXPECT_EQ(fill()->tutorialText->activeSelf(), c.captionShown);
+    const Vec3 before = fill()->tutorial->transform()->position();
+    OpenDrawer(0);
+    const Vec3 after = fill()->tutorial->transform()->position();
+    const Vec2 box = ScreenOf(boxes[0]->gameObject());
+    if (c.handMoves) {
+        EXPECT_NEAR(after.x, box.x, 0.5f);
+        EXPECT_NEAR(after.y, box.y, 0.5f);
+    } else {
+        EXPECT_TRUE(math::Approximately(after, before));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TutorialTest,
+                         ::testing::Values(TutorialCase{-1, true, false}, TutorialCase{1, true, true},
+                                           TutorialCase{2, false, false}));
+
 TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
     Build();
     PanelManager::ShowPanel(PanelManager::GetPanel<GameOverPanel>(), false, true);
@@ -203,16 +404,14 @@ TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
 
 class DishPiecesTest : public SceneFixture {};
 
-TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPoint) {
+TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPointAndCellsLeftBehind) {
+    // Per check point: 0 off grid, 1 on the cell it found, 2 found a cell but has moved on since.
     struct Case {
-        std::vector<bool> set;
+        std::vector<int> points;
         bool settable;
     } cases[] = {
-        {{true, true, false}, true},
-        {{true, false, true}, false},
-        {{false, true, true}, false},
-        {{true, true, true}, true},
-        {{false}, true},  // one check point: nothing to test
+        {{1, 1, 0}, true},  {{1, 0, 1}, false}, {{0, 1, 1}, false}, {{1, 1, 1}, true}, {{1, 2, 1}, false},
+        {{2, 1, 1}, false}, {{1, 1, 2}, true},  {{0}, true},  // one check point: nothing to test
         {{}, true},
     };
     for (const Case& c : cases) {
@@ -220,8 +419,19 @@ TEST_F(DishPiecesTest, TheFootprintTestIgnoresTheLastCheckPoint) {
         auto* ctrl = dish->AddComponent<DishObjectController>();
         GameObject* grids = GameObject::Create("Grids", dish->transform());
         ctrl->Grids = grids;
-        for (bool s : c.set)
-            GameObject::Create("p", grids->transform())->AddComponent<CheckPosition>()->isSet = s;
+        float x = 0;
+        for (int state : c.points) {
+            GameObject* p = GameObject::Create("p", grids->transform());
+            p->transform()->SetLocalPosition(Vec3(x, 0, 0));
+            auto* point = p->AddComponent<CheckPosition>();
+            point->isSet = state != 0;
+            if (state != 0) {
+                GameObject* cell = GameObject::Create("cell", dish->transform());
+                cell->transform()->SetLocalPosition(Vec3(x + (state == 2 ? 0.5f : 0.f), 0, 0));
+                point->currentGridPos = cell;
+            }
+            x += 1;
+        }
         EXPECT_EQ(ctrl->DishSettable(), c.settable);
         DestroyImmediate(dish);
     }
@@ -291,5 +501,21 @@ TEST_F(DishPiecesTest, GridsOfSixColumnsWithPlatesInTheLastColumn) {
     }
 }
 
+}  // namespace
+}  // namespace suds::test
+
+namespace suds::test {
+namespace {
+TEST(DrawerListTest, EveryPieceReadsAsANumberOrZero) {
+    struct Case {
+        std::string saved;
+        std::vector<int> numbers;
+    } cases[] = {
+        {",3,7", {0, 3, 7}},      {"", {0}},      {", 1 ,x", {0, 1, 0}}, {",+2,-5", {0, 2, -5}},
+        {",99999999999", {0, 0}}, {"3,", {3, 0}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DrawerList::Parse(c.saved), c.numbers) << c.saved;
+    EXPECT_EQ(DrawerList::Append("", 4), ",4");
+}
 }  // namespace
 }  // namespace suds::test

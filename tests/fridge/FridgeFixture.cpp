@@ -168,7 +168,7 @@ void FridgeFixture::BuildScene() {
     f->dishes = {MakeDishTemplate(holder->transform(), "Plate", DishObjectController::DishType::plate,
                                   {Vec3(0), Vec3(0)}),
                  MakeDishTemplate(holder->transform(), "Glass", DishObjectController::DishType::glass_1,
-                                  {Vec3(0), Vec3(0)})};
+                                  glassFootprint)};
     f->DishBoxes = {boxes[0]->gameObject(), boxes[1]->gameObject()};
     f->dishesParent = rack;
     f->drawers = fridge;

@@ -40,6 +40,8 @@ protected:
     // Options read by Build.
     int drawerPrice = 30;
     int gridCount = 12;
+    // The glass's check points, in the dish's own space (the last one is never tested).
+    std::vector<Vec3> glassFootprint{Vec3(0), Vec3(0)};
 
     platform::RecordingServicesScope services;
     std::shared_ptr<FloatVariable> session = std::make_shared<FloatVariable>("sessionCurrency");

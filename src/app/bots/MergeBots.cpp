@@ -1,0 +1,367 @@
+// MergeBots: each bot keeps a queue of pointer frames and, when it runs dry, looks at the board
+// and plans the next tap or drag.
+#include "app/bots/MergeBots.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "merge/BallController.h"
+#include "merge/HolderController.h"
+#include "merge/MergeAreaController.h"
+#include "merge/MergeClickerGameController.h"
+#include "merge/MergeGateController.h"
+#include "merge/MergeRunnerPlayerController.h"
+#include "merge/RunnerHolderController.h"
+#include "merge/RunnerMergeAreaController.h"
+#include "merge/RunnerMergeGameManager.h"
+#include "merge/RunnerMergeGateController.h"
+
+namespace suds::app {
+
+namespace {
+
+// Where a point of the board shows on screen.
+Vec2 ScreenOf(Vec3 world) {
+    Camera* cam = Camera::main();
+    if (!cam) return {0, 0};
+    Vec3 p = cam->WorldToScreenPoint(world);
+    return {p.x, p.y};
+}
+
+// Pointer frames queued by taps, drags and waits.
+class ScriptedBot : public SceneBot {
+public:
+    explicit ScriptedBot(uint64_t seed) { random_.Seed(seed); }
+
+    PointerFrame Next(Engine& engine) final {
+        if (queue_.empty()) Plan(engine);
+        if (queue_.empty()) return pointer_.Idle();
+        PointerFrame f = queue_.front();
+        queue_.pop_front();
+        return f;
+    }
+    std::string Progress() final { return std::exchange(progress_, {}); }
+
+protected:
+    virtual void Plan(Engine& engine) = 0;
+
+    void Wait(int frames) {
+        for (int i = 0; i < frames; ++i) queue_.push_back(pointer_.Idle());
+    }
+    void Tap(Vec2 p) {
+        queue_.push_back(pointer_.Press(p));
+        queue_.push_back(pointer_.Release());
+    }
+    // Press on `from`, glide to `to` over `frames`, hold there a moment, let go.
+    void Drag(Vec2 from, Vec2 to, int frames = 12) {
+        queue_.push_back(pointer_.Press(from));
+        for (int i = 1; i <= frames; ++i)
+            queue_.push_back(pointer_.Move(from + (to - from) * (static_cast<float>(i) / frames)));
+        queue_.push_back(pointer_.Move(to));
+        queue_.push_back(pointer_.Move(to));
+        queue_.push_back(pointer_.Release());
+    }
+    void Say(const std::string& line) { progress_ = progress_.empty() ? line : progress_ + "; " + line; }
+
+    // A named button that is shown and can be pressed, or null.
+    static Button* FindButton(const std::string& name) {
+        GameObject* obj = GameObject::Find(name);
+        Button* b = obj ? obj->GetComponent<Button>() : nullptr;
+        return b && b->isActiveAndEnabled() && b->interactable ? b : nullptr;
+    }
+    static Vec2 CentreOf(Button* b) {
+        auto* rt = b->GetComponent<RectTransform>();
+        if (!rt) return {0, 0};
+        Rect r = rt->ScreenRect();
+        return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    bool TapButton(const std::string& name) {
+        Button* b = FindButton(name);
+        if (!b) return false;
+        Tap(CentreOf(b));
+        return true;
+    }
+    float Money() const { return GetPrefs().GetFloat("TotalCurrency", 0); }
+
+    Random random_;
+    PointerScript pointer_;
+
+private:
+    std::deque<PointerFrame> queue_;
+    std::string progress_;
+};
+
+// Money is topped up through the scene's developer button whenever the next purchase needs it.
+constexpr const char* kMoneyButton = "DeveloperMoney";
+
+class MergeClickerBot : public ScriptedBot {
+public:
+    using ScriptedBot::ScriptedBot;
+
+protected:
+    void Plan(Engine&) override {
+        auto* game = MergeClickerGameController::instance.Get();
+        if (!game) return Wait(10);
+        const int top = TopLevel(*game);
+        if (top > best_) {
+            best_ = top;
+            Say("a ball of level " + std::to_string(top + 1));
+        }
+        // A tap in the empty sky now and then keeps the balls fast.
+        if (random_.Range(0, 4) == 0) {
+            const Screen& s = GetScreen();
+            Tap(Vec2(s.width * random_.Range(0.2f, 0.8f), s.height * random_.Range(0.45f, 0.6f)));
+            return Wait(5);
+        }
+        if (best_ >= BallController::three && game->Balls().size() > 4) return Wait(30);
+        if (TapButton("MergeBall")) {
+            Say("merge");
+            return Wait(45);
+        }
+        if (TapButton("AddBall")) {
+            Say("bought a ball");
+            return Wait(10);
+        }
+        if (game->CanAddBall() || game->CanMerge()) {
+            if (TapButton(kMoneyButton)) return Wait(5);
+        }
+        Wait(20);
+    }
+
+private:
+    static int TopLevel(const MergeClickerGameController& game) {
+        int top = -1;
+        for (BallController* b : game.Balls()) top = std::max(top, static_cast<int>(b->GetBallLevel()));
+        return top;
+    }
+    int best_ = -1;
+};
+
+// Holders are picked and aimed at the middle of the gate they hold, which their box covers.
+template <class Holder>
+Vec2 AimAt(Holder* h) {
+    return ScreenOf(h->transform()->position() + Vec3(0, 0.4f, 0));
+}
+
+class MergeGateBot : public ScriptedBot {
+public:
+    using ScriptedBot::ScriptedBot;
+
+protected:
+    void Plan(Engine&) override {
+        MergeAreaController* area = MergeAreaController::instance.Get();
+        if (!area) return Wait(10);
+        std::vector<HolderController*> held, freeInGame;
+        int top = -1;
+        for (auto& ref : area->holders) {
+            HolderController* h = ref.Get();
+            if (!h) continue;
+            if (h->HoldsGate() && h->GetCurrentObject()->isSelectable) {
+                held.push_back(h);
+                top = std::max(top, static_cast<int>(h->GetCurrentObject()->GetAvailableVersion()));
+            } else if (h->GetHolderType() == HolderController::inGame && h->IsHolderAvailable()) {
+                freeInGame.push_back(h);
+            }
+        }
+        if (top > best_) {
+            best_ = top;
+            Say("a gate of version " + std::to_string(top + 1));
+        }
+        if (best_ >= MergeGateController::three) return PlaceInLevel(held, freeInGame);
+        if (auto pair = LowestPair(held); pair.first) {
+            Drag(AimAt(pair.first), AimAt(pair.second));
+            Say("merge");
+            return Wait(20);
+        }
+        if (area->IsMergeAreaEmpty()) {
+            if (TapButton("AddGate")) {
+                Say("bought a gate");
+                return Wait(20);
+            }
+            if (TapButton(kMoneyButton)) return Wait(5);
+        }
+        Wait(20);
+    }
+
+private:
+    // The two bench-or-level gates of the lowest version that has two.
+    static std::pair<HolderController*, HolderController*> LowestPair(
+        const std::vector<HolderController*>& held) {
+        for (int v = 0; v < MergeGateController::five; ++v) {
+            HolderController* first = nullptr;
+            for (HolderController* h : held) {
+                if (h->GetCurrentObject()->GetAvailableVersion() != v) continue;
+                if (!first) {
+                    first = h;
+                } else {
+                    return {first, h};
+                }
+            }
+        }
+        return {nullptr, nullptr};
+    }
+    void PlaceInLevel(const std::vector<HolderController*>& held,
+                      const std::vector<HolderController*>& freeInGame) {
+        if (placed_ || freeInGame.empty()) return Wait(60);
+        for (HolderController* h : held) {
+            if (h->GetHolderType() != HolderController::mergeArea) continue;
+            if (h->GetCurrentObject()->GetAvailableVersion() < MergeGateController::three) continue;
+            Drag(AimAt(h), AimAt(freeInGame.front()));
+            Say("put a gate in the level");
+            placed_ = true;
+            return Wait(20);
+        }
+        Wait(60);
+    }
+    int best_ = -1;
+    bool placed_ = false;
+};
+
+class RunnerMergeBot : public ScriptedBot {
+public:
+    using ScriptedBot::ScriptedBot;
+
+protected:
+    using Gate = RunnerMergeGateController;
+
+    void Plan(Engine&) override {
+        RunnerMergeAreaController* area = RunnerMergeAreaController::instance.Get();
+        RunnerMergeGameManager* manager = RunnerMergeGameManager::instance.Get();
+        if (!area || !manager) return Wait(10);
+        if (manager->slideActive) return Run();
+        std::vector<RunnerHolderController*> bench;
+        RunnerHolderController* equip = nullptr;
+        for (auto& ref : area->holders) {
+            RunnerHolderController* h = ref.Get();
+            if (!h) continue;
+            if (h->GetHolderType() == RunnerHolderController::inGame) {
+                equip = h;
+            } else {
+                bench.push_back(h);
+            }
+        }
+        const int weapon = Best(bench, Gate::ObjectType1), metal = Best(bench, Gate::ObjectType2);
+        if (weapon > bestWeapon_ || metal > bestMetal_) {
+            bestWeapon_ = std::max(bestWeapon_, weapon);
+            bestMetal_ = std::max(bestMetal_, metal);
+            Say("weapon level " + std::to_string(bestWeapon_ + 1) + ", metal level " +
+                std::to_string(bestMetal_ + 1));
+        }
+        // Weapons to level three first, then metals to level two; each merge of the lowest pair.
+        const Gate::ObjectTypes want = weapon < Gate::three ? Gate::ObjectType1 : Gate::ObjectType2;
+        const int goal = want == Gate::ObjectType1 ? Gate::three : Gate::two;
+        if (Best(bench, want) < goal) {
+            if (auto pair = LowestPair(bench, want); pair.first) {
+                Drag(AimAt(pair.first), AimAt(pair.second));
+                Say("merge");
+                return Wait(20);
+            }
+            if (area->IsMergeAreaEmpty()) {
+                if (TapButton(want == Gate::ObjectType1 ? "AddWeapon" : "AddMetal")) return Wait(20);
+                if (TapButton(kMoneyButton)) return Wait(5);
+            }
+            return Wait(20);
+        }
+        if (!equip) return Wait(60);
+        for (Gate::ObjectTypes kind : {Gate::ObjectType1, Gate::ObjectType2}) {
+            const int saved = Gate::SavedInGameLevel(kind);
+            RunnerHolderController* bestHolder = BestHolder(bench, kind);
+            if (!bestHolder || bestHolder->GetCurrentObject()->GetAvailableVersion() + 1 <= saved) continue;
+            Drag(AimAt(bestHolder), AimAt(equip));
+            Say(std::string("equipped ") + (kind == Gate::ObjectType1 ? "a weapon" : "a metal"));
+            return Wait(20);
+        }
+        if (TapButton("StartRun")) {
+            Say("run");
+            return Wait(5);
+        }
+        Wait(30);
+    }
+
+private:
+    static bool Movable(RunnerHolderController* h) {
+        return h->HoldsGate() && h->GetCurrentObject()->isSelectable;
+    }
+    static int Best(const std::vector<RunnerHolderController*>& bench, Gate::ObjectTypes kind) {
+        RunnerHolderController* h = BestHolder(bench, kind);
+        return h ? static_cast<int>(h->GetCurrentObject()->GetAvailableVersion()) : -1;
+    }
+    static RunnerHolderController* BestHolder(const std::vector<RunnerHolderController*>& bench,
+                                              Gate::ObjectTypes kind) {
+        RunnerHolderController* best = nullptr;
+        for (RunnerHolderController* h : bench) {
+            if (!Movable(h) || h->GetCurrentObject()->objectType != kind) continue;
+            if (!best || h->GetCurrentObject()->GetAvailableVersion() >
+                             best->GetCurrentObject()->GetAvailableVersion())
+                best = h;
+        }
+        return best;
+    }
+    // The lowest pair of one kind; the dragged one is never the equipped object (it can't be
+    // picked up, and a tap on it would un-equip it).
+    static std::pair<RunnerHolderController*, RunnerHolderController*> LowestPair(
+        const std::vector<RunnerHolderController*>& bench, Gate::ObjectTypes kind) {
+        for (int v = 0; v < Gate::six; ++v) {
+            std::vector<RunnerHolderController*> same;
+            for (RunnerHolderController* h : bench)
+                if (Movable(h) && h->GetCurrentObject()->objectType == kind &&
+                    h->GetCurrentObject()->GetAvailableVersion() == v)
+                    same.push_back(h);
+            if (same.size() < 2) continue;
+            if (same[0]->GetBaseHolder()) std::swap(same[0], same[1]);
+            if (same[0]->GetBaseHolder()) continue;
+            return {same[0], same[1]};
+        }
+        return {nullptr, nullptr};
+    }
+    // Steers a little towards the next pickup ahead, in short drags.
+    void Run() {
+        auto* player = GameObject::Find("Player");
+        auto* ctrl = player ? player->GetComponent<MergeRunnerPlayerController>() : nullptr;
+        if (!ctrl || ctrl->crashed()) {
+            if (ctrl && !reported_) {
+                reported_ = true;
+                Say("the run ended at an obstacle");
+            }
+            return Wait(60);
+        }
+        const Vec3 at = player->transform()->position();
+        float targetX = 0;
+        float nearest = 1e9f;
+        for (GameObject* coin : GameObject::FindGameObjectsWithTag("Collectable")) {
+            const Vec3 c = coin->transform()->position();
+            if (c.z > at.z + 0.5f && c.z - at.z < nearest) {
+                nearest = c.z - at.z;
+                targetX = c.x;
+            }
+        }
+        const float dx = targetX - player->transform()->localPosition().x;
+        if (std::abs(dx) < 0.15f) return Wait(6);
+        const Screen& s = GetScreen();
+        const Vec2 from(s.width * 0.5f, s.height * 0.3f);
+        Drag(from,
+             from + Vec2(std::clamp(dx, -1.f, 1.f) * MergeRunnerPlayerController::kDragPixelsPerUnit, 0), 6);
+    }
+    int bestWeapon_ = -1, bestMetal_ = -1;
+    bool reported_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SceneBot> MakeMergeClickerBot(uint64_t seed) {
+    return std::make_unique<MergeClickerBot>(seed);
+}
+std::unique_ptr<SceneBot> MakeMergeGateBot(uint64_t seed) {
+    return std::make_unique<MergeGateBot>(seed);
+}
+std::unique_ptr<SceneBot> MakeRunnerMergeBot(uint64_t seed) {
+    return std::make_unique<RunnerMergeBot>(seed);
+}
+
+}  // namespace suds::app

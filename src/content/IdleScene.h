@@ -1,0 +1,33 @@
+// IdleScene: builds the arcade idle scene "Arcade Idle" from its layout and the run's variables.
+#pragma once
+
+#include <vector>
+
+#include "content/IdleLayout.h"
+#include "content/PanelSetBuilder.h"
+#include "core/VariableStore.h"
+#include "idle/ArcadeIdleGameController.h"
+#include "idle/CollectZoneController.h"
+#include "idle/GenerateZoneController.h"
+#include "idle/IdlePlayerController.h"
+
+namespace suds::content {
+
+inline constexpr const char* kIdleSceneName = "Arcade Idle";
+
+struct IdleScene {
+    Ref<ArcadeIdleGameController> controller;
+    Ref<IdlePlayerController> player;
+    std::vector<ArcadeIdleResourcesPtr> kinds;  // in layout order
+    std::vector<Ref<CollectZoneController>> collectZones;
+    std::vector<Ref<GenerateZoneController>> buildings;
+    PanelSetBuilder::Result panels;
+};
+
+// Builds into the scene being loaded: the ground, the character with its carry point and full label,
+// the following camera, a unit template per kind, the zones and buildings, and the panel set.
+IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout);
+// The same from assets/idle.json, read at each load; a refused file builds nothing (logged).
+void BuildIdleSceneFromFile(VariableStore& variables);
+
+}  // namespace suds::content

@@ -1,0 +1,63 @@
+// ArcadeIdleGameController: the level is won when every building's needs are met.
+#include "idle/ArcadeIdleGameController.h"
+
+#include "engine/Log.h"
+#include "idle/GenerateZoneController.h"
+
+namespace suds {
+
+namespace {
+ArcadeIdleGameController* Controller() {
+    ArcadeIdleGameController* c = ArcadeIdleGameController::instance.Get();
+    if (!c) LogWarning("ArcadeIdleGameController: no controller in this scene; the default timings are used");
+    return c;
+}
+}  // namespace
+
+void ArcadeIdleGameController::Awake() {
+    GameController::Awake();
+    if (!isDuplicate()) instance = this;
+}
+
+bool ArcadeIdleGameController::CheckBuildings() {
+    for (size_t i = 0; i < buildingTargets.size(); ++i) {
+        GameObject* b = buildingTargets[i].Get();
+        auto* zone = b ? b->GetComponent<GenerateZoneController>() : nullptr;
+        if (!zone) {
+            LogWarning("ArcadeIdleGameController: buildingTargets[" + std::to_string(i) +
+                       "] has no GenerateZoneController; it is skipped");
+            continue;
+        }
+        for (const NeededResources& n : zone->neededResources)
+            if (n.need > 0) return false;
+    }
+    LevelCompleted();
+    return true;
+}
+
+void ArcadeIdleGameController::PlayAudio(const std::shared_ptr<AudioEvent>& sound, Component* owner) {
+    ArcadeIdleGameController* c = instance.Get();
+    if (!sound || !c) return;
+    if (AudioSource* source = c->audioSource.Get()) sound->Play(source, owner);
+}
+
+float ArcadeIdleGameController::CollectTime() {
+    ArcadeIdleGameController* c = Controller();
+    return c ? c->resourceCollectTime : kDefaultCollectTime;
+}
+
+float ArcadeIdleGameController::CreationTime() {
+    ArcadeIdleGameController* c = Controller();
+    return c ? c->resourceCreationTime : kDefaultCreationTime;
+}
+
+float ArcadeIdleGameController::FillSpeed() {
+    ArcadeIdleGameController* c = Controller();
+    if (c && c->zoneFillSpeed <= 0) {
+        LogWarning("ArcadeIdleGameController: zoneFillSpeed is not above 0; the ring empties at once");
+        return 0;
+    }
+    return c ? c->zoneFillSpeed : kDefaultFillSpeed;
+}
+
+}  // namespace suds

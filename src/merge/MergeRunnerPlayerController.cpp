@@ -1,0 +1,84 @@
+// MergeRunnerPlayerController: steering while the run is on, money pickups, and the crash that ends the run.
+#include "merge/MergeRunnerPlayerController.h"
+
+#include "core/GameController.h"
+#include "merge/RunnerMergeGameManager.h"
+#include "runner/MoneyCollectableController.h"
+#include "runner/ObstacleController.h"
+#include "ui/GamePlayPanel.h"
+
+namespace suds {
+
+void MergeRunnerPlayerController::Awake() {
+    isGamePlayPanelActive = false;
+    GamePlayPanel::OnGamePlayPanelShown.Add(this, &MergeRunnerPlayerController::SetGameplayPanelVariable);
+    GamePlayPanel::OnGamePlayPanelHide.Add(this, &MergeRunnerPlayerController::UnsetGameplayPanelVariable);
+}
+
+void MergeRunnerPlayerController::OnDestroy() {
+    GamePlayPanel::OnGamePlayPanelShown.Remove(this, &MergeRunnerPlayerController::SetGameplayPanelVariable);
+    GamePlayPanel::OnGamePlayPanelHide.Remove(this, &MergeRunnerPlayerController::UnsetGameplayPanelVariable);
+}
+
+void MergeRunnerPlayerController::Start() {
+    anim = GetComponent<Animator>();
+    isGameStarted = false;
+    RunnerMergeGateController::ResetSkin.Add(this, &MergeRunnerPlayerController::ResetCharacterSkin);
+}
+
+void MergeRunnerPlayerController::OnDisable() {
+    RunnerMergeGateController::ResetSkin.Remove(this, &MergeRunnerPlayerController::ResetCharacterSkin);
+}
+
+void MergeRunnerPlayerController::ResetCharacterSkin(RunnerMergeGateController::ObjectTypes) {}
+
+void MergeRunnerPlayerController::SetPlayerSpeed() {
+    if (SplineFollower* f = follower.Get()) f->followSpeed = playerSpeed ? playerSpeed->Value : 0;
+}
+
+void MergeRunnerPlayerController::Update() {
+    RunnerMergeGameManager* manager = RunnerMergeGameManager::instance.Get();
+    if (!isGamePlayPanelActive || !manager || !manager->slideActive || crashed_) return;
+    SplineMovement();
+}
+
+void MergeRunnerPlayerController::SplineMovement() {
+    if (!isGameStarted) {
+        isGameStarted = true;
+        Transform* parent = transform()->parent();
+        follower = parent ? parent->gameObject()->GetComponent<SplineFollower>() : nullptr;
+        if (!follower)
+            LogError("MergeRunnerPlayerController: no SplineFollower on the parent of \"" + name() + "\"");
+        SetPlayerSpeed();
+        if (Animator* a = anim.Get()) a->SetBool("Run", true);
+    }
+    Input& input = GetInput();
+    const float pointerX = input.PointerPosition().x;
+    if (input.GetPointerDown()) {
+        mouseStartPos = pointerX;
+    } else if (input.GetPointer()) {
+        Transform* t = transform();
+        Vec3 p = t->localPosition();
+        p.x += (pointerX - mouseStartPos) / kDragPixelsPerUnit;
+        if (platformLimits) p.x = math::Clamp(p.x, platformLimits->MinValue, platformLimits->MaxValue);
+        t->SetLocalPosition(p);
+        mouseStartPos = pointerX;
+    }
+}
+
+void MergeRunnerPlayerController::OnTriggerEnter(Collider& other) {
+    GameObject* hit = other.gameObject();
+    if (hit->CompareTag("Collectable")) {
+        if (auto* money = hit->GetComponentInParent<MoneyCollectableController>()) money->MoneyCollected();
+    }
+    // Two obstacles entered in one step end the run once.
+    if (hit->CompareTag("Obstacle") && !crashed_) {
+        crashed_ = true;
+        if (SplineFollower* f = follower.Get()) f->followSpeed = 0;
+        if (Animator* a = anim.Get()) a->SetBool("Run", false);
+        if (auto* obstacle = hit->GetComponentInParent<ObstacleController>()) obstacle->PlayerCrashed();
+        if (GameController* gc = GameController::instance.Get()) gc->GameOver();
+    }
+}
+
+}  // namespace suds

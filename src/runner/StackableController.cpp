@@ -1,0 +1,48 @@
+// StackableController: stacking, bar and text.
+#include "runner/StackableController.h"
+
+#include "core/NumberText.h"
+#include "core/WombixExtensions.h"
+#include "engine/tween/Tweens.h"
+
+namespace suds {
+
+void StackableController::Start() {
+    startScale = transform()->localScale();
+    if (Transform* p = sliderParent.Get(); p && !isSliderActive) p->gameObject()->SetActive(false);
+    if (Transform* p = textParent.Get(); p && !isTextActive) p->gameObject()->SetActive(false);
+}
+
+void StackableController::Stack(float damageAmount) {
+    if (currentStackCount >= maxStackCount) return;
+    currentStackCount += damageAmount;
+    Bounce();
+    SetSlider(maxStackCount > 0 ? currentStackCount / maxStackCount : 1.f, 0.25f, true);
+    SetText(currentStackCount);
+}
+
+void StackableController::Bounce() {
+    WombixExtensions::WX_Bounce(transform(), startScale, 0.2f, 1.1f);
+}
+
+void StackableController::SetSlider(float fillAmount, float duration, bool shouldDeactiveWhenFull) {
+    Image* bar = slider.Get();
+    if (!isSliderActive || !bar) return;
+    Tweens::Kill(bar);
+    Ref<Image> barRef = bar;
+    Tweens::To([bar] { return bar->fillAmount; }, [bar](float v) { bar->fillAmount = v; }, fillAmount,
+               duration)
+        .SetTarget(static_cast<const Object*>(bar))
+        .OnComplete([barRef, shouldDeactiveWhenFull] {
+            Image* b = barRef.Get();
+            if (!b || !shouldDeactiveWhenFull || b->fillAmount != 1.f) return;
+            if (Transform* p = b->transform()->parent()) p->gameObject()->SetActive(false);
+        });
+}
+
+void StackableController::SetText(float amount) {
+    if (!isTextActive) return;
+    if (TextLabel* t = text.Get()) t->text = NumberText::Format(amount);
+}
+
+}  // namespace suds
