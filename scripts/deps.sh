@@ -9,6 +9,12 @@ PACKAGES=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
 )
 
+# The browser build and its check: ./web and tests/web/check.sh ask for these with WEB_PACKAGES=1, and
+# CI installs them so that ./test runs the browser check (which is skipped where they are missing).
+if [ "${WEB_PACKAGES:-0}" = 1 ] || [ "${CI:-}" = true ]; then
+  PACKAGES+=(emscripten chromium)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

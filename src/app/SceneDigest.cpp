@@ -10,7 +10,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/TextLabel.h"
+#ifndef __EMSCRIPTEN__  // the browser build keeps preferences in BrowserPrefs, a MemoryPrefs
 #include "platform/SqlitePrefs.h"
+#endif
 
 namespace suds::app {
 
@@ -63,7 +65,9 @@ void HashObject(Fnv1a& h, const GameObject& obj) {
 
 const std::map<std::string, PrefValue>* PrefsContents(const PrefsStore& prefs) {
     if (const auto* memory = dynamic_cast<const MemoryPrefs*>(&prefs)) return &memory->Values();
+#ifndef __EMSCRIPTEN__
     if (const auto* file = dynamic_cast<const platform::SqlitePrefs*>(&prefs)) return &file->values();
+#endif
     return nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "content/IdleScene.h"
 #include "content/MergeScenes.h"
 #include "content/PanelSetBuilder.h"
+#include "content/SoapWorkshop.h"
 #include "content/StressScene.h"
 #include "content/VariablesLoader.h"
 #include "engine/render/Camera.h"
@@ -99,6 +100,7 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
     RegisterMergeScenes(engine, variables);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
+    RegisterSoapWorkshop(engine, std::make_shared<RunSoapRecipes>());
 }
 
 }  // namespace suds::content

@@ -107,14 +107,14 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--headless", "--scene", "Nowhere"},
          "suds: unknown scene 'Nowhere' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
          "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
-         "DesktopStress)\n"},
+         "DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
          "suds: unknown scene 'x\\n\\x1b[31mred' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
          "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
-         "DesktopStress)\n"},
+         "DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},
          "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };

@@ -36,9 +36,11 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
 };
 
 // System headers that belong to one place only: <header prefix, the src/ path that may include it>.
+// A header may have more than one owner (one row each).
 const std::vector<std::pair<std::string, std::string>> kOwnedSystemHeaders = {
     {"SDL", "app/desktop/"},    {"GL/", "app/desktop/"},     {"GLES", "app/desktop/"},
     {"epoxy/", "app/desktop/"}, {"OpenGL/", "app/desktop/"}, {"sqlite3", "platform/"},
+    {"GLES", "app/web/"},       {"emscripten", "app/web/"},
 };
 
 // What is wrong with one include line of the file at `path` (relative to src/), or nothing.
@@ -50,9 +52,14 @@ std::optional<std::string> Check(const std::string& path, const std::string& lin
     const std::string header = m[2];
     const std::string from = path.substr(0, path.find('/'));
     if (m[1] == "<") {
-        for (const auto& [prefix, owner] : kOwnedSystemHeaders)
-            if (header.rfind(prefix, 0) == 0 && path.rfind(owner, 0) != 0)
-                return path + " includes <" + header + ">, which only src/" + owner + " may include";
+        std::string owners;
+        for (const auto& [prefix, owner] : kOwnedSystemHeaders) {
+            if (header.rfind(prefix, 0) != 0) continue;
+            if (path.rfind(owner, 0) == 0) return std::nullopt;
+            owners += (owners.empty() ? "src/" : " or src/") + owner;
+        }
+        if (!owners.empty())
+            return path + " includes <" + header + ">, which only " + owners + " may include";
         return std::nullopt;
     }
     auto slash = header.find('/');
@@ -98,6 +105,12 @@ TEST(Layering, TheCheckerTellsAllowedFromForbiddenIncludes) {
         {"app/desktop/GlRenderer.cpp", "#include <epoxy/gl.h>", true},
         {"app/desktop/DesktopWindow.cpp", "#include <SDL.h>", true},
         {"app/App.cpp", "#include <SDL.h>", false},
+        {"app/web/WebMain.cpp", "#include <GLES3/gl3.h>", true},
+        {"app/web/WebMain.cpp", "#include <emscripten/html5.h>", true},
+        {"app/web/WebMain.cpp", "#include <SDL.h>", false},
+        {"app/desktop/GlRenderer.cpp", "#include <emscripten.h>", false},
+        {"core/Data.cpp", "#include <emscripten.h>", false},
+        {"platform/BrowserPrefs.cpp", "#include <GLES3/gl3.h>", false},
         {"core/Data.cpp", "#include <SDL2/SDL_timer.h>", false},
         {"engine/render/Mesh.cpp", "#include <GL/gl.h>", false},
         {"platform/SqlitePrefs.cpp", "#include <sqlite3.h>", true},

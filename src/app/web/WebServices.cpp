@@ -1,0 +1,151 @@
+// The page's services, through small pieces of JavaScript.
+#include "app/web/WebServices.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+
+// clang-format off
+EM_JS(char*, suds_storage_read, (const char* key), {
+    try {
+        const v = window.localStorage.getItem(UTF8ToString(key));
+        if (v === null) return 0;
+        const n = lengthBytesUTF8(v) + 1;
+        const p = _malloc(n);
+        stringToUTF8(v, p, n);
+        return p;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// Null when written; else the reason, malloc'd.
+EM_JS(char*, suds_storage_write, (const char* key, const char* value), {
+    try {
+        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(value));
+        return 0;
+    } catch (e) {
+        const m = String(e && e.name ? e.name + ": " + e.message : e);
+        const n = lengthBytesUTF8(m) + 1;
+        const p = _malloc(n);
+        stringToUTF8(m, p, n);
+        return p;
+    }
+});
+
+EM_JS(void, suds_storage_remove, (const char* key), {
+    try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
+});
+
+EM_JS(int, suds_open_url, (const char* url), {
+    // With "noopener" the browser answers null even when the tab opened; only a throw is a refusal.
+    try { window.open(UTF8ToString(url), "_blank", "noopener"); return 1; } catch (e) { return 0; }
+});
+
+EM_JS(void, suds_show_result, (), {
+    if (typeof document === "undefined") return;
+    const out = document.getElementById("result");
+    if (out && Module.sudsPrinted) out.textContent = Module.sudsPrinted.join("\n");
+});
+
+EM_JS(void, suds_audio_start, (), {
+    if (typeof window === "undefined") return;
+    const AC = window.AudioContext || window.webkitAudioContext;
+    if (!AC) return;
+    if (!Module.sudsAudio) {
+        const ctx = new AC();
+        const node = ctx.createScriptProcessor(1024, 0, 2);
+        const a = {ctx: ctx, node: node, queue: [], queued: 0, offset: 0};
+        node.onaudioprocess = function(ev) {
+            const left = ev.outputBuffer.getChannelData(0);
+            const right = ev.outputBuffer.getChannelData(1);
+            for (let i = 0; i < left.length; ++i) {
+                let v = 0;
+                if (a.queue.length) {
+                    v = a.queue[0][a.offset++];
+                    --a.queued;
+                    if (a.offset >= a.queue[0].length) { a.queue.shift(); a.offset = 0; }
+                }
+                left[i] = v;
+                right[i] = v;
+            }
+        };
+        node.connect(ctx.destination);
+        Module.sudsAudio = a;
+    }
+    if (Module.sudsAudio.ctx.state !== "running") Module.sudsAudio.ctx.resume();
+});
+
+EM_JS(int, suds_audio_rate, (), {
+    const a = Module.sudsAudio;
+    return a && a.ctx.state === "running" ? a.ctx.sampleRate : 0;
+});
+
+EM_JS(int, suds_audio_wanted, (), {
+    const a = Module.sudsAudio;
+    return a ? Math.max(0, Math.floor(a.ctx.sampleRate * 0.1) - a.queued) : 0;
+});
+
+EM_JS(void, suds_audio_queue, (const float* samples, int count), {
+    const a = Module.sudsAudio;
+    if (!a) return;
+    a.queue.push(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
+    a.queued += count;
+});
+// clang-format on
+
+namespace suds::app::web {
+
+std::optional<std::string> WebStorage::Read(const std::string& key) {
+    char* v = suds_storage_read(key.c_str());
+    if (!v) return std::nullopt;
+    std::string out(v);
+    std::free(v);
+    return out;
+}
+
+bool WebStorage::Write(const std::string& key, const std::string& value, std::string& error) {
+    char* e = suds_storage_write(key.c_str(), value.c_str());
+    if (!e) return true;
+    error = e;
+    std::free(e);
+    return false;
+}
+
+void WebStorage::Remove(const std::string& key) {
+    suds_storage_remove(key.c_str());
+}
+
+bool WebUrlOpener::OpenUrl(const std::string& url, const std::string& expectedScheme) {
+    if (auto why = platform::CheckUrl(url, expectedScheme)) {
+        LogWarning("Not opening the link: " + *why);
+        return false;
+    }
+    if (!suds_open_url(url.c_str())) {
+        LogWarning("The browser would not open " + url);
+        return false;
+    }
+    return true;
+}
+
+namespace WebPage {
+void ShowResult() {
+    suds_show_result();
+}
+void StartAudio() {
+    suds_audio_start();
+}
+int AudioRate() {
+    return suds_audio_rate();
+}
+int AudioWanted() {
+    return suds_audio_wanted();
+}
+void QueueAudio(const float* samples, int count) {
+    suds_audio_queue(samples, count);
+}
+}  // namespace WebPage
+
+}  // namespace suds::app::web

@@ -1,0 +1,39 @@
+// The page's services: localStorage for preferences, window.open for links, Web Audio for sound
+// and the result box a check reads.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/BrowserPrefs.h"
+#include "platform/UrlOpener.h"
+
+namespace suds::app::web {
+
+// The page's localStorage; a page without one (storage turned off) reads nothing and writes nothing.
+class WebStorage : public platform::BrowserStorage {
+public:
+    std::optional<std::string> Read(const std::string& key) override;
+    bool Write(const std::string& key, const std::string& value, std::string& error) override;
+    void Remove(const std::string& key) override;
+};
+
+// Opens a checked link in a new tab.
+class WebUrlOpener : public platform::UrlOpener {
+public:
+    bool OpenUrl(const std::string& url, const std::string& expectedScheme) override;
+};
+
+namespace WebPage {
+// Copies what the game printed into the page's result box, where a headless browser's DOM dump sees it.
+void ShowResult();
+// Makes (on the first tap) or resumes the page's audio context; browsers start sound only from a gesture.
+void StartAudio();
+// The audio context's sample rate, 0 before sound has started.
+int AudioRate();
+// How many samples the audio queue needs to stay about a tenth of a second ahead.
+int AudioWanted();
+void QueueAudio(const float* samples, int count);
+}  // namespace WebPage
+
+}  // namespace suds::app::web

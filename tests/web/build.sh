@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds the browser tree: tests/web/build.sh BUILD_DIR. The page is BUILD_DIR/site.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:-$root/build/web}"
+# emscripten 3.1.6 needs Debian's node modules at -O1 and above.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$out" --target suds_web -j "$(nproc)"
