@@ -9,6 +9,7 @@
 #include "content/FridgeScene.h"
 #include "content/LevelLayout.h"
 #include "content/LevelScene.h"
+#include "core/Data.h"
 #include "core/LevelController.h"
 #include "core/LevelSequence.h"
 #include "engine/Engine.h"
@@ -37,8 +38,11 @@ void BuildBareScene(const std::string& caption) {
     label->color = Color{0.15f, 0.25f, 0.45f, 1};
 }
 
-// The first scene of the build: one frame later it moves on to the stored level's runner scene.
-void BuildLoadingScene() {
+// The first scene of the build: one frame later it moves on to the stored level's runner scene. A
+// first run writes its defaults here already, so the stored progress is complete from the start.
+void BuildLoadingScene(VariableStore& variables) {
+    Data::InitializePrefs(variables.upgrades, variables.Float("totalCurrency"),
+                          variables.Float("gemTotalCurrency"));
     BuildBareScene("Suds");
     GameObject::Create("LevelController")->AddComponent<LevelController>();
 }
@@ -47,7 +51,7 @@ void BuildLoadingScene() {
 
 void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
                         const SceneOptions& options) {
-    engine.scenes.Register(kLoadingSceneName, [](Scene&) { BuildLoadingScene(); });
+    engine.scenes.Register(kLoadingSceneName, [variables](Scene&) { BuildLoadingScene(variables->Get()); });
     // Each level file is read and checked the first time its level loads; a refused file is logged
     // (file, field, what was expected) and the level shows an empty floor instead.
     auto layouts = std::make_shared<std::map<int, std::optional<LevelLayout>>>();
