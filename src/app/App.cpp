@@ -339,8 +339,9 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
-// Counts the runner levels that end (won or lost) in an autoplay run, says each on standard error
-// and holds what the summary reports.
+// Counts the levels that end (won or lost) in an autoplay run, whatever the mode (a runner level,
+// the idle mode's completion, a runner-merge crash), says each on standard error and holds what the
+// summary reports.
 class LevelTally {
 public:
     explicit LevelTally(int levels) : levels_(levels) {}
@@ -352,9 +353,9 @@ public:
             ++settled_;
             return;
         }
-        const bool runner = engine.scenes.ActiveSceneName().rfind("Level ", 0) == 0;
-        const bool won = runner && PanelManager::IsPanelActive<LevelCompletedPanel>();
-        const bool lost = runner && PanelManager::IsPanelActive<GameOverPanel>();
+        (void)engine;
+        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
+        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
         const bool ended = won || lost;
         if (ended && !wasEnded_) {
             ++played_;
