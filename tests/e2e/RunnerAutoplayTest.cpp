@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Data.h"
+#include "platform/SqlitePrefs.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,6 +120,30 @@ TEST_F(RunnerAutoplay, TheBotWinsTwoLevelsThroughTheFridgeAndTheReplayGivesTheSa
     ASSERT_EQ(next.exitCode, 0) << next.err;
     EXPECT_EQ(Field(Summary(next.out), "level"), "4") << next.out;
     EXPECT_NE(next.err.find("suds: level 3 won"), std::string::npos) << next.err;
+}
+
+// The loop as a player meets it: dishes cleaned so far wait in the organizing level after the first
+// runner level; placing them earns money, and the next runner level starts with the counts cleared.
+TEST_F(RunnerAutoplay, TheOrganizingLevelBetweenTwoRunnerLevelsPaysForTheDishesAndClearsTheCounts) {
+    const std::string prefs = File("loop.db").string();
+    {
+        auto store = suds::platform::SqlitePrefs::Open(prefs);
+        ASSERT_NE(store, nullptr);
+        store->SetFloat(suds::Data::Version, 1);  // a returning player: no first-run defaults
+        store->SetInt(suds::Data::Level, 1);
+        store->SetInt(suds::Data::PlateCount, 3);
+        store->SetInt(suds::Data::GlassCount + "0", 2);
+        ASSERT_TRUE(store->Save());
+    }
+    const ProcessResult played = Run({"--headless", "--autoplay", "2", "--prefs", prefs});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string summary = Summary(played.out);
+    EXPECT_EQ(Field(summary, "levels_played"), "2") << summary;
+    EXPECT_EQ(Field(summary, "level"), "3") << summary;
+    EXPECT_EQ(Field(summary, "plates"), "0") << summary;
+    EXPECT_EQ(Field(summary, "glasses"), "[0,0,0,0]") << summary;
+    // Three plates at 10 and two glasses at 5 (assets/fridge.json); nothing in the shop costs so little.
+    EXPECT_GE(std::stod(Field(summary, "money")), 3 * 10 + 2 * 5) << summary;
 }
 
 TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {
