@@ -126,7 +126,7 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
 // A drawer faces the camera with its local -x: the tray slides out along x.
 DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, GameObject* cellTemplate,
                              const FridgeLayout& layout, int index) {
-    const FridgeLayout::Drawer& spec = layout.drawers[index];
+    const FridgeLayout::Drawer& values = layout.drawers[index];
     const int column = index % layout.columns;
     const int row = index / layout.columns;
     const float w = layout.drawerWidth, h = layout.drawerHeight;
@@ -144,7 +144,7 @@ DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, G
     // Covers hinge on their top edge (one) or on their outer edges (two).
     std::vector<Ref<GameObject>> covers;
     const float front = -(kTrayDepth + 0.2f) * 0.5f - 0.05f + 0.1f - 0.06f;
-    if (spec.covers == 1) {
+    if (values.covers == 1) {
         GameObject* hinge = GameObject::Create("Cover", d->transform());
         hinge->transform()->SetLocalPosition(Vec3(front, h * 0.5f - 0.05f, 0));
         Box("Panel", hinge->transform(), Vec3(0, -h * 0.5f + 0.1f, 0), Vec3(0.1f, h - 0.2f, w - 0.2f),
@@ -162,7 +162,7 @@ DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, G
         }
     }
 
-    const int rows = spec.gridCount / DrawerController::kColumns;
+    const int rows = values.gridCount / DrawerController::kColumns;
     GameObject* tray = Box("Tray", d->transform(), Vec3(0), Vec3(1), kTrayColour);
     tray->transform()->SetLocalScale(Vec3(1));
     tray->GetComponent<MeshRenderer>()->SetEnabled(false);
@@ -178,9 +178,9 @@ DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, G
     ctrl->drainer = tray;
     ctrl->grid = grid;
     ctrl->gridPrefab = cellTemplate;
-    ctrl->gridCount = spec.gridCount;
-    ctrl->isLittleDrawer = spec.little;
-    if (spec.price > 0) {
+    ctrl->gridCount = values.gridCount;
+    ctrl->isLittleDrawer = values.little;
+    if (values.price > 0) {
         GameObject* lock = GameObject::Create("Lock", d->transform());
         lock->transform()->SetLocalPosition(Vec3(front - 0.2f, 0, 0));
         GameObject* shackle = Box("Shackle", lock->transform(), Vec3(0, 0.35f, 0), Vec3(0.15f, 0.5f, 0.6f),
@@ -203,7 +203,7 @@ DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, G
         ctrl->locker = lock;
         ctrl->lockerUI = priceUi;
         ctrl->lockerText = text;
-        ctrl->drawerMoneyValue = spec.price;
+        ctrl->drawerMoneyValue = values.price;
     }
     d->SetActive(true);
     (void)cellTemplateHolder;
