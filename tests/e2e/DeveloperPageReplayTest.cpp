@@ -42,6 +42,13 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\nleak:libX11.so\n";
 }
 
+// This program only drives the game binary (which runs with every sanitizer check) and one window;
+// the leak check at its own exit has crashed in the sanitizer's tracer while the window's driver
+// threads wound down, so it is left to the unit tests and to the binary itself.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 namespace suds::app {
 namespace {
 
@@ -144,6 +151,8 @@ struct Step {
 TEST_F(DeveloperPageTest, AnEditSessionRecordedInTheWindowReplaysHeadlessToTheSameScene) {
     // Without a display, SDL's offscreen driver gives the same window and the same events.
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // The edit session needs no sound; a sound device's threads only make the process's exit fragile.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     DesktopWindow window;
     DesktopOptions desktop;
     desktop.hidden = true;
