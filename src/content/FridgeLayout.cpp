@@ -1,7 +1,7 @@
 // FridgeLayout: a strict reader of the fridge's layout file.
+#include "content/BoundedFile.h"
 #include "content/FridgeLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -164,15 +164,13 @@ std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const s
 }
 
 std::optional<FridgeLayout> FridgeLayout::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
+    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError("The fridge layout " + path + " couldn't be read; the organizing level is not built.");
         return std::nullopt;
     }
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
+    if (read == FileRead::TooLarge) {
         LogError(path + ": the file is larger than 1 MB; the organizing level is not built.");
         return std::nullopt;
     }

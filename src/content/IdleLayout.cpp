@@ -1,8 +1,8 @@
 // IdleLayout: a strict reader of the arcade idle scene's layout file.
+#include "content/BoundedFile.h"
 #include "content/IdleLayout.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -252,15 +252,13 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
 }
 
 std::optional<IdleLayout> IdleLayout::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
+    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError("The arcade idle layout " + path + " couldn't be read; the scene is not built.");
         return std::nullopt;
     }
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
+    if (read == FileRead::TooLarge) {
         LogError(path + ": the file is larger than 1 MB; the arcade idle scene is not built.");
         return std::nullopt;
     }

@@ -1,8 +1,8 @@
 // LevelLayout: a strict reader of the runner level files.
+#include "content/BoundedFile.h"
 #include "content/LevelLayout.h"
 
 #include <cstdio>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -342,15 +342,13 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
 }
 
 std::optional<LevelLayout> LevelLayout::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
+    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError("The level file " + path + " couldn't be read; the level is not built.");
         return std::nullopt;
     }
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
+    if (read == FileRead::TooLarge) {
         LogError(path + ": the file is larger than 1 MB; the level is not built.");
         return std::nullopt;
     }

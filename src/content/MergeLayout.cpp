@@ -1,7 +1,7 @@
 // MergeLayout: a strict reader of the merge scenes' values file.
+#include "content/BoundedFile.h"
 #include "content/MergeLayout.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -196,15 +196,13 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
 }
 
 std::optional<MergeLayout> MergeLayout::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
+    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError("The merge values " + path + " couldn't be read; the merge scene is not built.");
         return std::nullopt;
     }
-    std::string text(kMaxBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxBytes) {
+    if (read == FileRead::TooLarge) {
         LogError(path + ": the file is larger than 1 MB; the merge scene is not built.");
         return std::nullopt;
     }

@@ -1,7 +1,7 @@
 // SoapRecipes: a strict reader of the soap bar file and the builder of its templates.
+#include "content/BoundedFile.h"
 #include "content/SoapRecipes.h"
 
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -201,15 +201,13 @@ std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& tex
 }
 
 std::vector<SoapRecipe> SoapRecipes::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const FileRead read = ReadBoundedFile(path, kMaxFileBytes, text);
+    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError("The soap recipes " + path + " couldn't be read; no soap bars are built.");
         return {};
     }
-    std::string text(kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxFileBytes) {
+    if (read == FileRead::TooLarge) {
         LogError(path + ": the file is larger than 1 MB; no soap bars are built.");
         return {};
     }

@@ -1,9 +1,10 @@
 // VariablesLoader: strict JSON reading of every variable asset class, with built-in defaults.
 #include "content/VariablesLoader.h"
 
+#include "content/BoundedFile.h"
+
 #include <cfloat>
 #include <climits>
-#include <fstream>
 #include <functional>
 #include <set>
 
@@ -287,22 +288,20 @@ namespace {
 
 // The whole file, or nothing with `error` set; never more than the cap is read.
 std::optional<std::string> ReadCapped(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": the file can't be opened";
-        return std::nullopt;
-    }
-    std::string text(VariablesLoader::kMaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > VariablesLoader::kMaxFileBytes) {
-        error =
-            path + ": the file is larger than " + std::to_string(VariablesLoader::kMaxFileBytes) + " bytes";
-        return std::nullopt;
-    }
-    if (in.bad()) {
-        error = path + ": the file can't be read";
-        return std::nullopt;
+    std::string text;
+    switch (content::ReadBoundedFile(path, VariablesLoader::kMaxFileBytes, text)) {
+        case content::FileRead::Unreadable:
+            error = path + ": the file can't be opened";
+            return std::nullopt;
+        case content::FileRead::TooLarge:
+            error = path + ": the file is larger than " + std::to_string(VariablesLoader::kMaxFileBytes) +
+                    " bytes";
+            return std::nullopt;
+        case content::FileRead::ReadError:
+            error = path + ": the file can't be read";
+            return std::nullopt;
+        case content::FileRead::Ok:
+            break;
     }
     return text;
 }
