@@ -15,8 +15,8 @@ namespace suds::fuzz {
 // A broken promise of the code under test: reported and ended like a crash, so libFuzzer keeps the input.
 inline void Require(bool holds, const char* what, std::string_view detail = {}) {
     if (holds) return;
-    std::fprintf(stderr, "fuzz check failed: %s: %.*s\n", what, static_cast<int>(detail.size()),
-                 detail.data());
+    const std::string text(detail);  // an empty view may have no data pointer at all
+    std::fprintf(stderr, "fuzz check failed: %s: %s\n", what, text.c_str());
     std::abort();
 }
 

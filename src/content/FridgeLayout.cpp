@@ -1,10 +1,10 @@
 // FridgeLayout: a strict reader of the fridge's layout file.
-#include "content/BoundedFile.h"
 #include "content/FridgeLayout.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/BoundedFile.h"
 #include "engine/Log.h"
 
 namespace suds::content {

@@ -1,5 +1,4 @@
 // IdleLayout: a strict reader of the arcade idle scene's layout file.
-#include "content/BoundedFile.h"
 #include "content/IdleLayout.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/BoundedFile.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClipLibrary.h"
 

@@ -1,11 +1,11 @@
 // LevelLayout: a strict reader of the runner level files.
-#include "content/BoundedFile.h"
 #include "content/LevelLayout.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/BoundedFile.h"
 #include "engine/Log.h"
 
 namespace suds::content {

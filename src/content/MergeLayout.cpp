@@ -1,10 +1,10 @@
 // MergeLayout: a strict reader of the merge scenes' values file.
-#include "content/BoundedFile.h"
 #include "content/MergeLayout.h"
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "content/BoundedFile.h"
 #include "engine/Log.h"
 
 namespace suds::content {

@@ -1,5 +1,4 @@
 // SoapRecipes: a strict reader of the soap bar file and the builder of its templates.
-#include "content/BoundedFile.h"
 #include "content/SoapRecipes.h"
 
 #include <memory>
@@ -7,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/BoundedFile.h"
 #include "engine/Log.h"
 #include "engine/render/Material.h"
 
