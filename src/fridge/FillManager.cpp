@@ -128,7 +128,7 @@ void FillManager::Update() {
     if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
     GameObject* under = ObjectUnderPointer();
     RackSlider(under);
-    CellHandling();
+    CellHandling(under);
     if (GetInput().GetPointerDown() && under) Tapped(under);
     if (isUndo) {
         timeShake -= GetTime().deltaTime;
@@ -157,9 +157,10 @@ void FillManager::RackSlider(GameObject* under) {
     if (in.GetPointerUp()) dishSlide = nullptr;
 }
 
-void FillManager::CellHandling() {
+// `under` is this frame's object under the pointer: one raycast serves the slider, the cells and the tap.
+void FillManager::CellHandling(GameObject* under) {
     Input& in = GetInput();
-    target = ObjectUnderPointer();
+    target = under;
     GameObject* t = target.Get();
     if (in.GetPointerDown() && isUndo) {
         if (t && !t->CompareTag(kPlacedTag)) {

@@ -82,7 +82,7 @@ public:
 private:
     void RestoreDrawers();
     void RackSlider(GameObject* under);
-    void CellHandling();
+    void CellHandling(GameObject* under);
     void Tapped(GameObject* obj);
     void ShakePlacedDishes();
     void LeaveUndoMode();
