@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "content/LevelDishes.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioController.h"
 #include "core/Data.h"
@@ -615,8 +616,10 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     BuildGates(track, layout);
     BuildSoap(track, layout);
     BuildObstacles(track, layout);
+    TrackSide side = BuildTrackSide(variables, *path, layout);
+    character.player->bandList = side.bands;
     BuildLevelEnd(track, layout);
-    // Soap blocks, dishes and the soap machine of the layout join the track with the cleaning pieces.
+    // The soap machine of the layout joins the track with the cleaning pieces.
 }
 
 }  // namespace suds::content
