@@ -52,9 +52,9 @@ struct LevelLayout {
     // The soap machine stands on a straight stretch at x = 0 (the runner centres on it).
     struct Machine {
         bool present = false;
-        float d = 0;          // its entry gate
-        float length = 18;    // from the entry gate to its end point
-        float cupLbs = 120;   // the cup's scale: pounds per cup value above the floor
+        float d = 0;         // its entry gate
+        float length = 18;   // from the entry gate to its end point
+        float cupLbs = 120;  // the cup's scale: pounds per cup value above the floor
     };
     struct End {
         float d = 0;  // where the field starts

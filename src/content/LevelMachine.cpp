@@ -51,13 +51,13 @@ constexpr int kBonesPerSegment = 4;
 // The machine's stations stand where the machine puts its dispensers: 2.35 apart across the track.
 constexpr float kStationX = 2.35f;
 constexpr float kPitWidth = 1.7f;
-constexpr float kPitsStart = 4.f;  // the runner centres and takes the cup before the pits begin
+constexpr float kPitsStart = 3.f;  // the runner centres and takes the cup before the pits begin
 constexpr int kDispenserLevels = 8;
 
 // Dispenser bands brighten with the level, so a better dispenser reads as one.
 const std::array<Color, kDispenserLevels> kDispenserBands = {
-    Color{0.75f, 0.78f, 0.85f, 1}, Color{0.45f, 0.8f, 1.f, 1},  Color{0.45f, 1.f, 0.6f, 1},
-    Color{1.f, 0.88f, 0.35f, 1},   Color{1.f, 0.55f, 0.3f, 1},  Color{1.f, 0.45f, 0.75f, 1},
+    Color{0.75f, 0.78f, 0.85f, 1}, Color{0.45f, 0.8f, 1.f, 1}, Color{0.45f, 1.f, 0.6f, 1},
+    Color{1.f, 0.88f, 0.35f, 1},   Color{1.f, 0.55f, 0.3f, 1}, Color{1.f, 0.45f, 0.75f, 1},
     Color{0.75f, 0.5f, 1.f, 1},    Color{0.3f, 1.f, 0.95f, 1},
 };
 
@@ -93,7 +93,8 @@ void Segment(Transform* pipe, const Track& track, int k, float fromD, Vec3 pipeO
     seg->AddComponent<Animator>()->SetEnabled(false);
     GameObject::Create("Start", seg->transform());
     GameObject* bones = GameObject::Create("Bones", seg->transform());
-    const Vec3 segmentAt = pipeOrigin + Vec3{0, 0, -PipeController::kSegmentLength * static_cast<float>(k + 1)};
+    const Vec3 segmentAt =
+        pipeOrigin + Vec3{0, 0, -PipeController::kSegmentLength * static_cast<float>(k + 1)};
     const float step = PipeController::kSegmentLength / kBonesPerSegment;
     for (int b = 0; b < kBonesPerSegment; ++b) {
         const float d = fromD + step * (static_cast<float>(b) + 0.5f);
@@ -104,7 +105,8 @@ void Segment(Transform* pipe, const Track& track, int k, float fromD, Vec3 pipeO
         bone->transform()->SetLocalRotation(at.rotation);
         HoseRing(bone, b, step * 1.02f);
         if (b == 0) {
-            Part("Clamp", bone->transform(), {0, 0, 0}, {0.52f, 0.08f, 0.52f}, kSteel, PrimitiveMesh::Cylinder)
+            Part("Clamp", bone->transform(), {0, 0, 0}, {0.52f, 0.08f, 0.52f}, kSteel,
+                 PrimitiveMesh::Cylinder)
                 ->transform()
                 ->SetLocalEulerAngles({90, 0, 0});
             Part("Post", bone->transform(), {0, -kPipeY * 0.5f, 0}, {0.12f, kPipeY, 0.12f}, kSteel);
@@ -121,7 +123,8 @@ void HeadSegment(Transform* pipe) {
     GameObject* start = GameObject::Create("PipeStart", head->transform());
     GameObject::Create("Entry", start->transform())->transform()->SetLocalPosition({0, 0.5f, 0});
     Part("Funnel", start->transform(), {0, 0.3f, 0}, {0.8f, 0.35f, 0.8f}, kPipeA, PrimitiveMesh::Cylinder);
-    Part("FunnelRim", start->transform(), {0, 0.48f, 0}, {0.9f, 0.06f, 0.9f}, kPipeB, PrimitiveMesh::Cylinder);
+    Part("FunnelRim", start->transform(), {0, 0.48f, 0}, {0.9f, 0.06f, 0.9f}, kPipeB,
+         PrimitiveMesh::Cylinder);
     GameObject* bones = GameObject::Create("Bones", head->transform());
     const Vec3 undo{3.5f, 0, 0};
     const Vec3 route[] = {{0, 0.05f, 0.35f}, {0, -0.35f, 0.95f}, {0, -0.75f, 1.6f}, {0, -1.05f, 2.35f}};
@@ -167,10 +170,12 @@ void Tank(MiniGameController& m, Transform* root) {
     lv->mainColor = SoapColours()[0];
     Part("Lid", tank->transform(), {0, 3.5f, 0}, {2.f, 0.25f, 2.f}, kMachineTrim, PrimitiveMesh::Cylinder);
     Part("Spout", tank->transform(), {0.9f, 2.6f, 0}, {0.9f, 0.22f, 0.22f}, kSteel);
-    Part("SpoutTip", tank->transform(), {1.35f, 2.45f, 0}, {0.26f, 0.3f, 0.26f}, kSteel, PrimitiveMesh::Cylinder);
+    Part("SpoutTip", tank->transform(), {1.35f, 2.45f, 0}, {0.26f, 0.3f, 0.26f}, kSteel,
+         PrimitiveMesh::Cylinder);
     m.machineLiquid = liquid;
     // Over the cup that stands at the tank's foot.
-    ParticleSystem* stream = Effect("SoapStream", tank->transform(), {1.35f, 2.3f, 0}, {90, 0, 0}, SoapColours()[0]);
+    ParticleSystem* stream =
+        Effect("SoapStream", tank->transform(), {1.35f, 2.3f, 0}, {90, 0, 0}, SoapColours()[0]);
     stream->startSpeed = 3;
     stream->coneAngle = 6;
     stream->emissionRate = 50;
@@ -180,7 +185,8 @@ void Tank(MiniGameController& m, Transform* root) {
     stream->gravity = 4;
     stream->gameObject()->SetActive(false);
     m.SoapParticle = stream->gameObject();
-    ParticleSystem* bubbles = Effect("Bubbles", tank->transform(), {0, 3.7f, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
+    ParticleSystem* bubbles =
+        Effect("Bubbles", tank->transform(), {0, 3.7f, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
     bubbles->startSpeed = 1.5f;
     bubbles->coneAngle = 35;
     bubbles->burstCount = 6;
@@ -232,7 +238,8 @@ void Cup(MiniGameController& m, Transform* root, float lbs) {
     GameObject* base = Part("StreamBase", pour->transform(), {0, 0, 0.7f}, {0.16f, 0.7f, 0.16f},
                             SoapColours()[0], PrimitiveMesh::Cylinder);
     base->transform()->SetLocalEulerAngles({90, 0, 0});
-    ParticleSystem* drops = Effect("PourParticles", pour->transform(), {0, 0, 1.3f}, {0, 0, 0}, SoapColours()[0]);
+    ParticleSystem* drops =
+        Effect("PourParticles", pour->transform(), {0, 0, 1.3f}, {0, 0, 0}, SoapColours()[0]);
     drops->loop = true;
     drops->emissionRate = 25;
     drops->startSpeed = 1.2f;
@@ -262,7 +269,8 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     GameObject* t = GameObject::Create("Dispenser" + std::to_string(level), list);
     GameObject* head = GameObject::Create("Head", t->transform());
     head->transform()->SetLocalPosition({0, 0.82f, 0});
-    Part("Pump", head->transform(), {0, 0.08f, 0}, {0.16f, 0.2f, 0.16f}, Color::White(), PrimitiveMesh::Cylinder);
+    Part("Pump", head->transform(), {0, 0.08f, 0}, {0.16f, 0.2f, 0.16f}, Color::White(),
+         PrimitiveMesh::Cylinder);
     Part("Nozzle", head->transform(), {0, 0.2f, 0.12f}, {0.12f, 0.08f, 0.3f}, Color::White());
     Part("Bottle", t->transform(), {0, 0.38f, 0}, {0.5f, 0.76f, 0.5f}, kGlass, PrimitiveMesh::Cylinder);
     GameObject* liquid = GameObject::Create("Liquid", t->transform());
@@ -273,7 +281,8 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     lv->mainColor = SoapColours()[0];
     const Color band = kDispenserBands[static_cast<size_t>(level)];
     Part("Band", t->transform(), {0, 0.62f, 0}, {0.54f, 0.1f, 0.54f}, band, PrimitiveMesh::Cylinder);
-    Part("Foot", t->transform(), {0, 0.03f, 0}, {0.56f, 0.06f, 0.56f}, Darker(band, 0.8f), PrimitiveMesh::Cylinder);
+    Part("Foot", t->transform(), {0, 0.03f, 0}, {0.56f, 0.06f, 0.56f}, Darker(band, 0.8f),
+         PrimitiveMesh::Cylinder);
     auto* dc = t->AddComponent<DispenserController>();
     dc->dispenserIndex = level;
     dc->liqued = liquid;
@@ -283,8 +292,8 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     s->transform()->SetLocalEulerAngles({0, -90, 0});
     s->AddComponent<ThrowablePoolManager>()->ThrowablePrefab = blob;
     auto* shooter = s->AddComponent<Shooter>();
-    shooter->fireRate = 1;
-    shooter->range = 14;
+    shooter->fireRate = 5;  // a shot every 0.58 s once the dispenser's level is added
+    shooter->range = 22;    // four seconds of the end run ahead
     shooter->power = 1;
     shooter->throwableSpeed = 22;
     shooter->fireRateLimits = variables.Clamp("fireRateLimits");
@@ -338,8 +347,8 @@ void Pits(MiniGameController& m, Transform* root, float length) {
         pit->transform()->SetLocalPosition({kStationX * static_cast<float>(i - 1), 0, z});
         Trigger(pit, {kPitWidth, 3, length}, {0, 1.5f, 0});
         Part("Basin", pit->transform(), {0, -0.05f, 0}, {kPitWidth + 0.1f, 0.12f, length}, kBasin);
-        GameObject* liquid =
-            Part("PitLiquid", pit->transform(), {0, 0, 0}, {kPitWidth - 0.1f, 0.1f, length - 0.2f}, SoapColours()[0]);
+        GameObject* liquid = Part("PitLiquid", pit->transform(), {0, 0, 0},
+                                  {kPitWidth - 0.1f, 0.1f, length - 0.2f}, SoapColours()[0]);
         auto* pc = pit->AddComponent<PitController>();
         pc->liquid = liquid;
         pc->colors = deep;
@@ -359,7 +368,8 @@ void Labels(MiniGameController& m, Transform* root, float z) {
         GameObject* label = GameObject::Create("Label" + std::to_string(i), labels->transform());
         label->transform()->SetLocalPosition({kStationX * static_cast<float>(i - 1), 2.6f, z});
         Part("Back", label->transform(), {0, 0, 0.05f}, {1.9f, 0.9f, 0.05f}, kLabelBack);
-        WorldText("Weight", label->transform(), {0, -0.18f, -0.02f}, "", 0.34f, Color::White(), {1.8f, 0.42f});
+        WorldText("Weight", label->transform(), {0, -0.18f, -0.02f}, "", 0.34f, Color::White(),
+                  {1.8f, 0.42f});
         WorldText("Level", label->transform(), {0, 0.2f, -0.02f}, "", 0.3f, kMachineTrim, {1.8f, 0.38f});
     }
     m.percentages = labels;
@@ -370,7 +380,7 @@ void Labels(MiniGameController& m, Transform* root, float z) {
 const std::vector<Color>& SoapColours() {
     // The knife-level upgrade goes to level 10: eleven soap indices.
     static const std::vector<Color> colours = {
-        Color{0.98f, 0.55f, 0.78f, 1}, Color{0.5f, 0.88f, 0.58f, 1}, Color{0.45f, 0.7f, 1.f, 1},
+        Color{0.98f, 0.55f, 0.78f, 1}, Color{0.5f, 0.88f, 0.58f, 1},  Color{0.45f, 0.7f, 1.f, 1},
         Color{1.f, 0.85f, 0.35f, 1},   Color{0.75f, 0.55f, 0.98f, 1}, Color{1.f, 0.6f, 0.35f, 1},
         Color{0.35f, 0.9f, 0.9f, 1},   Color{1.f, 0.45f, 0.45f, 1},   Color{0.65f, 0.95f, 0.35f, 1},
         Color{0.55f, 0.6f, 1.f, 1},    Color{1.f, 0.75f, 0.9f, 1},
@@ -387,8 +397,8 @@ void BuildSoapPipe(const SplinePath& path, const LevelLayout& layout, PlayerCont
     pipe->transform()->SetPosition(origin);
     const int segments = std::max(1, static_cast<int>(std::ceil(endD / PipeController::kSegmentLength)));
     for (int k = 0; k < segments; ++k)
-        Segment(pipe->transform(), track, k, endD - PipeController::kSegmentLength * static_cast<float>(k + 1),
-                origin);
+        Segment(pipe->transform(), track, k,
+                endD - PipeController::kSegmentLength * static_cast<float>(k + 1), origin);
     HeadSegment(pipe->transform());
     pipe->AddComponent<PipeController>();
     player.pipeController = pipe;
@@ -415,7 +425,7 @@ void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const Le
     Transform* r = root->transform();
     auto* m = root->AddComponent<MiniGameController>();
 
-    const float pitsLength = spec.length - kPitsStart - 5.f;
+    const float pitsLength = spec.length - kPitsStart - 6.f;
     const float toolsZ = kPitsStart + pitsLength + 0.6f;
     Tank(*m, r);
     Cup(*m, r, spec.cupLbs);
@@ -425,8 +435,9 @@ void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const Le
     GameObject* tools = GameObject::Create("Tools", r);
     tools->transform()->SetLocalPosition({0, 0, toolsZ});
     for (int i = 0; i < MiniGameController::kStations; ++i)
-        Part("Stand" + std::to_string(i), tools->transform(), {kStationX * static_cast<float>(i - 1), 0.6f, 0},
-             {0.7f, 1.2f, 0.7f}, kMachineBody, PrimitiveMesh::Cylinder);
+        Part("Stand" + std::to_string(i), tools->transform(),
+             {kStationX * static_cast<float>(i - 1), 0.6f, 0}, {0.7f, 1.2f, 0.7f}, kMachineBody,
+             PrimitiveMesh::Cylinder);
     m->tools = tools;
 
     GameObject* templates = GameObject::Create("MachineTemplates", r);

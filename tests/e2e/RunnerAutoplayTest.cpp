@@ -7,14 +7,33 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/bots/RunnerBot.h"
+#include "cleaning/MiniGameController.h"
+#include "cleaning/SoapChildController.h"
+#include "content/GameScenes.h"
+#include "content/LevelLayout.h"
+#include "content/Scenes.h"
 #include "core/Data.h"
+#include "core/GameController.h"
 #include "platform/SqlitePrefs.h"
+#include "runner/EndGameManager.h"
+#include "runner/ObstacleController.h"
+#include "runner/PlayerController.h"
+#include "runner/Shooter.h"
+#include "runner/ThrowablePoolManager.h"
+#include "testkit/SceneFixture.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelCompletedPanel.h"
+#include "ui/PanelManager.h"
+#include "ui/StartPanel.h"
 
 namespace {
 
@@ -146,6 +165,20 @@ TEST_F(RunnerAutoplay, TheOrganizingLevelBetweenTwoRunnerLevelsPaysForTheDishesA
     EXPECT_GE(std::stod(Field(summary, "money")), 3 * 10 + 2 * 5) << summary;
 }
 
+// From fresh progress the bot wins every shipped level in turn, each through its soap machine.
+TEST_F(RunnerAutoplay, FromFreshProgressTheBotWinsEveryShippedLevel) {
+    const int levels = suds::content::kRunnerLevelCount;
+    const ProcessResult played =
+        Run({"--headless", "--autoplay", std::to_string(levels), "--prefs", File("fresh.db").string()});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    const std::string summary = Summary(played.out);
+    EXPECT_EQ(Field(summary, "levels_played"), std::to_string(levels)) << summary;
+    EXPECT_EQ(Field(summary, "level"), std::to_string(levels + 1)) << summary;
+    for (int n = 1; n <= levels; ++n)
+        EXPECT_NE(played.err.find("suds: level " + std::to_string(n) + " won"), std::string::npos) << n;
+    EXPECT_GT(std::stod(Field(summary, "gems")), 0) << summary;
+}
+
 TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {
     const ProcessResult r = Run({"--autoplay", "2"});
     EXPECT_EQ(r.exitCode, 2);
@@ -153,6 +186,95 @@ TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {
     const ProcessResult zero = Run({"--headless", "--autoplay", "0"});
     EXPECT_EQ(zero.exitCode, 2);
     EXPECT_EQ(zero.err, "suds: --autoplay needs a number of levels from 1 to 100000, got '0'\n");
+}
+
+// The runner bot inside the test, so the scene can be watched on the way: the road of a level goes
+// through the soap machine, and the dispensers it fills do the shooting at the end.
+class RunnerLevelBot : public suds::test::SceneFixture {
+protected:
+    void SetUp() override {
+        prefs().SetFloat(suds::Data::Version, 1);
+        suds::content::RegisterScenes(*engine);
+        bot = suds::app::MakeRunnerBot(7);
+    }
+    void Open(int level) {
+        prefs().SetInt(suds::Data::Level, level);
+        ASSERT_TRUE(engine->LoadSceneNow("Level " + std::to_string(level)));
+    }
+    // Lets the bot play until `done` holds or `seconds` pass; answers whether it held.
+    bool PlayUntil(const std::function<bool()>& done, float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            engine->Step(1.f / 60, bot->Next(*engine));
+        }
+        return done();
+    }
+    static suds::PlayerController* Player() {
+        suds::GameObject* o = suds::GameObject::Find("Player");
+        return o ? o->GetComponent<suds::PlayerController>() : nullptr;
+    }
+    std::unique_ptr<suds::app::SceneBot> bot;
+};
+
+TEST_F(RunnerLevelBot, LevelOneIsWonThroughTheMachineAndTheShootersWearTheEndFieldDown) {
+    using namespace suds;
+    int intoMachine = 0, shootStarts = 0, completed = 0;
+    SoapChildController::OnSoapInMachine.Add(nullptr, [&] { ++intoMachine; });
+    PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
+    GameController::OnLevelCompleted.Add(nullptr, [&] { ++completed; });
+    Open(1);
+    const float money = prefs().GetFloat(Data::TotalCurrency, 0),
+                gems = prefs().GetFloat(Data::GemTotalCurrency, 0);
+
+    ASSERT_TRUE(PlayUntil([] { return Player() && Player()->isMiniGame; }, 60))
+        << "the runner reached the machine";
+    EXPECT_GT(intoMachine, 0) << "cut pieces travelled the pipe into the machine";
+    MiniGameController* machine = Player()->miniGameController.Get();
+    ASSERT_NE(machine, nullptr);
+    EXPECT_TRUE(machine->miniGameStarted);
+    ASSERT_TRUE(PlayUntil([&] { return shootStarts > 0; }, 30)) << "the dispensers went onto the runner";
+    EXPECT_TRUE(machine->isMiniGameEnd);
+    EXPECT_GE(Player()->dispensers->transform()->childCount(), 2) << "the bot's pouring filled dispensers";
+    ASSERT_TRUE(PlayUntil([&] { return completed > 0; }, 60));
+    int worn = 0;
+    for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle"))
+        if (auto* ob = o->GetComponent<ObstacleController>(); ob && ob->IsEndGameObstacle())
+            worn += ob->currentHealth < ob->maxHealth || !o->activeInHierarchy() ? 1 : 0;
+    EXPECT_GT(worn, 0) << "blobs hit the end field";
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<LevelCompletedPanel>(); }, 10));
+    EXPECT_EQ(prefs().GetInt(Data::Level), 2);
+    RunFor(2);
+    // The end field pays gems for what the blobs cleaned; money is paid in the organizing level for the
+    // dishes cleaned here, and only dishes beside the track are counted.
+    EXPECT_GT(prefs().GetFloat(Data::GemTotalCurrency, 0), gems);
+    EXPECT_GE(prefs().GetFloat(Data::TotalCurrency, 0), money);
+    if (!GameObject::FindGameObjectsWithTag("Plate").empty()) {
+        EXPECT_GT(prefs().GetInt(Data::PlateCount) + prefs().GetInt(Data::GlassCount + "0") +
+                      prefs().GetInt(Data::GlassCount + "1") + prefs().GetInt(Data::GlassCount + "2") +
+                      prefs().GetInt(Data::GlassCount + "3"),
+                  0);
+    }
+    EXPECT_FALSE(Logged("[error]"));
+}
+
+// The only way a runner level is lost: the mini-game ends with nothing on the shelf. The machine always
+// shelves a full default dispenser, so the test switches the machine off once the runner is inside.
+TEST_F(RunnerLevelBot, ALevelLostAtTheMachineShowsGameOverAndTheRestartKeepsTheStoredLevel) {
+    using namespace suds;
+    Open(2);
+    ASSERT_TRUE(PlayUntil([] { return Player() && Player()->isMiniGame; }, 60));
+    MiniGameController* machine = Player()->miniGameController.Get();
+    ASSERT_NE(machine, nullptr);
+    machine->SetEnabled(false);
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<GameOverPanel>(); }, 30));
+    EXPECT_EQ(prefs().GetInt(Data::Level), 2);
+    EXPECT_EQ(Player()->dispensers->transform()->childCount(), 0);
+    // The bot taps the restart button as a player would.
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<StartPanel>(); }, 10));
+    EXPECT_EQ(engine->scenes.ActiveSceneName(), "Level 2");
+    EXPECT_EQ(prefs().GetInt(Data::Level), 2);
+    ASSERT_NE(Player(), nullptr);
+    EXPECT_FALSE(Player()->isMiniGame);
 }
 
 }  // namespace

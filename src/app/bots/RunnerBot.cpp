@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/DispenserController.h"
+#include "cleaning/MiniGameController.h"
+#include "cleaning/PitController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "core/Data.h"
 #include "engine/Random.h"
@@ -152,7 +155,12 @@ private:
             return f;
         }
         const float x = player->transform()->localPosition().x;
-        const float target = BestLine(*player, x);
+        float target = x;
+        if (!player->isMiniGame) {
+            target = BestLine(*player, x);
+        } else if (!player->isPlayerChanging && !player->isMiniGameCupRunOut) {
+            target = PitLine(*player, x);
+        }  // otherwise the character is being moved: hands still
         const float dx =
             std::clamp((target - x) * PlayerController::kDragPixelsPerUnit, -kMaxDragPixels, kMaxDragPixels);
         pointer_.x += dx;
@@ -227,6 +235,32 @@ private:
         return items;
     }
 
+    // At the machine: over the pit whose dispenser needs the least soap to fill up, so the cup fills
+    // as many dispensers as it can; on a tie the nearer pit.
+    float PitLine(const PlayerController& player, float current) const {
+        MiniGameController* machine = player.miniGameController.Get();
+        GameObject* pits = machine ? machine->pits.Get() : nullptr;
+        Transform* root = player.transform()->parent();
+        if (!pits || !root) return current;
+        float best = current, bestNeed = 1e30f;
+        for (Transform* t : pits->transform()->children()) {
+            auto* pit = t->gameObject()->GetComponent<PitController>();
+            GameObject* d = pit ? pit->dispenser.Get() : nullptr;
+            auto* dc = d ? d->GetComponent<DispenserController>() : nullptr;
+            if (!dc || !dc->canFill) continue;
+            LiquidVolume* lv = dc->lv.Get();
+            // A full one is about to be replaced by an empty copy on the same station.
+            const float need = dc->isCompleted ? 0.f : dc->lbs * (1.f - (lv ? lv->clampedLevel() : 0.f));
+            const float x = glm::dot(t->position() - root->position(), root->right());
+            if (need < bestNeed - 1e-3f ||
+                (std::fabs(need - bestNeed) <= 1e-3f && std::fabs(x - current) < std::fabs(best - current))) {
+                bestNeed = need;
+                best = x;
+            }
+        }
+        return best;
+    }
+
     float BestLine(const PlayerController& player, float current) {
         float lo = -2, hi = 2;
         if (player.platformLimits) {
@@ -234,9 +268,12 @@ private:
             hi = player.platformLimits->MaxValue;
         }
         const std::vector<Ahead>& items = LookAhead(player);
+        // Carried dispensers shoot straight ahead of their formation, which is centred on the runner:
+        // the middle of the track keeps them on the end field's middle column.
+        const bool shooting = player.dispensers && player.dispensers->transform()->childCount() > 0;
         float best = current, bestScore = -1e30f;
         for (float x = lo; x <= hi + 1e-4f; x += 0.1f) {
-            float score = -std::fabs(x - current) * 0.5f;
+            float score = -std::fabs(x - current) * 0.5f - (shooting ? std::fabs(x) : 0.f);
             for (const Ahead& a : items) {
                 if (std::fabs(x - a.x) > a.halfWidth) continue;
                 // Nearer things count more: they must be dealt with first.
