@@ -46,7 +46,7 @@ const Color kGateExit{1.f, 0.62f, 0.25f, 1};
 // pieces would cut across to the runner's connection point instead of following the bones.
 constexpr float kPipeX = -3.6f;
 constexpr float kPipeY = 0.9f;
-constexpr int kBonesPerSegment = 4;
+constexpr int kBonesPerSegment = 2;  // every bone costs a look at the head each frame until passed
 
 // The machine's stations stand where the machine puts its dispensers: 2.35 apart across the track.
 constexpr float kStationX = 2.35f;
