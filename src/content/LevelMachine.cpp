@@ -80,7 +80,7 @@ ParticleSystem* Effect(const std::string& name, Transform* parent, Vec3 localPos
 
 // One hose ring on a bone: it collapses with the bone once the head has passed it.
 void HoseRing(GameObject* bone, int index, float length) {
-    GameObject* ring = Part("Hose", bone->transform(), {0, 0, 0}, {0.42f, length * 0.5f, 0.42f},
+    GameObject* ring = Part("Hose", bone->transform(), {0, 0, 0}, {0.42f, length, 0.42f},
                             index % 2 ? kPipeA : kPipeB, PrimitiveMesh::Cylinder);
     ring->transform()->SetLocalEulerAngles({90, 0, 0});
 }
@@ -151,8 +151,8 @@ GameObject* MiniGameGate(const std::string& name, Transform* parent, float z, co
     const float half = width * 0.5f + 0.25f;
     Part("PostL", gate->transform(), {-half, 1.6f, 0}, {0.3f, 3.2f, 0.3f}, colour);
     Part("PostR", gate->transform(), {half, 1.6f, 0}, {0.3f, 3.2f, 0.3f}, colour);
-    Part("Top", gate->transform(), {0, 3.3f, 0}, {width + 0.8f, 0.6f, 0.3f}, colour);
-    WorldText("Sign", gate->transform(), {0, 3.3f, -0.2f}, text, 0.45f, Color::White(), {width, 0.6f});
+    Part("Top", gate->transform(), {0, 3.3f, 0}, {width + 0.8f, 0.45f, 0.3f}, colour);
+    WorldText("Sign", gate->transform(), {0, 3.3f, -0.2f}, text, 0.36f, Color::White(), {width, 0.45f});
     return gate;
 }
 

@@ -6,9 +6,12 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "app/bots/RunnerBot.h"
+#include "app/desktop/DesktopWindow.h"
 #include "cleaning/MiniGameController.h"
 #include "cleaning/SoapChildController.h"
 #include "content/GameScenes.h"
@@ -275,6 +279,86 @@ TEST_F(RunnerLevelBot, ALevelLostAtTheMachineShowsGameOverAndTheRestartKeepsTheS
     EXPECT_EQ(prefs().GetInt(Data::Level), 2);
     ASSERT_NE(Player(), nullptr);
     EXPECT_FALSE(Player()->isMiniGame);
+}
+
+// The phases of level 1 as the window draws them at the phone's size: the machine's pink body and the
+// soap in its pits at the mini-game, the soap blobs flying ahead of the runner at the end. With
+// SUDS_SHOTS_DIR set the frames are kept there as PNGs (start, run, mini-game, shooting).
+class RunnerLevelDrawn : public RunnerLevelBot {
+protected:
+    struct Frame {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgb;
+    };
+    Frame Grab(suds::app::DesktopWindow& window, const std::string& name) {
+        window.Render(*engine);
+        Frame f;
+        EXPECT_TRUE(window.ReadFrame(f.rgb, f.width, f.height)) << name;
+        if (const char* dir = std::getenv("SUDS_SHOTS_DIR"); dir && *dir) {
+            EXPECT_TRUE(window.SaveScreenshot(std::string(dir) + "/level1_" + name + ".png")) << name;
+        }
+        return f;
+    }
+    // Share of the pixels in rows y0..y1 (fractions from the top) of a soap pink: strong red, blue
+    // well above green.
+    static double PinkShare(const Frame& f, double y0, double y1) {
+        int hits = 0, total = 0;
+        for (int y = static_cast<int>(y0 * f.height); y < static_cast<int>(y1 * f.height); ++y)
+            for (int x = 0; x < f.width; ++x) {
+                const uint8_t* p = &f.rgb[(static_cast<size_t>(y) * f.width + x) * 3];
+                ++total;
+                hits += p[0] > 180 && p[2] > p[1] + 25 && p[0] > p[1] + 60 ? 1 : 0;
+            }
+        return total ? static_cast<double>(hits) / total : 0;
+    }
+};
+
+TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
+    using namespace suds;
+    app::DesktopWindow window;
+    app::DesktopOptions options;
+    options.hidden = true;
+    options.vsync = false;
+    // Other tests of this program start the game with this process's environment: put it back after.
+    struct EnvGuard {
+        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+        void Set(const char* key, const char* value) {
+            const char* old = std::getenv(key);
+            saved.emplace_back(key, old ? std::optional<std::string>(old) : std::nullopt);
+            setenv(key, value, 1);
+        }
+        ~EnvGuard() {
+            for (auto& [key, value] : saved)
+                value ? setenv(key.c_str(), value->c_str(), 1) : unsetenv(key.c_str());
+        }
+    } env;
+    if (!std::getenv("DISPLAY")) env.Set("SDL_VIDEODRIVER", "offscreen");
+    env.Set("SDL_AUDIODRIVER", "dummy");
+    if (!window.Open(*engine, options)) GTEST_SKIP() << "no window or OpenGL here: " << window.openError();
+    int shootStarts = 0;
+    PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
+    Open(1);
+    engine->Step(1.f / 60);
+    Grab(window, "1_start");
+    ASSERT_TRUE(PlayUntil([] { return Player() && Player()->isGameStarted; }, 10));
+    PlayUntil([] { return false; }, 4);
+    Grab(window, "2_run");
+    ASSERT_TRUE(PlayUntil(
+        [] {
+            GameObject* m = GameObject::Find("SoapMachine");
+            return m && Player()->transform()->position().z > m->transform()->position().z - 12;
+        },
+        60));
+    Grab(window, "3_machine_ahead");
+    ASSERT_TRUE(PlayUntil([] { return Player()->isMiniGame && !Player()->isPlayerChanging; }, 60));
+    PlayUntil([] { return false; }, 1);
+    const Frame pouring = Grab(window, "4_minigame");
+    EXPECT_GT(PinkShare(pouring, 0.1, 0.9), 0.02) << "the machine and its soap are in view";
+    ASSERT_TRUE(PlayUntil([&] { return shootStarts > 0; }, 30));
+    PlayUntil([] { return false; }, 1.5f);
+    const Frame shooting = Grab(window, "5_shooting");
+    // Blobs fly above the track ahead of the runner, in the upper half where the track is white.
+    EXPECT_GT(PinkShare(shooting, 0.15, 0.55), 0.0005) << "blobs in flight";
 }
 
 }  // namespace
