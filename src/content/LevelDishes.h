@@ -4,18 +4,28 @@
 
 #include <vector>
 
+#include "cleaning/DirtyObjectController.h"
 #include "content/LevelLayout.h"
 #include "core/VariableStore.h"
 #include "engine/Object.h"
 #include "engine/util/SplinePath.h"
+#include "runner/StackableController.h"
 
 namespace suds::content {
 
 struct TrackSide {
-    std::vector<Ref<GameObject>> bands;  // conveyor bands whose texture the player scrolls
+    std::vector<Ref<GameObject>> bands;              // conveyor bands whose texture the player scrolls
+    std::vector<Ref<DirtyObjectController>> dishes;  // in layout order, refused dishes left out
+    std::vector<Ref<StackableController>> stackables;
+    std::vector<Ref<GameObject>> dishTriggers;  // one at the end of each band
 };
 
-// Builds the layout's dishes and stackables along `track` into the scene being loaded.
+// Clean dishes land on the band here (world x, and the belt's world height) and ride along world +z.
+constexpr float kDishBandX = -5.f;
+constexpr float kDishBandTop = 0.7f;
+
+// Builds the layout's dishes and stackables along `track` into the scene being loaded. A dish whose
+// kind, glass index or dirt the game does not know is logged with the level file and skipped.
 TrackSide BuildTrackSide(VariableStore& variables, const SplinePath& track, const LevelLayout& layout);
 
 }  // namespace suds::content
