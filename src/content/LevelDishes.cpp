@@ -31,8 +31,9 @@ using DishType = DirtyObjectController::DishType;
 constexpr float kRailWidth = 0.3f;  // the track's rails, outside its width
 constexpr float kDishGap = 0.8f;    // from the rail to a dish's centre
 constexpr float kStandTop = 0.3f;   // dishes wait on stands this high; the band is higher
-constexpr float kPlateRadius = kDishBandTop >= 1.4f ? 0.5f : 1.4f - kDishBandTop;  // lands touching the belt
-constexpr float kGlassBase = kDishBandTop - 0.6f;  // a glass's foot above its origin, likewise
+// A clean plate's centre lands at y 1.4 and a glass's origin at y 0.6: sized so both touch the belt.
+constexpr float kPlateRadius = 1.4f - kDishBandTop;
+constexpr float kGlassBase = kDishBandTop - 0.6f;  // a glass's foot above its origin
 constexpr float kBandWidth = 1.1f;
 constexpr float kBandLeadIn = 1.2f;  // belt before the first dish
 constexpr float kBandRunOut = 6.f;   // belt after the last dish, so the last clean dish is seen riding
@@ -44,12 +45,12 @@ constexpr float kBlobReach = 2.3f;   // and up to this height: blobs fly between
 
 const Color kPorcelain{0.99f, 0.99f, 1.f, 1};
 const Color kPlateAccent{0.32f, 0.58f, 1.f, 1};
-const Color kGlass{0.72f, 0.9f, 1.f, 0.45f};
-const Color kGlassRim{0.93f, 0.98f, 1.f, 0.85f};
-const Color kGlassShine{1.f, 1.f, 1.f, 0.85f};
+const Color kGlass{0.6f, 0.86f, 1.f, 0.6f};
+const Color kGlassRim{0.92f, 0.98f, 1.f, 0.95f};
+const Color kGlassShine{1.f, 1.f, 1.f, 0.95f};
 const Color kStand{1.f, 0.86f, 0.62f, 1};
 const Color kStandLeg{0.86f, 0.66f, 0.44f, 1};
-const Color kBelt{0.46f, 0.56f, 0.68f, 1};
+const Color kBelt{0.38f, 0.46f, 0.58f, 1};
 const Color kBandBody{0.42f, 0.56f, 0.92f, 1};
 const Color kBandSteel{0.84f, 0.89f, 0.96f, 1};
 const Color kCrate{1.f, 0.76f, 0.28f, 1};
@@ -232,8 +233,8 @@ struct ProfilePoint {
     int sub;
 };
 
-// Turns `profile` about the y axis; `place` maps the turned frame into the object's (a rotation and
-// an offset), and `subAt` may re-assign a slice of a piece to another sub-mesh (a highlight).
+// Turns `profile` about the y axis; `rotate` and then `offset` map the turned frame into the object's,
+// and `subAt` may re-assign a slice of a piece to another sub-mesh (a highlight).
 void Lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int slices,
            const std::function<Vec3(Vec3)>& rotate, Vec3 offset,
            const std::function<int(size_t piece, float angle, int sub)>& subAt = nullptr) {
@@ -264,9 +265,14 @@ void Lathe(MeshBuilder& b, const std::vector<ProfilePoint>& profile, int slices,
 Vec3 Upright(Vec3 v) {
     return v;
 }
-// A plate turned about y stands on its edge with its face towards -z, where the runner comes from.
+// A plate turned about y stands on its edge with its face towards -z, where the runner comes from,
+// leaning back a little so that its face catches the light and the camera.
+constexpr float kPlateLean = 20.f;
+Quat PlateLean() {
+    return math::Euler(kPlateLean, 0, 0);
+}
 Vec3 FacingRunner(Vec3 v) {
-    return {v.x, v.z, -v.y};
+    return PlateLean() * Vec3{v.x, v.z, -v.y};
 }
 
 // A plate: a shallow well, a raised rim with a coloured ring (sub-mesh 1) and a foot ring behind.
@@ -297,7 +303,7 @@ MeshPtr GlassMesh(const GlassShape& g) {
     MeshBuilder b("Glass");
     Lathe(b, profile, 28, Upright, {0, kGlassBase, 0}, [](size_t piece, float angle, int sub) {
         const float deg = angle * math::kRad2Deg;
-        return piece == 3 && deg > 222 && deg < 248 ? 2 : sub;  // the outer wall, front left
+        return piece == 3 && deg > 212 && deg < 250 ? 2 : sub;  // the outer wall, front left
     });
     return b.Finish();
 }
@@ -443,18 +449,27 @@ LumpPlan PlanLumps(DirtType dirt, int cleaningCount) {
     return {};
 }
 
-void AddFilm(Transform* dish, const std::string& name, Vec3 pos, Vec3 scale, Color c,
-             MeshPtr mesh = nullptr) {
+GameObject* AddFilm(Transform* dish, const std::string& name, Vec3 pos, Vec3 scale, Color c,
+                    MeshPtr mesh = nullptr) {
     GameObject* film = Part(name, dish, pos, scale, c, PrimitiveMesh::Sphere);
     if (mesh) film->GetComponent<MeshRenderer>()->sharedMesh = std::move(mesh);
+    return film;
 }
 
-void AddLump(Transform* dish, Vec3 pos, Vec3 scale, Color c) {
+GameObject* AddLump(Transform* dish, Vec3 pos, Vec3 scale, Color c) {
     GameObject* lump = Part("Lump", dish, pos, scale, c, PrimitiveMesh::Sphere);
     auto* body = lump->AddComponent<Rigidbody>();
     body->isKinematic = true;  // stuck until a hit knocks it off
     body->useGravity = true;
     body->mass = 0.08f;  // light, so the knock sends it flying towards the runner
+    return lump;
+}
+
+// Puts a dirt part on the face of a leaning plate.
+void OnPlateFace(GameObject* part) {
+    Transform* t = part->transform();
+    t->SetLocalPosition(PlateLean() * t->localPosition());
+    t->SetLocalRotation(PlateLean());
 }
 
 void AddPlateDirt(Transform* dish, DirtType dirt, const LumpPlan& plan) {
@@ -462,13 +477,13 @@ void AddPlateDirt(Transform* dish, DirtType dirt, const LumpPlan& plan) {
     if (dirt != DirtType::solid)
         for (size_t i = 0; i < kPlateFilms.size(); ++i) {
             const Spot& s = kPlateFilms[i];
-            AddFilm(dish, "Film", {s.x, s.y, -0.045f - 0.004f * static_cast<float>(i)}, {s.w, s.h, 0.02f},
-                    look.films[std::min<size_t>(i, 1)]);
+            OnPlateFace(AddFilm(dish, "Film", {s.x, s.y, -0.045f - 0.004f * static_cast<float>(i)},
+                                {s.w, s.h, 0.02f}, look.films[std::min<size_t>(i, 1)]));
         }
     for (int i = 0; i < plan.lumps; ++i) {
         const Spot& s = kPlateLumps[static_cast<size_t>(i) % kPlateLumps.size()];
-        AddLump(dish, {s.x, s.y, -0.08f}, {s.w, s.h, 0.1f},
-                look.lumps[static_cast<size_t>(i) % look.lumps.size()]);
+        OnPlateFace(AddLump(dish, {s.x, s.y, -0.08f}, {s.w, s.h, 0.1f},
+                            look.lumps[static_cast<size_t>(i) % look.lumps.size()]));
     }
 }
 
@@ -507,8 +522,8 @@ void BuildStand(Transform* parent, const TrackPlace& place, const DishSpec& spec
     Part("Top", stand->transform(), {0, top - 0.05f, 0}, {1.2f, 0.1f, 0.8f}, kStand, PrimitiveMesh::Cylinder);
     Part("Leg", stand->transform(), {0, (top + kGroundY) * 0.5f, 0}, {0.22f, top - kGroundY, 0.22f},
          kStandLeg, PrimitiveMesh::Cylinder);
-    if (spec.kind == DishType::plate)  // a back rest that the plate leans on
-        Part("Rest", stand->transform(), {0, top + 0.35f, 0.16f}, {0.7f, 0.7f, 0.06f}, kStandLeg);
+    if (spec.kind == DishType::plate)  // a ledge in front that keeps the plate on its edge
+        Part("Ledge", stand->transform(), {0, top + 0.05f, -0.34f}, {0.8f, 0.1f, 0.08f}, kStandLeg);
 }
 
 Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish& entry, const DishSpec& spec,

@@ -20,7 +20,8 @@ struct TrackSide {
     std::vector<Ref<GameObject>> dishTriggers;  // one at the end of each band
 };
 
-// Clean dishes land on the band here (world x, and the belt's world height) and ride along world +z.
+// Where the band runs: a clean dish hops to world x -5 (a plate's centre to y 1.4, a glass's origin to
+// y 0.6) and then rides along world +z, so the belt lies at that x with its top at this height.
 constexpr float kDishBandX = -5.f;
 constexpr float kDishBandTop = 0.7f;
 

@@ -104,6 +104,10 @@ TEST_F(LevelDishesTest, DishesAndStackablesStandWiredBesideTheTrack) {
         EXPECT_NE(dish->cleaningParticle->GetComponent<ParticleSystem>(), nullptr);
         EXPECT_NE(dish->particle->GetComponent<ParticleSystem>(), nullptr);
         EXPECT_GT(Films(*dish), 0);
+        auto* look = dish->GetComponent<MeshRenderer>();
+        ASSERT_TRUE(look && look->sharedMesh);
+        EXPECT_EQ(look->sharedMesh->Problem(), "");
+        EXPECT_EQ(look->sharedMesh->subMeshCount(), look->materialCount());
         auto* body = dish->GetComponent<Rigidbody>();
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic);
@@ -126,6 +130,8 @@ TEST_F(LevelDishesTest, DishesAndStackablesStandWiredBesideTheTrack) {
     auto* belt = side.bands[0]->GetComponent<MeshRenderer>();
     ASSERT_NE(belt, nullptr);
     EXPECT_EQ(belt->material()->GetTexture(Material::kBaseMap), "stripes");
+    ASSERT_TRUE(belt->sharedMesh);
+    EXPECT_EQ(belt->sharedMesh->Problem(), "");
     ASSERT_EQ(side.dishTriggers.size(), 1u);
     EXPECT_EQ(GameObject::FindWithTag("DishTrigger"), side.dishTriggers[0].Get());
 
