@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/NumberText.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Mesh.h"
@@ -646,7 +647,7 @@ void CheckClearance(const SplinePath& track, const LevelLayout& layout, size_t i
     if (nearest >= bandEdge) return;
     LogWarning(layout.file + ": dishes[" + std::to_string(i) + "]: the dish band at x " +
                std::to_string(static_cast<int>(kDishBandX)) + " runs into the track or the dish here (x " +
-               std::to_string(nearest) + "); clean dishes will pass through it");
+               NumberText::Format(std::round(nearest * 100) / 100) + "); clean dishes will pass through it");
 }
 
 // ---- Stackables ----
@@ -687,7 +688,7 @@ void BuildDishes(VariableStore& variables, const SplinePath& track, const LevelL
     std::shared_ptr<FloatVariable> bandSpeed = variables.Float("bandSpeed");
     float stripeSpeed = bandSpeed->Value;
     if (!(stripeSpeed > 0)) {
-        LogWarning(layout.file + ": bandSpeed is " + std::to_string(bandSpeed->Value) +
+        LogWarning(layout.file + ": bandSpeed is " + NumberText::Format(bandSpeed->Value) +
                    ", not above 0; the clean dishes stay where they land on the band");
         stripeSpeed = 1;
     }

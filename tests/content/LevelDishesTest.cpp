@@ -38,11 +38,11 @@ class LevelDishesTest : public test::SceneFixture {
 protected:
     LevelDishesTest() { layout.file = "level_test.json"; }
 
-    // A straight track of 60 units along +z with the layout beside it; one frame runs.
-    void Build() {
-        LoadScene("TrackSide", [this](Scene&) {
+    // A straight track of 60 units along +z at `x` with the layout beside it; one frame runs.
+    void Build(float x = 0) {
+        LoadScene("TrackSide" + std::to_string(++builds), [this, x](Scene&) {
             auto* track = GameObject::Create("Track")->AddComponent<SplinePath>();
-            track->SetPoints({Vec3{0, 0, 0}, Vec3{0, 0, 30}, Vec3{0, 0, 60}});
+            track->SetPoints({Vec3{x, 0, 0}, Vec3{x, 0, 30}, Vec3{x, 0, 60}});
             side = content::BuildTrackSide(variables, *track, layout);
         });
         Frames(1);
@@ -69,6 +69,7 @@ protected:
     VariableStore variables = VariablesLoader::Defaults();
     LevelLayout layout;
     content::TrackSide side;
+    int builds = 0;
 };
 
 TEST_F(LevelDishesTest, DishesAndStackablesStandWiredBesideTheTrack) {
@@ -210,6 +211,11 @@ TEST_F(LevelDishesTest, DishesTheGameDoesNotKnowAreSkippedWithALog) {
     EXPECT_EQ(side.dishes[0]->index, 3);
     EXPECT_EQ(side.bands.size(), 1u);
     EXPECT_TRUE(Logged("bandSpeed is 0"));
+    EXPECT_FALSE(Logged("runs into the track"));
+
+    // The band keeps its place when the track lies further left: the designer is told.
+    Build(-3);
+    EXPECT_TRUE(Logged("level_test.json: dishes[5]: the dish band at x -5 runs into the track"));
 }
 
 }  // namespace
