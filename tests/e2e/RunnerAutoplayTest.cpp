@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -110,6 +111,22 @@ protected:
         if (!std::regex_search(summary, m, std::regex("\"" + key + "\":(\\[[^\\]]*\\]|[^,}]+)"))) return "";
         return m[1];
     }
+    // Plates and glasses of every kind in the summary.
+    static int DishesOf(const std::string& summary) {
+        int n = std::stoi(Field(summary, "plates"));
+        const std::string glasses = Field(summary, "glasses");
+        const std::regex number("[0-9]+");
+        for (std::sregex_iterator it(glasses.begin(), glasses.end(), number), end; it != end; ++it)
+            n += std::stoi(it->str());
+        return n;
+    }
+    // The dishes that stand beside level `n`'s track.
+    static int DishesInLevel(int n, const char* kind = nullptr) {
+        auto layout = suds::content::LevelLayout::Load(suds::content::LevelLayout::PathForLevel(n));
+        if (!layout) return -1;
+        return static_cast<int>(std::count_if(layout->dishes.begin(), layout->dishes.end(),
+                                              [&](const auto& d) { return !kind || d.kind == kind; }));
+    }
     static std::string WithoutWallTime(const std::string& summary) {
         return std::regex_replace(summary, std::regex("\"wall_seconds\":[^,}]+"), "");
     }
@@ -124,7 +141,8 @@ TEST_F(RunnerAutoplay, TheBotWinsTwoLevelsThroughTheFridgeAndTheReplayGivesTheSa
     const std::string summary = Summary(played.out);
     EXPECT_EQ(Field(summary, "levels_played"), "2") << summary;
     EXPECT_EQ(Field(summary, "level"), "3") << summary;
-    EXPECT_EQ(Field(summary, "glasses"), "[0,0,0,0]") << summary;
+    // Level 1's dishes were placed in the organizing level; what is counted now is level 2's.
+    EXPECT_LE(DishesOf(summary), DishesInLevel(2)) << summary;
     for (const char* key : {"money", "gems", "plates", "knife_index", "soap_index", "dispenser_index",
                             "frames", "sim_seconds", "wall_seconds"})
         EXPECT_FALSE(Field(summary, key).empty()) << key << " in " << summary;
@@ -154,7 +172,7 @@ TEST_F(RunnerAutoplay, TheOrganizingLevelBetweenTwoRunnerLevelsPaysForTheDishesA
         ASSERT_NE(store, nullptr);
         store->SetFloat(suds::Data::Version, 1);  // a returning player: no first-run defaults
         store->SetInt(suds::Data::Level, 1);
-        store->SetInt(suds::Data::PlateCount, 3);
+        store->SetInt(suds::Data::PlateCount, 2);
         store->SetInt(suds::Data::GlassCount + "0", 2);
         ASSERT_TRUE(store->Save());
     }
@@ -163,24 +181,46 @@ TEST_F(RunnerAutoplay, TheOrganizingLevelBetweenTwoRunnerLevelsPaysForTheDishesA
     const std::string summary = Summary(played.out);
     EXPECT_EQ(Field(summary, "levels_played"), "2") << summary;
     EXPECT_EQ(Field(summary, "level"), "3") << summary;
-    EXPECT_EQ(Field(summary, "plates"), "0") << summary;
-    EXPECT_EQ(Field(summary, "glasses"), "[0,0,0,0]") << summary;
-    // Three plates at 10 and two glasses at 5 (assets/fridge.json); nothing in the shop costs so little.
-    EXPECT_GE(std::stod(Field(summary, "money")), 3 * 10 + 2 * 5) << summary;
+    // The stored ones are gone: what is counted now are at most level 2's own dishes.
+    EXPECT_LE(std::stoi(Field(summary, "plates")), DishesInLevel(2, "plate")) << summary;
+    EXPECT_LE(DishesOf(summary), DishesInLevel(2)) << summary;
+    // Two plates at 10 and two glasses at 5 (assets/fridge.json), and level 1's dishes on top; with
+    // that much the shop's cheapest upgrade (50) is still out of reach.
+    EXPECT_GE(std::stod(Field(summary, "money")), 2 * 10 + 2 * 5) << summary;
 }
 
-// From fresh progress the bot wins every shipped level in turn, each through its soap machine.
-TEST_F(RunnerAutoplay, FromFreshProgressTheBotWinsEveryShippedLevel) {
-    const int levels = suds::content::kRunnerLevelCount;
-    const ProcessResult played =
-        Run({"--headless", "--autoplay", std::to_string(levels), "--prefs", File("fresh.db").string()});
-    ASSERT_EQ(played.exitCode, 0) << played.err;
-    const std::string summary = Summary(played.out);
-    EXPECT_EQ(Field(summary, "levels_played"), std::to_string(levels)) << summary;
-    EXPECT_EQ(Field(summary, "level"), std::to_string(levels + 1)) << summary;
-    for (int n = 1; n <= levels; ++n)
-        EXPECT_NE(played.err.find("suds: level " + std::to_string(n) + " won"), std::string::npos) << n;
-    EXPECT_GT(std::stod(Field(summary, "gems")), 0) << summary;
+// Every shipped level is won by the bot, each through its soap machine: the first half from fresh
+// progress, the second from a stored level (two runs, so that each stays short under the sanitizers).
+class RunnerAutoplayEveryLevel : public RunnerAutoplay {
+protected:
+    void WinsFrom(int from, int count) {
+        const std::string prefs = File("progress.db").string();
+        if (from > 1) {
+            auto store = suds::platform::SqlitePrefs::Open(prefs);
+            ASSERT_NE(store, nullptr);
+            store->SetFloat(suds::Data::Version, 1);
+            store->SetInt(suds::Data::Level, from);
+            ASSERT_TRUE(store->Save());
+        }
+        const ProcessResult played =
+            Run({"--headless", "--autoplay", std::to_string(count), "--prefs", prefs});
+        ASSERT_EQ(played.exitCode, 0) << played.err;
+        const std::string summary = Summary(played.out);
+        EXPECT_EQ(Field(summary, "levels_played"), std::to_string(count)) << summary;
+        EXPECT_EQ(Field(summary, "level"), std::to_string(from + count)) << summary;
+        for (int n = from; n < from + count; ++n)
+            EXPECT_NE(played.err.find("suds: level " + std::to_string(n) + " won"), std::string::npos) << n;
+        EXPECT_GT(std::stod(Field(summary, "gems")), 0) << summary;
+    }
+    static constexpr int kHalf = suds::content::kRunnerLevelCount / 2;
+};
+
+TEST_F(RunnerAutoplayEveryLevel, TheFirstHalfFromFreshProgress) {
+    WinsFrom(1, kHalf);
+}
+
+TEST_F(RunnerAutoplayEveryLevel, TheSecondHalfFromAStoredLevel) {
+    WinsFrom(kHalf + 1, suds::content::kRunnerLevelCount - kHalf);
 }
 
 TEST_F(RunnerAutoplay, AutoplayWithoutHeadlessIsAUsageError) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/DirtyObjectController.h"
 #include "cleaning/DispenserController.h"
 #include "cleaning/MiniGameController.h"
 #include "cleaning/PitController.h"
@@ -17,6 +18,7 @@
 #include "runner/GateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "runner/StackableController.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -30,6 +32,8 @@ namespace suds::app {
 namespace {
 
 constexpr float kLookAhead = 13.f;      // track units the bot reads ahead of the character
+constexpr float kShotReach = 20.f;      // how far ahead the carried dispensers' blobs are aimed
+constexpr float kDishLine = 1.7f;       // from the centre: blobs from here reach a dish's lane
 constexpr float kMaxDragPixels = 36.f;  // per frame: a quick but human swipe
 constexpr int kPanelSettleFrames = 40;  // frames a new panel is looked at before it is tapped
 
@@ -176,6 +180,8 @@ private:
         gates_.clear();
         soaps_.clear();
         obstacles_.clear();
+        dishes_.clear();
+        stackables_.clear();
         GameObject* playerObj = GameObject::Find("Player");
         player_ = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
         if (!player_) return nullptr;
@@ -187,6 +193,10 @@ private:
             if (auto* obstacle = o->GetComponent<ObstacleController>();
                 obstacle && !obstacle->IsEndGameObstacle())
                 obstacles_.emplace_back(obstacle);
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Plate"))
+            if (auto* dish = o->GetComponent<DirtyObjectController>()) dishes_.emplace_back(dish);
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Stackable"))
+            if (auto* stack = o->GetComponent<StackableController>()) stackables_.emplace_back(stack);
         return player_.Get();
     }
 
@@ -206,6 +216,27 @@ private:
             if (dz < -1.5f || dz > kLookAhead) return;
             items.push_back({dz, glm::dot(d, right), halfWidth, value});
         };
+        // With dispensers on its back the runner aims: a dirty dish beside the track is hit from the
+        // lane next to it, a stackable from its own line.
+        const bool shooting = player.dispensers && player.dispensers->transform()->childCount() > 0;
+        auto aim = [&](GameObject* o, bool besideTrack, float value) {
+            const Vec3 d = o->transform()->position() - origin;
+            const float dz = glm::dot(d, forward);
+            if (dz < 1.f || dz > kShotReach) return;
+            const float x = glm::dot(d, right);
+            // Further ones count as if near: the blobs need the time to get there.
+            items.push_back(
+                {kLookAhead * 0.5f, besideTrack ? (x < 0 ? -kDishLine : kDishLine) : x, 0.5f, value});
+        };
+        if (shooting) {
+            for (const Ref<DirtyObjectController>& dish : dishes_)
+                if (DirtyObjectController* c = dish.Get();
+                    c && !c->cleaned && c->gameObject()->activeInHierarchy())
+                    aim(c->gameObject(), true, 30.f);
+            for (const Ref<StackableController>& stack : stackables_)
+                if (StackableController* c = stack.Get(); c && c->gameObject()->activeInHierarchy())
+                    aim(c->gameObject(), false, 6.f);
+        }
         for (const Ref<GateController>& g : gates_) {
             GateController* gate = g.Get();
             if (!gate || gate->IsDeactivated() || !gate->gameObject()->activeInHierarchy()) continue;
@@ -300,6 +331,8 @@ private:
     std::vector<Ref<GateController>> gates_;
     std::vector<Ref<UnCuttableSoapController>> soaps_;
     std::vector<Ref<ObstacleController>> obstacles_;
+    std::vector<Ref<DirtyObjectController>> dishes_;
+    std::vector<Ref<StackableController>> stackables_;
 };
 
 }  // namespace
