@@ -113,7 +113,8 @@ BENCHMARK(BM_PlayRunnerLevel)->DenseRange(1, content::kRunnerLevelCount)->Unit(b
 // The heaviest runner frame: the last level's end run, its dispensers shooting blobs at the standing
 // end field while the pipe's bones and the machine are still in the scene. The bot plays up to the
 // moment the first dispenser starts shooting; then each iteration is one frame of game logic, physics
-// and tweens (no drawing). When the level ends the run is played again to the same point, untimed.
+// and tweens (no drawing), from two seconds after the first shot on. When the level ends the run is
+// played again to the same point, untimed.
 // "median_us" is the median frame; "allocs_per_frame" counts operator new calls inside timed frames.
 void BM_EndRunFrame(benchmark::State& state) {
     const int level = content::kRunnerLevelCount;
@@ -130,8 +131,8 @@ void BM_EndRunFrame(benchmark::State& state) {
         PlayerController::OnShootEnd.Add(nullptr, [&] { ++shootEnds; });
         engine->LoadSceneNow("Level " + std::to_string(level));
         for (int i = 0; i < 60 * 240 && shootStarts == 0; ++i) engine->Step(kFrame, bot->Next(*engine));
-        // A little further in, so every dispenser has arrived and fires.
-        for (int i = 0; i < 30; ++i) engine->Step(kFrame, bot->Next(*engine));
+        // Two seconds further in: every dispenser fires and the blob pools have grown to their need.
+        for (int i = 0; i < 120; ++i) engine->Step(kFrame, bot->Next(*engine));
         return shootStarts > 0 && shootEnds == 0;
     };
     if (!playToShooting()) {
