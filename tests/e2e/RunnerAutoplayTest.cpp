@@ -29,11 +29,10 @@
 #include "core/Data.h"
 #include "core/GameController.h"
 #include "platform/SqlitePrefs.h"
-#include "runner/EndGameManager.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
-#include "runner/Shooter.h"
-#include "runner/ThrowablePoolManager.h"
+#include "engine/render/MeshRenderer.h"
+#include "runner/Throwable.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -395,10 +394,36 @@ TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
     const Frame pouring = Grab(window, "4_minigame");
     EXPECT_GT(PinkShare(pouring, 0.1, 0.9), 0.02) << "the machine and its soap are in view";
     ASSERT_TRUE(PlayUntil([&] { return shootStarts > 0; }, 30));
-    PlayUntil([] { return false; }, 1.5f);
-    const Frame shooting = Grab(window, "5_shooting");
-    // Blobs fly above the track ahead of the runner, in the upper half where the track is white.
-    EXPECT_GT(PinkShare(shooting, 0.15, 0.55), 0.0005) << "blobs in flight";
+    PlayUntil([] { return false; }, 1.f);
+    // The same frame drawn with and without the blobs in flight: they must make a visible difference.
+    int blobPixels = 0;
+    for (int tries = 0; tries < 60 && blobPixels == 0; ++tries) {
+        engine->Step(1.f / 60, bot->Next(*engine));
+        std::vector<MeshRenderer*> blobs;
+        engine->ForEachObject([&](GameObject* g) {
+            auto* t = g->GetComponent<Throwable>();
+            GameObject* mesh = t && !t->InPool && g->activeInHierarchy() ? t->shoot.Get() : nullptr;
+            if (auto* r = mesh ? mesh->GetComponent<MeshRenderer>() : nullptr) blobs.push_back(r);
+            return true;
+        });
+        if (blobs.empty()) continue;
+        const Frame with = Grab(window, "5_shooting");
+        for (MeshRenderer* r : blobs) r->SetEnabled(false);
+        window.Render(*engine);
+        Frame without;
+        ASSERT_TRUE(window.ReadFrame(without.rgb, without.width, without.height));
+        for (MeshRenderer* r : blobs) r->SetEnabled(true);
+        ASSERT_EQ(with.rgb.size(), without.rgb.size());
+        for (size_t i = 0; i + 2 < with.rgb.size(); i += 3)
+            blobPixels += std::abs(with.rgb[i] - without.rgb[i]) +
+                                      std::abs(with.rgb[i + 1] - without.rgb[i + 1]) +
+                                      std::abs(with.rgb[i + 2] - without.rgb[i + 2]) >
+                                  60
+                              ? 1
+                              : 0;
+    }
+    // Blobs a dozen units ahead cover some hundreds of pixels at this size.
+    EXPECT_GT(blobPixels, 100) << "blobs in flight are drawn";
 }
 
 }  // namespace
