@@ -316,7 +316,7 @@ GameObject* BlobTemplate(Transform* holder) {
     body->sweepTriggers = true;
     auto* t = b->AddComponent<Throwable>();
     GameObject* shoot = GameObject::Create("Shoot", b->transform());
-    shoot->transform()->SetLocalScale({0.45f, 0.45f, 0.45f});
+    shoot->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
     auto* mesh = shoot->AddComponent<SkinnedMeshRenderer>();
     mesh->mesh = PrimitiveMesh::Sphere;
     mesh->SetMaterial(Mat("Blob", SoapColours()[0]));
