@@ -36,7 +36,7 @@ struct LevelLayout {
         float d = 0, x = 0;
         int capacity = 5;
     };
-    // Soap, dishes and the machine are laid out here and built once the cleaning pieces exist.
+    // The cleaning half of the level: soap bars on the track, dishes beside it, the soap machine.
     struct SoapBlock {
         float d = 0, x = 0;
         int layers = 3;
