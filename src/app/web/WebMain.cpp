@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "app/bots/SceneBot.h"
 #include "app/desktop/FontAtlas.h"
@@ -52,6 +53,8 @@ struct WebOptions {
     std::optional<uint64_t> seed;
     std::optional<int> frames;
     std::string scene;
+    bool fixedStep = false;         // fixed=1: 1/60 s steps on a 60 Hz timer with the player's input
+    bool record = false;            // record=1: the frames' input in the summary, as a replay file
     bool stats = false;             // frame times in the summary, the drawing waited for
     int width = 540, height = 960;  // headless screen, as the desktop's default window
     bool fixedSize = false;         // size=WxH: the page's canvas too, in device pixels
@@ -106,6 +109,10 @@ WebOptions ParseOptions(int argc, char** argv) {
                    Whole(value.substr(0, value.find('x')), o.width) &&
                    Whole(value.substr(value.find('x') + 1), o.height) && o.width > 0 && o.height > 0) {
             o.fixedSize = true;
+        } else if (key == "fixed") {
+            o.fixedStep = value != "0";
+        } else if (key == "record") {
+            o.record = value != "0";
         } else if (key == "stats") {
             o.stats = value != "0";
         } else if (key == "scene") {
@@ -235,6 +242,10 @@ struct Game {
     // time from one frame's start to the next, in milliseconds.
     std::vector<float> workMs, intervalMs;
     bool keyboardShown = false;
+    // With record=1: what each frame received, as the desktop's --record writes it.
+    std::string replay;
+    ScreenSize recordedSize;
+    bool recordedPaused = false;
     // The pointer: the mouse, or the first touch while any finger is down.
     bool held = false, pressed = false, released = false;
     Vec2 position{0, 0};
@@ -424,10 +435,30 @@ void PrintFrameTimes(const Game& g) {
                 r.triangles);
 }
 
+// This frame's input, resize and pause as a replay line; a desktop replay of the lines plays the game
+// the page played.
+void Record(Game& g, float dt, const PointerFrame& pointer) {
+    const Engine& engine = g.engine;
+    ReplayFrame f;
+    f.dt = dt;
+    f.pointer = pointer;
+    f.text = engine.input.textTyped;
+    f.backspaces = engine.input.backspaces;
+    f.enter = engine.input.enterPressed;
+    f.escape = engine.input.escapePressed;
+    const ScreenSize size{engine.screen.width, engine.screen.height};
+    if (size != g.recordedSize) f.screenSize = size;
+    g.recordedSize = size;
+    if (engine.applicationPaused() != g.recordedPaused) f.paused = engine.applicationPaused();
+    g.recordedPaused = engine.applicationPaused();
+    g.replay += FormatFrame(f) + "\n";
+}
+
 void Frame() {
     Game& g = *game;
+    WebPage::BeforeFrame(g.frames);
     const double now = emscripten_get_now();
-    float dt = g.options.autoplay
+    float dt = g.options.autoplay || g.options.fixedStep
                    ? kStep
                    : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
     if (g.frames == 0) dt = kStep;
@@ -448,6 +479,7 @@ void Frame() {
                          g.touches > 0 ? g.touches : (g.held ? 1 : 0)};
     g.pressed = g.released = false;
     if (g.autoplay) pointer = g.autoplay->Next(engine);
+    if (g.options.record) Record(g, dt, pointer);
     engine.Step(dt, pointer);
     ++g.frames;
     SyncKeyboard(g);
@@ -475,6 +507,7 @@ void Frame() {
         emscripten_cancel_main_loop();
         engine.prefs().Save();
         if (g.options.stats) PrintFrameTimes(g);
+        if (g.options.record) std::printf("replay begin\n%sreplay end\n", g.replay.c_str());
         PrintSummary(engine, engine.scenes.ActiveSceneName(), g.options.seed.value_or(0), g.frames);
     }
 }
@@ -525,6 +558,10 @@ int RunInPage(const WebOptions& o) {
     g.options.seed = seed;
     g.engine.random.Seed(seed);
     if (o.autoplay) g.autoplay = std::make_unique<Autoplay>(seed, g.width, g.height);
+    if (o.record) {
+        g.recordedSize = {g.engine.screen.width, g.engine.screen.height};
+        g.replay = FormatHeader({seed, scene, g.recordedSize.width, g.recordedSize.height}) + "\n";
+    }
     if (!g.engine.LoadSceneNow(scene)) {
         LogError("The scene '" + scene + "' could not be loaded");
         return 1;
@@ -546,9 +583,9 @@ int RunInPage(const WebOptions& o) {
         return 0;
     }
     g.lastTime = emscripten_get_now();
-    // A player's frames follow the display (requestAnimationFrame); an autoplay page steps on a
-    // 60 Hz timer instead, which a headless browser's virtual time drives too.
-    emscripten_set_main_loop(Frame, o.autoplay ? 60 : 0, EM_FALSE);
+    // A player's frames follow the display (requestAnimationFrame); an autoplay or fixed-step page
+    // steps on a 60 Hz timer instead, which a headless browser's virtual time drives too.
+    emscripten_set_main_loop(Frame, o.autoplay || o.fixedStep ? 60 : 0, EM_FALSE);
     return 0;
 }
 

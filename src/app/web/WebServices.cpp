@@ -94,6 +94,10 @@ EM_JS(void, suds_audio_queue, (const float* samples, int count), {
     a.queue.push(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
     a.queued += count;
 });
+EM_JS(void, suds_before_frame, (int frame), {
+    if (typeof Module.sudsBeforeFrame === "function") Module.sudsBeforeFrame(frame);
+});
+
 EM_JS(void, suds_audio_pause, (int paused), {
     const a = Module.sudsAudio;
     if (!a) return;
@@ -186,6 +190,9 @@ int AudioWanted() {
 }
 void QueueAudio(const float* samples, int count) {
     suds_audio_queue(samples, count);
+}
+void BeforeFrame(int frame) {
+    suds_before_frame(frame);
 }
 void PauseAudio(bool paused) {
     suds_audio_pause(paused ? 1 : 0);

@@ -35,6 +35,9 @@ int AudioRate();
 // How many samples the audio queue needs to stay about a tenth of a second ahead.
 int AudioWanted();
 void QueueAudio(const float* samples, int count);
+// Calls the page's Module.sudsBeforeFrame(frame) when it has one: a check's script sends its
+// events there, between two frames at a known frame.
+void BeforeFrame(int frame);
 // Suspends the audio context while the game is paused, resumes it after.
 void PauseAudio(bool paused);
 // The canvas's top-left corner in the page's client coordinates (CSS pixels).
