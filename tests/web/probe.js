@@ -4,10 +4,11 @@
   "use strict";
   var canvas = function () { return document.getElementById("canvas"); };
 
+  // Touches are [identifier, x, y] in CSS pixels from the canvas's top-left corner.
   function touchEvent(type, changed, down) {
-    var c = canvas();
+    var c = canvas(), r = c.getBoundingClientRect();
     var make = function (t) {
-      return new Touch({identifier: t[0], target: c, clientX: t[1], clientY: t[2]});
+      return new Touch({identifier: t[0], target: c, clientX: r.left + t[1], clientY: r.top + t[2]});
     };
     var touches = down.map(make);
     c.dispatchEvent(new TouchEvent(type, {
@@ -37,13 +38,13 @@
   var scenarios = {
     // Touch (the first finger is the pointer), keys, pauses and a resize, frame by frame.
     input: {
-      5: function () { touchEvent("touchstart", [[7, 270, 700]], [[7, 270, 700]]); },
-      6: function () { touchEvent("touchstart", [[9, 100, 100]], [[7, 270, 700], [9, 100, 100]]); },
+      5: function () { touchEvent("touchstart", [[7, 270, 300]], [[7, 270, 300]]); },
+      6: function () { touchEvent("touchstart", [[9, 100, 100]], [[7, 270, 300], [9, 100, 100]]); },
       7: function () {
-        touchEvent("touchmove", [[7, 300, 650], [9, 120, 120]], [[7, 300, 650], [9, 120, 120]]);
+        touchEvent("touchmove", [[7, 300, 250], [9, 120, 120]], [[7, 300, 250], [9, 120, 120]]);
       },
-      8: function () { touchEvent("touchend", [[9, 120, 120]], [[7, 300, 650]]); },
-      9: function () { touchEvent("touchend", [[7, 310, 640]], []); },
+      8: function () { touchEvent("touchend", [[9, 120, 120]], [[7, 300, 250]]); },
+      9: function () { touchEvent("touchend", [[7, 310, 240]], []); },
       12: function () { key("a"); key("\u00e9"); key("Backspace"); key("Enter"); key("Shift"); },
       14: function () { window.dispatchEvent(new FocusEvent("blur")); },
       16: function () { window.dispatchEvent(new FocusEvent("focus")); },
@@ -59,6 +60,7 @@
     },
     // Device pixels are CSS pixels times the device pixel ratio.
     dpr: {
+      1: function () { resizeCanvas(200, 300); },
       3: function () { touchEvent("touchstart", [[1, 100, 50]], [[1, 100, 50]]); },
       4: function () { touchEvent("touchend", [[1, 100, 50]], []); }
     }
