@@ -70,4 +70,15 @@
   Module.sudsBeforeFrame = function (frame) {
     if (steps[frame]) steps[frame]();
   };
+  // The summary's last line is the digest: then the whole summary goes to the check's server, for
+  // runs that cannot wait for a DOM dump (real-time measurements).
+  var print = Module.print;
+  Module.print = function (text) {
+    print(text);
+    if (/^digest: /.test(text)) {
+      var r = new XMLHttpRequest();
+      r.open("POST", "/report");
+      r.send(Module.sudsPrinted.join("\n"));
+    }
+  };
 })();

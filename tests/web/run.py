@@ -48,15 +48,18 @@ def chromium_path():
     sys.exit("chromium not found (set SUDS_CHROMIUM or install Debian's chromium)")
 
 
-def chromium(profile, *args):
+def chromium_command(profile, *args):
     cmd = [chromium_path(), "--headless", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
            "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
            "--user-data-dir=" + profile]
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         cmd.append("--no-sandbox")  # Chromium will not start as root without it
-    cmd += list(args)
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=TIMEOUT)
+    return cmd + list(args)
+
+
+def chromium(profile, *args):
+    r = subprocess.run(chromium_command(profile, *args), capture_output=True, text=True, timeout=TIMEOUT)
     return r.stdout
 
 
@@ -85,7 +88,15 @@ class Server:
         extra = {"/probe.html": probe_page.encode(),
                  "/probe.js": open(os.path.join(HERE, "probe.js"), "rb").read()}
 
+        reports = self.reports = []
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                reports.append(body.decode("utf-8", "replace"))
+                self.send_response(204)
+                self.end_headers()
+
             def do_GET(self):
                 body = extra.get(urllib.parse.urlsplit(self.path).path)
                 if body is None:
@@ -308,16 +319,25 @@ def check_screenshot(native, server, work, shots, check):
           "the track %s and the character's cap %s are drawn where they belong" % (track, cap))
 
 
-def measure(site, scene, frames=600):
-    """The page's frame times with the bot playing `scene`, in real time (no virtual clock)."""
+def measure(site, scene, frames=1800):
+    """The page's frame times with the bot playing `scene`, in real time: no virtual clock and no DOM
+    dump, the summary comes back to the server (probe.js) and Chromium is stopped then."""
+    import time
     server = Server(site)
+    cmd = chromium_command(tempfile.mkdtemp(), "--window-size=540,960",
+                           server.url("probe.html", scene=scene, autoplay=1, stats=1, seed=1, frames=frames,
+                                      size="540x960"))
+    browser = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        out = result_box(chromium(tempfile.mkdtemp(), "--window-size=540,960", "--timeout=%d" % (frames * 200),
-                                  "--dump-dom", server.url(scene=scene, autoplay=1, stats=1, seed=1,
-                                                           frames=frames)))
+        deadline = time.time() + TIMEOUT
+        while not server.reports and time.time() < deadline and browser.poll() is None:
+            time.sleep(0.5)
     finally:
+        browser.terminate()
+        browser.wait(timeout=30)
         server.close()
-    for name in ("screen", "frame work ms", "frame interval ms", "last frame"):
+    out = server.reports[0] if server.reports else ""
+    for name in ("screen", "frame work ms", "simulation ms", "frame interval ms", "last frame"):
         print("%s: %s" % (name, field(out, name)))
     return 0 if field(out, "frame work ms") else 1
 

@@ -240,7 +240,7 @@ struct Game {
     int frames = 0;
     // With stats=1: each frame's work (simulation, building, drawing until the GPU is done) and the
     // time from one frame's start to the next, in milliseconds.
-    std::vector<float> workMs, intervalMs;
+    std::vector<float> workMs, stepMs, intervalMs;
     bool keyboardShown = false;
     // With record=1: what each frame received, as the desktop's --record writes it.
     std::string replay;
@@ -429,6 +429,8 @@ void PrintFrameTimes(const Game& g) {
     const RenderStats& r = g.renderer->stats();
     std::printf("frame work ms: median %.2f, 90th percentile %.2f over %zu frames\n", Median(g.workMs),
                 Percentile90(g.workMs), g.workMs.size());
+    std::printf("simulation ms: median %.2f, 90th percentile %.2f\n", Median(g.stepMs),
+                Percentile90(g.stepMs));
     std::printf("frame interval ms: median %.2f, 90th percentile %.2f\n", Median(g.intervalMs),
                 Percentile90(g.intervalMs));
     std::printf("last frame: %d draw calls, %d instances, %d triangles\n", r.drawCalls, r.instances,
@@ -480,7 +482,9 @@ void Frame() {
     g.pressed = g.released = false;
     if (g.autoplay) pointer = g.autoplay->Next(engine);
     if (g.options.record) Record(g, dt, pointer);
+    const double stepStart = emscripten_get_now();
     engine.Step(dt, pointer);
+    if (g.options.stats) g.stepMs.push_back(static_cast<float>(emscripten_get_now() - stepStart));
     ++g.frames;
     SyncKeyboard(g);
 
