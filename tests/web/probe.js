@@ -58,6 +58,14 @@
       27: function () { mouse("mousemove", window, left() + 500, 300); },
       28: function () { mouse("mouseup", window, left() + 210, 310); }
     },
+    // The WebGL context lost and given back: the renderer starts over and draws the game again.
+    lost: {
+      5: function () {
+        Module.sudsLose = canvas().getContext("webgl2").getExtension("WEBGL_lose_context");
+        Module.sudsLose.loseContext();
+      },
+      10: function () { Module.sudsLose.restoreContext(); }
+    },
     // Device pixels are CSS pixels times the device pixel ratio.
     dpr: {
       1: function () { resizeCanvas(200, 300); },

@@ -283,8 +283,15 @@ def check_input(native, server, work, shots, check):
           % ("".join("\n      " + p for p in problems)))
 
 
+def block_agreement(a, b, levels=8):
+    """The share of blocks whose mean colours differ by at most `levels` in every channel."""
+    diffs = [max(abs(x[k] - y[k]) for k in range(3)) for x, y in zip(a, b)]
+    return sum(1 for d in diffs if d <= levels) / max(len(diffs), 1) if len(a) == len(b) else 0.0
+
+
 def check_screenshot(native, server, work, shots, check):
-    """The browser's picture of Level 1 (WebGL2, software) against the desktop's of the same frame."""
+    """The browser's picture of Level 1 (WebGL2, software) against the desktop's of the same frame,
+    and again after the WebGL context was lost and restored."""
     web = os.path.join(shots, "web-%s.png" % LEVEL_SCENE.replace(" ", "_"))
     desktop = os.path.join(shots, "desktop-%s.png" % LEVEL_SCENE.replace(" ", "_"))
     for path in (web, desktop):
@@ -301,9 +308,8 @@ def check_screenshot(native, server, work, shots, check):
     a, b = blocks(read_png(web)), blocks(read_png(desktop))
     # Two blank pictures would agree too: the desktop's must show a scene.
     kinds = len({tuple(int(c) // 16 for c in block) for block in b})
-    diffs = sorted(max(abs(x[k] - y[k]) for k in range(3)) for x, y in zip(a, b))
-    close = sum(1 for d in diffs if d <= 8) / max(len(diffs), 1)
-    check(len(a) == len(b) and kinds >= 40 and close >= 0.98,
+    close = block_agreement(a, b)
+    check(kinds >= 40 and close >= 0.98,
           "%s in the browser looks as on the desktop: %.1f%% of 20-pixel blocks within 8 levels, %d block "
           "colours (%s, %s)" % (LEVEL_SCENE, close * 100, kinds, web, desktop))
     # The track (light blue-grey, below the horizon) and the character's blue cap where the desktop
@@ -317,6 +323,12 @@ def check_screenshot(native, server, work, shots, check):
     check(track[2] > 200 and track[2] >= track[0] and abs(track[0] - track[1]) < 30 and
           cap[2] > 150 and cap[2] > cap[0] + 80,
           "the track %s and the character's cap %s are drawn where they belong" % (track, cap))
+    lost = os.path.join(shots, "web-%s-context-lost.png" % LEVEL_SCENE.replace(" ", "_"))
+    chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
+             "--screenshot=" + lost, server.url("probe.html", "lost", scene=LEVEL_SCENE, frames=30, seed=1))
+    again = block_agreement(blocks(read_png(lost)), a) if os.path.exists(lost) else 0.0
+    check(again >= 0.98, "after the WebGL context was lost at frame 5 and restored at 10 the page draws "
+          "Level 1 again: %.1f%% of blocks as before (%s)" % (again * 100, lost))
 
 
 def measure(site, scene, frames=1800):

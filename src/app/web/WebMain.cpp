@@ -242,6 +242,7 @@ struct Game {
     // time from one frame's start to the next, in milliseconds.
     std::vector<float> workMs, stepMs, intervalMs;
     bool keyboardShown = false;
+    bool contextLost = false;
     // With record=1: what each frame received, as the desktop's --record writes it.
     std::string replay;
     ScreenSize recordedSize;
@@ -393,6 +394,7 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void*) {
 
 // Draws the active scene and the screen-space UI, as the desktop window's Render does.
 void Render(Game& g) {
+    if (g.contextLost || !g.renderer) return;
     Engine& engine = g.engine;
     emscripten_webgl_make_context_current(g.gl);
     engine.ui().RefreshLayout();
@@ -401,6 +403,28 @@ void Render(Game& g) {
     g.painter->Paint(engine, g.frame.ui);
     g.textCache->EndFrame();
     g.renderer->Draw(g.frame, g.width, g.height);
+}
+
+// A phone may take the WebGL context away (memory pressure, a switch of apps): the game plays on
+// undrawn until the browser gives it back, and the renderer then starts over with fresh GL objects.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    LogWarning("The WebGL context was lost; drawing resumes when the browser restores it");
+    game->contextLost = true;
+    game->renderer.reset();  // the calls on a lost context do nothing
+    return EM_TRUE;          // (prevented) asks the browser to restore it
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(game->gl);
+    auto fresh = std::make_unique<GlRenderer>();
+    if (!fresh->Init(game->font)) {
+        LogError("The restored WebGL context cannot draw the game");
+        return EM_TRUE;
+    }
+    game->renderer = std::move(fresh);
+    game->contextLost = false;
+    LogInfo("The WebGL context is back");
+    return EM_TRUE;
 }
 
 // A phone shows its on-screen keyboard for a focused text box of the page only: the game's focused
@@ -426,7 +450,7 @@ float Percentile90(std::vector<float> v) {
 }
 
 void PrintFrameTimes(const Game& g) {
-    const RenderStats& r = g.renderer->stats();
+    const RenderStats r = g.renderer ? g.renderer->stats() : RenderStats{};
     std::printf("frame work ms: median %.2f, 90th percentile %.2f over %zu frames\n", Median(g.workMs),
                 Percentile90(g.workMs), g.workMs.size());
     std::printf("simulation ms: median %.2f, 90th percentile %.2f\n", Median(g.stepMs),
@@ -580,6 +604,8 @@ int RunInPage(const WebOptions& o) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
     if (o.frames && *o.frames == 0) {  // only load: what a reload finds in storage
