@@ -59,12 +59,15 @@
       28: function () { mouse("mouseup", window, left() + 210, 310); }
     },
     // The WebGL context lost and given back: the renderer starts over and draws the game again.
+    // The browser tells of the loss a moment later; the context comes back only after that.
     lost: {
       5: function () {
-        Module.sudsLose = canvas().getContext("webgl2").getExtension("WEBGL_lose_context");
-        Module.sudsLose.loseContext();
-      },
-      10: function () { Module.sudsLose.restoreContext(); }
+        var lose = canvas().getContext("webgl2").getExtension("WEBGL_lose_context");
+        canvas().addEventListener("webglcontextlost", function () {
+          setTimeout(function () { lose.restoreContext(); }, 0);
+        });
+        lose.loseContext();
+      }
     },
     // Device pixels are CSS pixels times the device pixel ratio.
     dpr: {
@@ -78,15 +81,22 @@
   Module.sudsBeforeFrame = function (frame) {
     if (steps[frame]) steps[frame]();
   };
-  // The summary's last line is the digest: then the whole summary goes to the check's server, for
-  // runs that cannot wait for a DOM dump (real-time measurements).
+  // The summary's last line is the digest: then the whole summary, the log and the picture go to the
+  // check's server, for runs that cannot wait for a DOM dump (real-time ones).
+  var logged = [];
+  var printErr = Module.printErr;
+  Module.printErr = function (text) {
+    printErr(text);
+    logged.push("log: " + text);
+  };
   var print = Module.print;
   Module.print = function (text) {
     print(text);
     if (/^digest: /.test(text)) {
       var r = new XMLHttpRequest();
       r.open("POST", "/report");
-      r.send(Module.sudsPrinted.join("\n"));
+      // The canvas keeps its last frame (preserveDrawingBuffer): the picture goes along.
+      r.send(Module.sudsPrinted.concat(logged).join("\n") + "\ncanvas: " + canvas().toDataURL("image/png"));
     }
   };
 })();

@@ -323,32 +323,46 @@ def check_screenshot(native, server, work, shots, check):
     check(track[2] > 200 and track[2] >= track[0] and abs(track[0] - track[1]) < 30 and
           cap[2] > 150 and cap[2] > cap[0] + 80,
           "the track %s and the character's cap %s are drawn where they belong" % (track, cap))
+    # The browser tells of a lost context on its real clock, which a virtual one does not wait for.
+    import base64
     lost = os.path.join(shots, "web-%s-context-lost.png" % LEVEL_SCENE.replace(" ", "_"))
-    chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
-             "--screenshot=" + lost, server.url("probe.html", "lost", scene=LEVEL_SCENE, frames=30, seed=1))
+    report = real_time(server, tempfile.mkdtemp(dir=work),
+                       server.url("probe.html", "lost", scene=LEVEL_SCENE, frames=60, seed=1, size="540x960"))
+    picture = field(report, "canvas") or ""
+    if picture.startswith("data:image/png;base64,"):
+        with open(lost, "wb") as f:
+            f.write(base64.b64decode(picture.split(",", 1)[1]))
+    back = "The WebGL context is back" in report
     again = block_agreement(blocks(read_png(lost)), a) if os.path.exists(lost) else 0.0
-    check(again >= 0.98, "after the WebGL context was lost at frame 5 and restored at 10 the page draws "
-          "Level 1 again: %.1f%% of blocks as before (%s)" % (again * 100, lost))
+    check(back and again >= 0.98, "the WebGL context lost at frame 5 comes back (%s) and the page draws "
+          "Level 1 again: %.1f%% of blocks as before (%s)" % (back, again * 100, lost))
 
 
-def measure(site, scene, frames=1800):
-    """The page's frame times with the bot playing `scene`, in real time: no virtual clock and no DOM
-    dump, the summary comes back to the server (probe.js) and Chromium is stopped then."""
+def real_time(server, profile, url):
+    """The probe page's summary (and its canvas) from a run on the real clock: no virtual time and no
+    DOM dump, the summary comes back to the server (probe.js) and Chromium is stopped then."""
     import time
-    server = Server(site)
-    cmd = chromium_command(tempfile.mkdtemp(), "--window-size=540,960",
-                           server.url("probe.html", scene=scene, autoplay=1, stats=1, seed=1, frames=frames,
-                                      size="540x960"))
-    browser = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    server.reports.clear()
+    browser = subprocess.Popen(chromium_command(profile, "--window-size=540,960", url),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         deadline = time.time() + TIMEOUT
         while not server.reports and time.time() < deadline and browser.poll() is None:
-            time.sleep(0.5)
+            time.sleep(0.2)
     finally:
         browser.terminate()
         browser.wait(timeout=30)
+    return server.reports[0] if server.reports else ""
+
+
+def measure(site, scene, frames=1800):
+    """The page's frame times with the bot playing `scene`, in real time."""
+    server = Server(site)
+    try:
+        out = real_time(server, tempfile.mkdtemp(), server.url("probe.html", scene=scene, autoplay=1, stats=1,
+                                                               seed=1, frames=frames, size="540x960"))
+    finally:
         server.close()
-    out = server.reports[0] if server.reports else ""
     for name in ("screen", "frame work ms", "simulation ms", "frame interval ms", "last frame"):
         print("%s: %s" % (name, field(out, name)))
     return 0 if field(out, "frame work ms") else 1
@@ -392,9 +406,10 @@ def read_png(path):
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         prev = line
+        rgb = bytearray(line)
         if bpp == 4:
-            del line[3::4]
-        rows.append(bytes(line))
+            del rgb[3::4]
+        rows.append(bytes(rgb))
     return width, height, rows
 
 

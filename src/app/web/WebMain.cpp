@@ -394,7 +394,8 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void*) {
 
 // Draws the active scene and the screen-space UI, as the desktop window's Render does.
 void Render(Game& g) {
-    if (g.contextLost || !g.renderer) return;
+    // The lost event comes a moment after the loss: until then the context answers nothing.
+    if (g.contextLost || !g.renderer || emscripten_is_webgl_context_lost(g.gl)) return;
     Engine& engine = g.engine;
     emscripten_webgl_make_context_current(g.gl);
     engine.ui().RefreshLayout();
