@@ -1,12 +1,13 @@
 // JsonFields: typed, range-checked reads of the fields of a designer's JSON file. The first problem is
-// kept as "file: field: expected what" (or "file: field "field": expected what") and every read after
-// it does nothing, so a loader reads on and asks ok() once at the end.
+// kept as "file: field: expected what" (or "file: field "field": expected what"); the field reads after
+// it do nothing, so a loader reads on and asks ok() once at the end.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"

@@ -11,7 +11,7 @@ namespace {
 using json = JsonFields::json;
 constexpr size_t kMaxBytes = 1 << 20;
 
-// A list of `count` (exactly, or from 1 to -count when count < 0) lists of `n` numbers in lo..hi.
+// A list of `count` (exactly, or at most -count when count < 0) lists of `n` numbers in lo..hi.
 std::vector<std::vector<float>> Rows(JsonFields& r, const json& obj, const std::string& path,
                                      const std::string& key, int count, size_t n, float lo, float hi) {
     std::vector<std::vector<float>> rows;
