@@ -62,7 +62,10 @@ void JsonFields::Int(const json& obj, const std::string& path, const std::string
                      int& out, bool required) {
     const json* v = Field(obj, path, key, required);
     if (!v) return;
-    if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
+    // An unsigned value above 2^63 would wrap to a negative one when read as signed.
+    const bool tooBig =
+        v->is_number_unsigned() && v->get<unsigned long long>() > static_cast<unsigned long long>(hi);
+    if (!v->is_number_integer() || tooBig || v->get<long long>() < lo || v->get<long long>() > hi) {
         Fail(JoinField(path, key), "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
         return;
     }
