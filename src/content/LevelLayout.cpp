@@ -259,7 +259,7 @@ void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
             r.OneOf(e, path, "kind", {"plate", "glass"}, dish.kind);
             r.Int(e, path, "glass", 1, 4, dish.glass);
             dish.dirt = "dirt";
-            r.OneOf(e, path, "dirt", {"dirt", "dirt_1"}, dish.dirt);
+            r.OneOf(e, path, "dirt", {"alpha", "solid", "both", "dirt", "dirt_1"}, dish.dirt);
             r.Int(e, path, "cleaningCount", 1, 100, dish.cleaningCount);
             out.dishes.push_back(dish);
         }
