@@ -1,10 +1,7 @@
 // The runner levels played headless by the autoplay bot, as a process: levels won from the stored
 // progress through the organizing level, the summary and progress lines, and a recorded run replayed
 // to the same summary.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -13,9 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +28,7 @@
 #include "runner/PlayerController.h"
 #include "engine/render/MeshRenderer.h"
 #include "runner/Throwable.h"
+#include "testkit/AppProcess.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -43,72 +39,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using suds::test::ProcessResult;
+using suds::test::SummaryField;
+using suds::test::WithoutWallTime;
 
 class RunnerAutoplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("suds_e2e_runner_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path File(const std::string& name) const { return dir_ / name; }
-
+    fs::path File(const std::string& name) const { return folder_.File(name); }
     ProcessResult Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), SUDS_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = File("stdout.txt").string(), err = File("stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> env = {"SUDS_TEST=1", "HOME=" + dir_.string()};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        ProcessResult r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUDS_BINARY;
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        return suds::test::RunGame(folder_, std::move(args));
     }
-
-    // The summary: the last line of standard output.
-    static std::string Summary(const std::string& out) {
-        std::string s = out;
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        const size_t nl = s.rfind('\n');
-        return nl == std::string::npos ? s : s.substr(nl + 1);
-    }
+    static std::string Summary(const std::string& out) { return suds::test::SummaryLine(out); }
     static std::string Field(const std::string& summary, const std::string& key) {
-        std::smatch m;
-        if (!std::regex_search(summary, m, std::regex("\"" + key + "\":(\\[[^\\]]*\\]|[^,}]+)"))) return "";
-        return m[1];
+        return SummaryField(summary, key);
     }
     // Plates and glasses of every kind in the summary.
     static int DishesOf(const std::string& summary) {
@@ -126,11 +69,7 @@ protected:
         return static_cast<int>(std::count_if(layout->dishes.begin(), layout->dishes.end(),
                                               [&](const auto& d) { return !kind || d.kind == kind; }));
     }
-    static std::string WithoutWallTime(const std::string& summary) {
-        return std::regex_replace(summary, std::regex("\"wall_seconds\":[^,}]+"), "");
-    }
-
-    fs::path dir_;
+    suds::test::TestFolder folder_{"suds_e2e_runner"};
 };
 
 TEST_F(RunnerAutoplay, TheBotWinsTwoLevelsThroughTheFridgeAndTheReplayGivesTheSameSummary) {
