@@ -12,7 +12,6 @@ namespace suds::content {
 
 namespace {
 using nlohmann::json;
-constexpr size_t kMaxBytes = 1 << 20;
 constexpr float kFar = 10000;  // no track coordinate goes beyond this
 constexpr size_t kMaxItems = 512;
 
@@ -248,20 +247,7 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
 }
 
 std::optional<LevelLayout> LevelLayout::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The level file " + path + " couldn't be read; the level is not built.");
-        return std::nullopt;
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; the level is not built.");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(text, path, &error);
-    if (!layout) LogError(error + "; the level is not built.");
-    return layout;
+    return LoadDesignerFile(path, "The level file", "the level is not built", &LevelLayout::Parse);
 }
 
 }  // namespace suds::content
