@@ -259,9 +259,10 @@ TEST_F(RunnerLevelBot, ALevelLostAtTheMachineShowsGameOverAndTheRestartKeepsTheS
     EXPECT_FALSE(Player()->isMiniGame);
 }
 
-// The phases of level 1 as the window draws them at the phone's size: the machine's pink body and the
-// soap in its pits at the mini-game, the soap blobs flying ahead of the runner at the end. With
-// SUDS_SHOTS_DIR set the frames are kept there as PNGs (start, run, mini-game, shooting).
+// The phases of level 1 as the window draws them at the phone's size: the track and the runner at the
+// start panel and during the run, the machine's pink body and the soap in its pits at the mini-game, the soap
+// blobs flying ahead of the runner at the end. With SUDS_SHOTS_DIR set the frames are kept there as PNGs
+// (start, run, mini-game, shooting).
 class RunnerLevelDrawn : public RunnerLevelBot {
 protected:
     struct Frame {
@@ -276,6 +277,29 @@ protected:
             EXPECT_TRUE(window.SaveScreenshot(std::string(dir) + "/level1_" + name + ".png")) << name;
         }
         return f;
+    }
+    // Share of the pixels in the box (fractions from the top left) that pass `test`.
+    template <class Test>
+    static double ShareOf(const Frame& f, double x0, double y0, double x1, double y1, Test test) {
+        int hits = 0, total = 0;
+        for (int y = static_cast<int>(y0 * f.height); y < static_cast<int>(y1 * f.height); ++y)
+            for (int x = static_cast<int>(x0 * f.width); x < static_cast<int>(x1 * f.width); ++x) {
+                ++total;
+                hits += test(&f.rgb[(static_cast<size_t>(y) * f.width + x) * 3]) ? 1 : 0;
+            }
+        return total ? static_cast<double>(hits) / total : 0;
+    }
+    // The track's pale blue-white lanes below the middle of the screen, and the runner's orange body
+    // standing on them.
+    static double TrackShare(const Frame& f) {
+        return ShareOf(f, 0.25, 0.55, 0.75, 0.9, [](const uint8_t* p) {
+            return p[0] > 190 && p[1] > 195 && p[2] > 220 && p[2] >= p[0];
+        });
+    }
+    static double RunnerShare(const Frame& f) {
+        return ShareOf(f, 0.3, 0.25, 0.7, 0.85, [](const uint8_t* p) {
+            return p[0] > 150 && p[1] < 180 && p[0] > p[1] + 40 && p[1] > p[2] + 20;
+        });
     }
     // Share of the pixels in rows y0..y1 (fractions from the top) of a soap pink: strong red, blue
     // well above green.
@@ -317,10 +341,14 @@ TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
     PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
     Open(1);
     engine->Step(1.f / 60);
-    Grab(window, "1_start");
+    const Frame start = Grab(window, "1_start");
+    EXPECT_GT(TrackShare(start), 0.3) << "the track's lanes are drawn";
+    EXPECT_GT(RunnerShare(start), 0.003) << "the runner is drawn on the track";
     ASSERT_TRUE(PlayUntil([] { return Player() && Player()->isGameStarted; }, 10));
     PlayUntil([] { return false; }, 4);
-    Grab(window, "2_run");
+    const Frame run = Grab(window, "2_run");
+    EXPECT_GT(TrackShare(run), 0.3) << "the track's lanes are drawn";
+    EXPECT_GT(RunnerShare(run), 0.003) << "the runner is drawn on the track";
     ASSERT_TRUE(PlayUntil(
         [] {
             GameObject* m = GameObject::Find("SoapMachine");
