@@ -157,7 +157,7 @@ GameObject* MiniGameGate(const std::string& name, Transform* parent, float z, co
 }
 
 // The tank beside the entry: its liquid shows the current soap colour, the stream pours into the cup.
-void Tank(MiniGameController& m, Transform* root) {
+void Tank(MiniGameController& m, Transform* root, const std::vector<Color>& colours) {
     GameObject* tank = GameObject::Create("Tank", root);
     tank->transform()->SetLocalPosition({-4.4f, 0, 1.2f});
     Part("Base", tank->transform(), {0, 0.3f, 0}, {2.f, 0.6f, 2.f}, kMachineBody, PrimitiveMesh::Cylinder);
@@ -167,7 +167,7 @@ void Tank(MiniGameController& m, Transform* root) {
     liquid->transform()->SetLocalScale({1.8f, 2.8f, 1.8f});
     auto* lv = liquid->AddComponent<LiquidVolume>();
     lv->level = 0.6f;
-    lv->mainColor = SoapColours()[0];
+    lv->mainColor = colours[0];
     Part("Lid", tank->transform(), {0, 3.5f, 0}, {2.f, 0.25f, 2.f}, kMachineTrim, PrimitiveMesh::Cylinder);
     Part("Spout", tank->transform(), {0.9f, 2.6f, 0}, {0.9f, 0.22f, 0.22f}, kSteel);
     Part("SpoutTip", tank->transform(), {1.35f, 2.45f, 0}, {0.26f, 0.3f, 0.26f}, kSteel,
@@ -175,7 +175,7 @@ void Tank(MiniGameController& m, Transform* root) {
     m.machineLiquid = liquid;
     // Over the cup that stands at the tank's foot.
     ParticleSystem* stream =
-        Effect("SoapStream", tank->transform(), {1.35f, 2.3f, 0}, {90, 0, 0}, SoapColours()[0]);
+        Effect("SoapStream", tank->transform(), {1.35f, 2.3f, 0}, {90, 0, 0}, colours[0]);
     stream->startSpeed = 3;
     stream->coneAngle = 6;
     stream->emissionRate = 50;
@@ -200,14 +200,14 @@ void Tank(MiniGameController& m, Transform* root) {
 
 // The cup: its body (child 0) with the liquid, the pound counter, the floating soap (body child 0) and
 // the pour stream (body child 1, whose child 1 is the pour particles).
-void Cup(MiniGameController& m, Transform* root, float lbs) {
+void Cup(MiniGameController& m, Transform* root, float lbs, const std::vector<Color>& colours) {
     GameObject* cup = GameObject::Create("Cup", root);
     cup->transform()->SetLocalPosition({-3.05f, 0.1f, 1.2f});
     GameObject* body = GameObject::Create("CupBody", cup->transform());
     body->transform()->SetLocalPosition({0, 0.5f, 0});
     auto* lv = body->AddComponent<LiquidVolume>();
     lv->level = CupController::kFloor;
-    lv->mainColor = SoapColours()[0];
+    lv->mainColor = colours[0];
     lv->height = 0.9f;
     body->transform()->SetLocalScale({0.8f, 1.f, 0.8f});
     auto* box = body->AddComponent<BoxCollider>();
@@ -228,18 +228,17 @@ void Cup(MiniGameController& m, Transform* root, float lbs) {
     pour->transform()->SetLocalEulerAngles({90, 0, 0});
     auto* pourPs = pour->AddComponent<ParticleSystem>();
     pourPs->playOnAwake = false;
-    pourPs->startColor = SoapColours()[0];
+    pourPs->startColor = colours[0];
     pourPs->startSpeed = 2.5f;
     pourPs->coneAngle = 5;
     pourPs->emissionRate = 40;
     pourPs->startLifetime = 0.5f;
     pourPs->startSize = 0.2f;
     pourPs->gravity = 3;
-    GameObject* base = Part("StreamBase", pour->transform(), {0, 0, 0.7f}, {0.16f, 0.7f, 0.16f},
-                            SoapColours()[0], PrimitiveMesh::Cylinder);
+    GameObject* base = Part("StreamBase", pour->transform(), {0, 0, 0.7f}, {0.16f, 0.7f, 0.16f}, colours[0],
+                            PrimitiveMesh::Cylinder);
     base->transform()->SetLocalEulerAngles({90, 0, 0});
-    ParticleSystem* drops =
-        Effect("PourParticles", pour->transform(), {0, 0, 1.3f}, {0, 0, 0}, SoapColours()[0]);
+    ParticleSystem* drops = Effect("PourParticles", pour->transform(), {0, 0, 1.3f}, {0, 0, 0}, colours[0]);
     drops->loop = true;
     drops->emissionRate = 25;
     drops->startSpeed = 1.2f;
@@ -266,6 +265,7 @@ void Cup(MiniGameController& m, Transform* root, float lbs) {
 // its liquid, a band in the level's colour and the shooter that fires blobs down the track once the
 // runner carries it (carried dispensers turn a quarter right; the shooter turns back).
 GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, VariableStore& variables) {
+    const std::vector<Color>& colours = SoapColours(variables);
     GameObject* t = GameObject::Create("Dispenser" + std::to_string(level), list);
     GameObject* head = GameObject::Create("Head", t->transform());
     head->transform()->SetLocalPosition({0, 0.82f, 0});
@@ -278,7 +278,7 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     liquid->transform()->SetLocalScale({0.5f, 0.76f, 0.5f});
     auto* lv = liquid->AddComponent<LiquidVolume>();
     lv->level = 0;
-    lv->mainColor = SoapColours()[0];
+    lv->mainColor = colours[0];
     const Color band = kDispenserBands[static_cast<size_t>(level)];
     Part("Band", t->transform(), {0, 0.62f, 0}, {0.54f, 0.1f, 0.54f}, band, PrimitiveMesh::Cylinder);
     Part("Foot", t->transform(), {0, 0.03f, 0}, {0.56f, 0.06f, 0.56f}, Darker(band, 0.8f),
@@ -299,13 +299,13 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     shooter->fireRateLimits = variables.Clamp("fireRateLimits");
     shooter->rangeLimits = variables.Clamp("rangeLimits");
     shooter->powerLimits = variables.Clamp("powerLimits");
-    shooter->shootColors = SoapColours();
+    shooter->shootColors = colours;
     return t;
 }
 
 // The soap blob the shooters fire: a pulsing sphere in the soap's colour with a burst for its hit. Its
 // body sweeps its path, so a fast blob meets every thin gate and plate on the way.
-GameObject* BlobTemplate(Transform* holder) {
+GameObject* BlobTemplate(Transform* holder, const std::vector<Color>& colours) {
     GameObject* b = GameObject::Create("Blob", holder);
     auto* sphere = b->AddComponent<SphereCollider>();
     sphere->isTrigger = true;
@@ -319,7 +319,7 @@ GameObject* BlobTemplate(Transform* holder) {
     shoot->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
     auto* mesh = shoot->AddComponent<SkinnedMeshRenderer>();
     mesh->mesh = PrimitiveMesh::Sphere;
-    mesh->SetMaterial(Mat("Blob", SoapColours()[0]));
+    mesh->SetMaterial(Mat("Blob", colours[0]));
     t->shoot = shoot;
     ParticleSystem* burst = Effect("Burst", b->transform(), {0, 0, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
     burst->burstCount = 10;
@@ -336,11 +336,11 @@ GameObject* BlobTemplate(Transform* holder) {
 
 // Three pits across the lanes, then the lane dividers: the machine takes the right station's pit at
 // (child count - 4).
-void Pits(MiniGameController& m, Transform* root, float length) {
+void Pits(MiniGameController& m, Transform* root, float length, const std::vector<Color>& colours) {
     GameObject* pits = GameObject::Create("Pits", root);
     const float z = kPitsStart + length * 0.5f;
     std::vector<Color> deep;
-    for (const Color& c : SoapColours()) deep.push_back(Darker(c, 0.7f));
+    for (const Color& c : colours) deep.push_back(Darker(c, 0.7f));
     for (int i = 0; i < MiniGameController::kStations; ++i) {
         GameObject* pit = GameObject::Create("Pit" + std::to_string(i), pits->transform());
         pit->SetTag("Pit");
@@ -348,7 +348,7 @@ void Pits(MiniGameController& m, Transform* root, float length) {
         Trigger(pit, {kPitWidth, 3, length}, {0, 1.5f, 0});
         Part("Basin", pit->transform(), {0, -0.05f, 0}, {kPitWidth + 0.1f, 0.12f, length}, kBasin);
         GameObject* liquid = Part("PitLiquid", pit->transform(), {0, 0, 0},
-                                  {kPitWidth - 0.1f, 0.1f, length - 0.2f}, SoapColours()[0]);
+                                  {kPitWidth - 0.1f, 0.1f, length - 0.2f}, colours[0]);
         auto* pc = pit->AddComponent<PitController>();
         pc->liquid = liquid;
         pc->colors = deep;
@@ -377,15 +377,16 @@ void Labels(MiniGameController& m, Transform* root, float z) {
 
 }  // namespace
 
-const std::vector<Color>& SoapColours() {
-    // The knife-level upgrade goes to level 10: eleven soap indices.
-    static const std::vector<Color> colours = {
+const std::vector<Color>& SoapColours(const VariableStore& variables) {
+    if (!variables.soapColors.empty()) return variables.soapColors;
+    // Without a list in the variables file: one colour for each of the knife upgrade's eleven levels.
+    static const std::vector<Color> builtIn = {
         Color{0.98f, 0.55f, 0.78f, 1}, Color{0.5f, 0.88f, 0.58f, 1},  Color{0.45f, 0.7f, 1.f, 1},
         Color{1.f, 0.85f, 0.35f, 1},   Color{0.75f, 0.55f, 0.98f, 1}, Color{1.f, 0.6f, 0.35f, 1},
         Color{0.35f, 0.9f, 0.9f, 1},   Color{1.f, 0.45f, 0.45f, 1},   Color{0.65f, 0.95f, 0.35f, 1},
         Color{0.55f, 0.6f, 1.f, 1},    Color{1.f, 0.75f, 0.9f, 1},
     };
-    return colours;
+    return builtIn;
 }
 
 void BuildSoapPipe(const SplinePath& path, const LevelLayout& layout, PlayerController& player) {
@@ -427,9 +428,10 @@ void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const Le
 
     const float pitsLength = spec.length - kPitsStart - 6.f;
     const float toolsZ = kPitsStart + pitsLength + 0.6f;
-    Tank(*m, r);
-    Cup(*m, r, spec.cupLbs);
-    Pits(*m, r, pitsLength);
+    const std::vector<Color>& colours = SoapColours(variables);
+    Tank(*m, r, colours);
+    Cup(*m, r, spec.cupLbs, colours);
+    Pits(*m, r, pitsLength, colours);
     Labels(*m, r, toolsZ);
 
     GameObject* tools = GameObject::Create("Tools", r);
@@ -442,7 +444,7 @@ void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const Le
 
     GameObject* templates = GameObject::Create("MachineTemplates", r);
     templates->SetActive(false);
-    GameObject* blob = BlobTemplate(templates->transform());
+    GameObject* blob = BlobTemplate(templates->transform(), colours);
     GameObject* list = GameObject::Create("DispenserTemplates", r);
     for (int level = 0; level < kDispenserLevels; ++level)
         DispenserTemplate(level, list->transform(), blob, variables);

@@ -16,7 +16,7 @@ class PlayerController;
 namespace suds::content {
 
 // The soap colours by soap index: one for every index the knife-level upgrade reaches.
-const std::vector<Color>& SoapColours();
+const std::vector<Color>& SoapColours(const VariableStore& variables);
 
 // The pipe from the start of the track to the machine (or to the level end without one); its head
 // rides on `player`, which learns the pipe and its connection point. Call after the character exists.

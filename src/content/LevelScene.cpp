@@ -156,7 +156,7 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     pc->knives = knives;
     pc->dispensers = dispensers;
     pc->tutorialTexts = hints;
-    pc->soapColors = SoapColours();
+    pc->soapColors = SoapColours(variables);
     return {root, pc};
 }
 
@@ -167,6 +167,7 @@ struct GateLooks {
     MaterialPtr negative = Mat("GateNegative", kNegative);
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
+    Color soap;  // the soap layer of a soap gate, in the first soap's colour
 };
 
 GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
@@ -207,7 +208,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
         normal->isSoapGate = g.soap;
         if (g.soap)
             normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
-                                     {kGateWidth - 0.3f, 0.35f, 0.3f}, SoapColours()[0]);
+                                     {kGateWidth - 0.3f, 0.35f, 0.3f}, looks.soap);
         gate = normal;
     }
     gate->currentGateBuffType = g.kind;
@@ -224,8 +225,9 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     return root;
 }
 
-void BuildGates(const Track& track, const LevelLayout& layout) {
+void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
     GateLooks looks;
+    looks.soap = soapColours[0];
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
         BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);
@@ -284,14 +286,14 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
-void BuildSoap(const Track& track, const LevelLayout& layout) {
+void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
     if (layout.soapBlocks.empty()) return;
     GameObject* templates = GameObject::Create("SoapTemplates");
     templates->SetActive(false);
     GameObject* spot = GameObject::Create("SoapBlocks");
     int index = 0;
     for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        const Color colour = SoapColours()[static_cast<size_t>(index++) % SoapColours().size()];
+        const Color colour = soapColours[static_cast<size_t>(index++) % soapColours.size()];
         SoapBarRecipe recipe;
         recipe.name = "SoapBar";
         recipe.size = {1.2f, 0.6f, 0.8f};
@@ -522,8 +524,8 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     GameObject* hints = layout.tutorial ? BuildHints(set.gamePlay->transform()) : nullptr;
     Character character = BuildCharacter(variables, *path, layout, camera, hints);
     camera->follow = character.root->transform();
-    BuildGates(track, layout);
-    BuildSoap(track, layout);
+    BuildGates(track, layout, SoapColours(variables));
+    BuildSoap(track, layout, SoapColours(variables));
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;

@@ -116,6 +116,20 @@ bool Upgrades(JsonFields& r, const Json& root, std::vector<std::shared_ptr<Upgra
     return true;
 }
 
+// The soap colours: 1 to 32 of [r, g, b], each part from 0 to 1.
+bool SoapColors(JsonFields& r, const Json& v, const std::string& path, std::vector<Color>& out) {
+    constexpr size_t kMaxColours = 32;
+    if (!v.is_array() || v.empty() || v.size() > kMaxColours)
+        return r.Fail(path, "a list of 1 to " + std::to_string(kMaxColours) + " colours");
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) {
+        Color c;
+        if (!r.Rgb(v[i], content::IndexField(path, i), c)) return false;
+        out.push_back(c);
+    }
+    return true;
+}
+
 bool Read(JsonFields& r, const Json& root, VariableStore& s) {
     if (!root.is_object()) return r.Fail("(top level)", "an object");
     static const std::set<std::string> kSections{"FloatVariable",   "IntVariable",   "BoolVariable",
@@ -184,7 +198,10 @@ bool Read(JsonFields& r, const Json& root, VariableStore& s) {
                auto it = root.find("settings");
                if (it == root.end()) return true;
                return r.Members(*it, "settings",
-                                {Req("instagramAccount", r, s.instagramAccount, &JsonFields::AnyString)});
+                                {Req("instagramAccount", r, s.instagramAccount, &JsonFields::AnyString),
+                                 {"soapColors", false, [&r, &s](const Json& j, const std::string& p) {
+                                      return SoapColors(r, j, p, s.soapColors);
+                                  }}});
            }();
 }
 

@@ -12,6 +12,7 @@
 #include "core/FloatVariable.h"
 #include "core/IntListVariable.h"
 #include "core/IntVariable.h"
+#include "engine/Math.h"
 #include "core/Materials.h"
 #include "core/StringVariable.h"
 #include "core/UpgradeVariable.h"
@@ -32,6 +33,8 @@ public:
 
     // The studio's account name in the photo app (a setting, checked when the link is opened).
     std::string instagramAccount;
+    // The soap colours by soap index (the knife level picks one); empty: the game's own list.
+    std::vector<Color> soapColors;
 
     // The named asset. A name the data does not hold is logged and answered with a fresh asset
     // that is kept, so every component asking for it still shares one value.

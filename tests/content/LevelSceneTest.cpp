@@ -16,6 +16,7 @@
 #include "content/GameScenes.h"
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
+#include "content/VariablesLoader.h"
 #include "core/Data.h"
 #include "runner/EndGameManager.h"
 #include "runner/GateController.h"
@@ -113,6 +114,7 @@ TEST_F(LevelSceneTest, TheKnivesCutTheFirstSoapBlockAndThePiecesHopIntoThePipe) 
 // with pits, one dispenser template per level with a shooter, the cup's parts where the runner looks for
 // them, both gates under the machine, and the pipe's head on the runner.
 TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
+    const std::vector<Color> designerColours = VariablesLoader::LoadDefault().soapColors;
     for (int n = 1; n <= content::kRunnerLevelCount; ++n) {
         auto layout = content::LevelLayout::Load(content::LevelLayout::PathForLevel(n));
         ASSERT_TRUE(layout);
@@ -121,6 +123,10 @@ TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
         PlayerController* player = Player();
         ASSERT_NE(player, nullptr) << n;
         EXPECT_TRUE(player->gameObject()->CompareTag("Player")) << n;
+        // The colours per soap index are the designer's, from the variables file.
+        ASSERT_FALSE(designerColours.empty());
+        ASSERT_EQ(player->soapColors.size(), designerColours.size()) << n;
+        EXPECT_EQ(player->soapColors.back().r, designerColours.back().r) << n;
         GameObject* machineObj = GameObject::Find("SoapMachine");
         ASSERT_NE(machineObj, nullptr) << n;
         auto* machine = machineObj->GetComponent<MiniGameController>();
@@ -146,7 +152,8 @@ TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
             ASSERT_EQ(t->GetComponent<DispenserController>()->dispenserIndex, i) << n;
             Transform* s = t->transform()->Find("Shooter");
             ASSERT_NE(s, nullptr) << n;
-            EXPECT_NE(s->gameObject()->GetComponent<Shooter>(), nullptr);
+            ASSERT_NE(s->gameObject()->GetComponent<Shooter>(), nullptr);
+            EXPECT_EQ(s->gameObject()->GetComponent<Shooter>()->shootColors.size(), designerColours.size());
             GameObject* blob = s->gameObject()->GetComponent<ThrowablePoolManager>()->ThrowablePrefab.Get();
             ASSERT_NE(blob, nullptr) << n;
             EXPECT_NE(blob->GetComponent<Throwable>(), nullptr);

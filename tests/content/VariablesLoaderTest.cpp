@@ -41,7 +41,7 @@ TEST_F(VariablesLoaderTest, ReadsEveryAssetClass) {
         "UpgradeVariable": [{"name": "IncomeAsset", "UpgradeName": "Income", "UpgradeMaxLevel": -1,
             "InitialPrice": 10, "InitialValue": 1, "valueIncreasePerLevel": 1, "upgradePrices": [],
             "increasePerLevel": 2, "increaseOfIncrease": 0.5}],
-        "settings": {"instagramAccount": "studio_1"}
+        "settings": {"instagramAccount": "studio_1", "soapColors": [[1, 0, 0], [0, 0.5, 1]]}
     })",
                                         "test.json", &error);
     ASSERT_TRUE(store) << error;
@@ -59,6 +59,9 @@ TEST_F(VariablesLoaderTest, ReadsEveryAssetClass) {
     EXPECT_EQ(store->upgrades[0]->name, "IncomeAsset");
     EXPECT_EQ(store->Upgrade("IncomeAsset"), store->upgrades[0]);
     EXPECT_EQ(store->instagramAccount, "studio_1");
+    ASSERT_EQ(store->soapColors.size(), 2u);
+    EXPECT_EQ(store->soapColors[1].g, 0.5f);
+    EXPECT_EQ(store->soapColors[1].a, 1.f);
 }
 
 TEST_F(VariablesLoaderTest, BadDataIsRefusedNamingTheFieldAndWhatWasExpected) {
@@ -92,6 +95,10 @@ TEST_F(VariablesLoaderTest, BadDataIsRefusedNamingTheFieldAndWhatWasExpected) {
               "field \"UpgradeVariable[0].upgradePrices[1]\": expected a price of 0 or more"},
              {R"({"settings": {"instagramAccount": 7}})",
               "field \"settings.instagramAccount\": expected a string"},
+             {R"({"settings": {"instagramAccount": "a", "soapColors": []}})",
+              "field \"settings.soapColors\": expected a list of 1 to 32 colours"},
+             {R"({"settings": {"instagramAccount": "a", "soapColors": [[1, 1, 1], [0.5, 2, 0]]}})",
+              "field \"settings.soapColors[1][1]\": expected a number from 0 to 1"},
          }) {
         std::string error;
         EXPECT_FALSE(VariablesLoader::Parse(c.json, "bad.json", &error)) << c.json;
