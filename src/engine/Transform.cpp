@@ -20,6 +20,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
 
     Scene* oldScene = obj->scene();
+    const int watched = static_cast<int>(watchedBelow_);
+    if (parent_ && watched) parent_->CountWatchers(-watched);
     if (parent_) {
         std::erase(parent_->children_, this);
     } else if (oldScene) {
@@ -31,6 +33,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
     if (parent) {
         parent->children_.push_back(this);
+        if (watched) parent->CountWatchers(watched);
     }
     if (newScene != oldScene && oldScene && newScene) {
         // the subtree moves with its object
@@ -43,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         for (GameObject* g : subtree) newScene->Adopt(oldScene->Release(g));
     }
     if (!parent && newScene) newScene->AddRoot(obj);
+    if (watchedBelow_) NotifyPoseWatchers(true);
 
     if (worldPositionStays) {
         SetPosition(wp);
@@ -50,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         localScale_ =
             Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
-        ++version_;
+        PoseChanged();
     }
     bool nowActive = obj->activeInHierarchy();
     if (wasActive != nowActive) engine.ActiveChanged(obj, nowActive);
@@ -132,7 +136,30 @@ Vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
     localRotation_ = math::Euler(e);
-    ++version_;
+    PoseChanged();
+}
+
+void Transform::AddPoseWatcher(PoseWatcher* w) {
+    watchers_.push_back(w);
+    CountWatchers(1);
+}
+
+void Transform::RemovePoseWatcher(PoseWatcher* w) {
+    auto it = std::find(watchers_.begin(), watchers_.end(), w);
+    if (it == watchers_.end()) return;
+    watchers_.erase(it);
+    CountWatchers(-1);
+}
+
+void Transform::CountWatchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::NotifyPoseWatchers(bool hierarchy) {
+    for (PoseWatcher* w : watchers_) w->OnPoseChanged(hierarchy);
+    if (watchers_.size() == watchedBelow_) return;
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->NotifyPoseWatchers(hierarchy);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -163,12 +190,12 @@ Vec3 Transform::eulerAngles() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++version_;
+    PoseChanged();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
-    ++version_;
+    PoseChanged();
 }
 
 void Transform::SetEulerAngles(const Vec3& e) {
@@ -222,7 +249,7 @@ void Transform::Rotate(const Vec3& e, bool worldSpace) {
         SetRotation(q * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * q);
-        ++version_;
+        PoseChanged();
     }
 }
 

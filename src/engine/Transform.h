@@ -8,6 +8,18 @@
 
 namespace suds {
 
+class Transform;
+
+// Told when the world pose of a transform it watches changes: the transform's own pose, a parent's,
+// or the chain of parents itself (`hierarchy`). A watcher leaves before the transform goes.
+class PoseWatcher {
+public:
+    virtual void OnPoseChanged(bool hierarchy) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -44,15 +56,15 @@ public:
     Vec3 localEulerAngles() const;
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        ++version_;
+        PoseChanged();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        ++version_;
+        PoseChanged();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
-        ++version_;
+        PoseChanged();
     }
     void SetLocalEulerAngles(const Vec3& e);
 
@@ -86,6 +98,13 @@ public:
     // the world pose can tell it is stale by comparing the versions up the chain of parents.
     uint32_t poseVersion() const { return version_; }
 
+    // Watchers of this transform's world pose. Moving a transform tells the watchers on it and below
+    // it, and costs nothing more while there are none.
+    void AddPoseWatcher(PoseWatcher* w);
+    void RemovePoseWatcher(PoseWatcher* w);
+    // Tells every watcher on this transform and below it, as a pose change would.
+    void NotifyPoseWatchers(bool hierarchy);
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -95,6 +114,15 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // How many watchers sit on this transform and its descendants, so a move stops where none are.
+    uint32_t watchedBelow_ = 0;
+    std::vector<PoseWatcher*> watchers_;  // a copy starts with none
+
+    void PoseChanged() {
+        ++version_;
+        if (watchedBelow_) NotifyPoseWatchers(false);
+    }
+    void CountWatchers(int delta);  // on this transform and up the chain of parents
 };
 
 }  // namespace suds

@@ -113,10 +113,15 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    return RaycastShape(worldShape(), ray, hit, maxDistance);
+}
+
+bool Collider::RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastHit& hit,
+                            float maxDistance) const {
     float distance = 0;
     Vec3 normal{0, 0, 0};
     Vec3 dir = math::Normalized(ray.direction);
-    if (!geom::RayHit(worldShape(), ray.origin, dir, maxDistance, distance, normal)) return false;
+    if (!geom::RayHit(shape, ray.origin, dir, maxDistance, distance, normal)) return false;
     auto* self = const_cast<Collider*>(this);
     hit.collider = self;
     hit.gameObject = gameObject();
@@ -126,6 +131,10 @@ bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const
     hit.normal = normal;
     hit.distance = distance;
     return true;
+}
+
+void Collider::OnPoseChanged(bool hierarchy) {
+    if (reg_->world) reg_->world->PoseChanged(this, hierarchy);
 }
 
 void Collider::OnEnable() {

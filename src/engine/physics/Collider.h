@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/util/RunState.h"
 
@@ -26,7 +27,8 @@ struct ColliderShape {
 };
 
 // The base of every collider. It takes part in physics while it is enabled on an active object.
-class Collider : public Component {
+// While it does, it watches its transform so that the world refreshes only the colliders that moved.
+class Collider : public Component, public PoseWatcher {
 public:
     ~Collider() override;
 
@@ -55,6 +57,9 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    void OnPoseChanged(bool hierarchy) override;
+    // Raycast against this collider's volume as already placed in world space.
+    bool RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastHit& hit, float maxDistance) const;
     // What the volume is made from, besides the transform.
     struct ShapeInput {
         ColliderShape::Kind kind = ColliderShape::Kind::Box;

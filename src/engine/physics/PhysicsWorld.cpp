@@ -92,8 +92,11 @@ void Prefetch(const void* p, size_t size) {
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Entry& e : entries_)
-        if (e.collider && e.ref) e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
+    for (Entry& e : entries_) {
+        if (!e.collider || !e.ref) continue;
+        e.transform->RemovePoseWatcher(e.collider);
+        e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
+    }
     for (BodyEntry& e : bodies_)
         if (e.body) e.body->run_->world = nullptr, e.body->run_->slot = -1;
 }
@@ -112,13 +115,17 @@ void PhysicsWorld::Register(Collider* c) {
     c->reg_->world = this;
     c->reg_->slot = static_cast<int>(entries_.size());
     c->reg_->id = e.id;
+    e.dirty = kPose | kChain;
+    moved_.push_back(static_cast<int>(entries_.size()));
     entries_.push_back(std::move(e));
     ++liveColliders_;
     collidersJoined_ = true;
+    c->transform()->AddPoseWatcher(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->reg_->world != this) return;
+    c->transform()->RemovePoseWatcher(c);
     if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
         entries_[c->reg_->slot].collider == c) {
         entries_[c->reg_->slot].collider = nullptr;
@@ -136,7 +143,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     b->run_->slot = static_cast<int>(bodies_.size());
     b->run_->hasLastPosition = false;
     bodies_.push_back({b, b->transform()});
-    if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
+    b->transform()->NotifyPoseWatchers(true);  // the colliders on and below it look their body up again
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -146,7 +153,18 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
         bodies_[b->run_->slot].body = nullptr;
     b->run_->world = nullptr;
     b->run_->slot = -1;
-    if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
+    b->transform()->NotifyPoseWatchers(true);
+}
+
+void PhysicsWorld::PoseChanged(const Collider* c, bool hierarchy) {
+    MarkDirty(c->reg_->slot, hierarchy ? kPose | kChain : kPose);
+}
+
+void PhysicsWorld::MarkDirty(int entry, uint8_t bits) {
+    if (entry < 0 || entry >= static_cast<int>(entries_.size())) return;
+    Entry& e = entries_[entry];
+    if (!e.dirty) moved_.push_back(entry);
+    e.dirty |= bits;
 }
 
 // ---- the step ----
@@ -199,6 +217,19 @@ void PhysicsWorld::DropLeftColliders() {
     }
     entries_.resize(w);
     liveColliders_ = w;
+    auto keep = [&](std::vector<int>& list) {
+        size_t k = 0;
+        for (int i : list)
+            if (remap[i] >= 0) list[k++] = remap[i];
+        list.resize(k);
+    };
+    keep(moved_);
+    keep(reboundNext_);
+    for (Pair& p : pairs_) {
+        if (!p.key) continue;
+        p.a = remap[p.a];
+        p.b = remap[p.b];
+    }
 
     size_t pw = 0;
     for (Proxy& p : proxies_) {
@@ -285,88 +316,83 @@ float SweepRadius(const ColliderShape& s) {
 
 }  // namespace
 
+// Only what changed is refreshed: the colliders whose transforms reported a move or whose
+// designer values changed, and those that swept in the last step.
 void PhysicsWorld::RefreshEntries() {
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const Entry& next = entries_[i + kAhead];
-            Prefetch(next.collider, sizeof(SphereCollider));
+    PollDesignerValues();
+    for (int i : reboundNext_) MarkDirty(i, kRebound);
+    reboundNext_.clear();
+    const size_t n = moved_.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) {
+            const Entry& next = entries_[moved_[k + kAhead]];
             Prefetch(next.transform, sizeof(Transform));
-            const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
-            if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+            __builtin_prefetch(&proxies_[next.proxy]);
         }
-        Refresh(entries_[i], proxies_[entries_[i].proxy]);
+        Entry& e = entries_[moved_[k]];
+        Refresh(e, proxies_[e.proxy]);
     }
-    refreshedGeneration_ = bodyGeneration_;
+    moved_.clear();
 }
 
-// Redoes the body lookup and the world shape only when something they depend on changed: the
-// chain of parents, a pose on it, the set of bodies, or the collider's own size and centre.
-void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
-    Transform* chain[Entry::kChain];
-    uint32_t versions[Entry::kChain];
-    Transform* t = e.transform;
-    for (int i = 0; i < Entry::kChain; ++i) {
-        chain[i] = t;
-        versions[i] = t ? t->poseVersion() : 0;
-        if (t) t = t->parent();
+// Size, centre and isTrigger are plain fields, so every collider is read once a step; the entry
+// keeps what the shape was made from to compare against.
+void PhysicsWorld::PollDesignerValues() {
+    const size_t n = entries_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) Prefetch(entries_[i + kAhead].collider, sizeof(SphereCollider));
+        Entry& e = entries_[i];
+        const Collider* c = e.collider;
+        if (!c) continue;
+        if (!(c->shapeInput() == e.input) || c->isTrigger != e.trigger) MarkDirty(static_cast<int>(i), kPose);
     }
-    const bool fits = !t;
-    const bool sameChain = fits && e.chainFits && std::equal(chain, chain + Entry::kChain, e.chain);
-    const bool samePose = sameChain && std::equal(versions, versions + Entry::kChain, e.versions);
-    std::copy(chain, chain + Entry::kChain, e.chain);
-    std::copy(versions, versions + Entry::kChain, e.versions);
-    e.chainFits = fits;
+}
 
-    if (!sameChain || e.bodyGeneration != bodyGeneration_) {
-        e.body = e.collider->attachedRigidbody();
-        e.bodyGeneration = fits ? bodyGeneration_ : 0;
-    }
+// Redoes the body lookup when the chain of parents or a body on it changed, and the world shape
+// and bounds when the pose or the designer values did.
+void PhysicsWorld::Refresh(Entry& e, Proxy& p) {
+    const uint8_t dirty = e.dirty;
+    e.dirty = 0;
+    if (dirty & kChain) e.body = e.collider->attachedRigidbody();
     p.body = e.body;
+    p.changed = stepCount_;
+    e.trigger = p.trigger = e.collider->isTrigger;
 
-    const Collider::ShapeInput input = e.collider->shapeInput();
-    const bool moved = !samePose || !e.hasShape || !(input == e.input);
+    const bool moved = (dirty & kPose) || !e.hasShape;
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
-        const Vec3 before = p.shape.center;
-        const ColliderShape shape =
-            chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
-                     : Collider::ShapeAtPose(input, e.transform->localPosition(),
-                                             e.transform->localRotation(), e.transform->localScale());
-        // A sphere never reads the box fields, which sit on the proxy's second cache line.
-        if (shape.kind == ColliderShape::Kind::Sphere) {
-            p.shape.kind = shape.kind;
-            p.shape.center = shape.center;
-            p.shape.radius = shape.radius;
-        } else {
-            p.shape = shape;
-        }
+        const Vec3 before = e.shape.center;
+        const Collider::ShapeInput input = e.collider->shapeInput();
+        const Transform* t = e.transform;
+        e.shape = t->parent()
+                      ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
+                      : Collider::ShapeAtPose(input, t->localPosition(), t->localRotation(), t->localScale());
         e.input = input;
         e.hasShape = true;
-        p.valid = geom::IsFinite(p.shape);
-        e.lastCenter = hadShape && p.valid ? before : p.shape.center;
+        p.valid = geom::IsFinite(e.shape);
+        e.lastCenter = hadShape && p.valid ? before : e.shape.center;
     } else {
-        e.lastCenter = p.shape.center;
+        e.lastCenter = e.shape.center;
     }
-    p.trigger = e.collider->isTrigger;
-    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
+    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != e.shape.center;
     if (p.valid && (moved || p.sweeps)) {
-        Bounds b = geom::ShapeBounds(p.shape);
+        Bounds b = geom::ShapeBounds(e.shape);
         p.lo = b.min();
         p.hi = b.max();
         if (sweeps) {
-            const Vec3 r(SweepRadius(p.shape));
+            const Vec3 r(SweepRadius(e.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
             p.hi = glm::max(p.hi, e.lastCenter + r);
+            reboundNext_.push_back(static_cast<int>(&e - entries_.data()));
         }
     }
     p.sweeps = sweeps;
 }
 
-// While no body has come or gone since the entries were refreshed, their lookups still hold.
+// While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.
 Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
-    if (bodyGeneration_ == refreshedGeneration_ && e.collider == c && e.bodyGeneration != 0) return e.body;
+    if (e.collider == c && e.hasShape && !(e.dirty & kChain)) return e.body;
     return c->attachedRigidbody();
 }
 
@@ -493,11 +519,19 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             c.a = a.entry;
             c.b = b.entry;
             c.trigger = a.trigger || b.trigger;
+            if (a.changed != stepCount_ && b.changed != stepCount_) {
+                // Neither shape changed since the pair was last tested: it touches as it did then.
+                // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
+                if (FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id)) >= 0) out.push_back(c);
+                continue;
+            }
             if (a.sweeps || b.sweeps) {
                 SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
             }
-            if (!geom::Overlap(a.shape, b.shape, &c.c)) continue;
+            // A trigger's callbacks take no contact point, so the plain test is enough.
+            if (!geom::Overlap(entries_[a.entry].shape, entries_[b.entry].shape, c.trigger ? nullptr : &c.c))
+                continue;
             if (!c.trigger)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
@@ -516,10 +550,11 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
 void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c,
                              std::vector<SweptContact>& out) const {
     const Vec3 from = entries_[sweeper.entry].lastCenter;
-    Sweep path = SphereCast(from, sweeper.shape.center, SweepRadius(sweeper.shape), other.shape);
+    const ColliderShape& sweeperShape = entries_[sweeper.entry].shape;
+    const ColliderShape& otherShape = entries_[other.entry].shape;
+    Sweep path = SphereCast(from, sweeperShape.center, SweepRadius(sweeperShape), otherShape);
     const bool sweeperIsA = c.a == sweeper.entry;
-    if (geom::Overlap(sweeperIsA ? sweeper.shape : other.shape, sweeperIsA ? other.shape : sweeper.shape,
-                      &c.c)) {
+    if (geom::Overlap(sweeperIsA ? sweeperShape : otherShape, sweeperIsA ? otherShape : sweeperShape, &c.c)) {
         if (!c.trigger) {
             Rigidbody* ba = sweeperIsA ? sweeper.body : other.body;
             Rigidbody* bb = sweeperIsA ? other.body : sweeper.body;
@@ -529,7 +564,7 @@ void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c
         return;
     }
     if (!c.trigger || !path.hits || path.touchesAtStart) return;
-    Vec3 away = math::Normalized(from - sweeper.shape.center);  // back along the path
+    Vec3 away = math::Normalized(from - sweeperShape.center);  // back along the path
     c.c.point = path.point;
     c.c.normal = sweeperIsA ? away : -away;
     c.c.depth = 0;
@@ -549,7 +584,7 @@ void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
         Rigidbody* rb = IsDynamic(bodyB) ? bodyB : nullptr;
         if (!ra && !rb) continue;
         geom::Contact now;
-        if (!geom::Overlap(ea.collider->worldShape(), eb.collider->worldShape(), &now)) continue;
+        if (!geom::Overlap(CurrentShape(ea), CurrentShape(eb), &now)) continue;
         const Vec3 n = now.normal;
         float shareA = 1, shareB = 0;
         if (ra && rb) {
@@ -575,6 +610,73 @@ void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
     }
 }
 
+namespace {
+
+size_t PairHome(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
+int PhysicsWorld::FindPair(uint64_t key) const {
+    if (pairs_.empty()) return -1;
+    const size_t mask = pairs_.size() - 1;
+    for (size_t i = PairHome(key, mask);; i = (i + 1) & mask) {
+        if (pairs_[i].key == key) return static_cast<int>(i);
+        if (pairs_[i].key == 0) return -1;
+    }
+}
+
+// Keeps the table at most half full, so probes stay short and an insert never has to grow it
+// while a step holds slots.
+void PhysicsWorld::ReservePairs(size_t count) {
+    size_t size = pairs_.empty() ? 64 : pairs_.size();
+    while (size < count * 2) size *= 2;
+    if (size == pairs_.size()) return;
+    std::vector<Pair> old(size);
+    old.swap(pairs_);
+    const size_t mask = size - 1;
+    for (const Pair& p : old) {
+        if (!p.key) continue;
+        size_t i = PairHome(p.key, mask);
+        while (pairs_[i].key) i = (i + 1) & mask;
+        pairs_[i] = p;
+    }
+}
+
+PhysicsWorld::Pair& PhysicsWorld::AddPair(uint64_t key, bool& fresh) {
+    ReservePairs(pairCount_ + 1);
+    const size_t mask = pairs_.size() - 1;
+    size_t i = PairHome(key, mask);
+    while (pairs_[i].key && pairs_[i].key != key) i = (i + 1) & mask;
+    fresh = pairs_[i].key == 0;
+    if (fresh) {
+        pairs_[i] = Pair{};
+        pairs_[i].key = key;
+        ++pairCount_;
+    }
+    return pairs_[i];
+}
+
+// Removes a pair and moves later pairs of its probe run back into the gap, so that no probe ever
+// stops early at a hole.
+void PhysicsWorld::ErasePair(uint64_t key) {
+    int found = FindPair(key);
+    if (found < 0) return;
+    const size_t mask = pairs_.size() - 1;
+    size_t hole = static_cast<size_t>(found);
+    for (size_t i = (hole + 1) & mask; pairs_[i].key; i = (i + 1) & mask) {
+        const size_t home = PairHome(pairs_[i].key, mask);
+        // The pair at i may fill the hole unless its home lies cyclically in (hole, i].
+        const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (homeBetween) continue;
+        pairs_[hole] = pairs_[i];
+        hole = i;
+    }
+    pairs_[hole] = Pair{};
+    --pairCount_;
+}
+
 void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
     using K = Event::Kind;
     for (const Contact& found : contacts) {
@@ -588,8 +690,8 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         const Entry& ea = entries_[c.a];
         const Entry& eb = entries_[c.b];
         uint64_t key = PairKey(ea.id, eb.id);
-        auto [it, fresh] = pairs_.try_emplace(key);
-        Pair& p = it->second;
+        bool fresh = false;
+        Pair& p = AddPair(key, fresh);
         bool kindChanged = !fresh && p.trigger != c.trigger;
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
@@ -597,8 +699,8 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
                 events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
             continue;
         }
-        p.a = ea.ref;
-        p.b = eb.ref;
+        p.a = c.a;
+        p.b = c.b;
         p.idA = ea.id;
         p.idB = eb.id;
         p.trigger = c.trigger;
@@ -609,22 +711,15 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     // Pairs not seen this step have separated. A pair whose collider left the world goes quietly.
     std::vector<Event>& exits = exits_;
     exits.clear();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
-        if (p.lastStep == stepCount_) {
-            ++it;
-            continue;
-        }
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        bool bothIn = a && b && a->reg_->world == this && b->reg_->world == this && a->reg_->id == p.idA &&
-                      b->reg_->id == p.idB;
-        if (bothIn && p.trigger)
-            exits.push_back(
-                {K::TriggerExit, a->reg_->slot, b->reg_->slot, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
-        it = pairs_.erase(it);
+    separated_.clear();
+    for (const Pair& p : pairs_) {
+        if (!p.key || p.lastStep == stepCount_) continue;
+        if (p.trigger && Live(p.a, p.idA) && Live(p.b, p.idB))
+            exits.push_back({K::TriggerExit, p.a, p.b, p.idA, p.idB, Vec3(0), Vec3(0), p.key});
+        separated_.push_back(p.key);
     }
-    // The map's order isn't part of any contract; sorting keeps replays identical.
+    for (uint64_t key : separated_) ErasePair(key);
+    // The table's order isn't part of any contract; sorting keeps replays identical.
     std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     events.insert(events.end(), exits.begin(), exits.end());
 }
@@ -646,6 +741,11 @@ void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
 }
 
 }  // namespace
+
+ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
+    if (e.hasShape && !(e.dirty & kPose) && e.collider->shapeInput() == e.input) return e.shape;
+    return e.collider->worldShape();
+}
 
 Collider* PhysicsWorld::Live(int entry, uint32_t id) const {
     if (entry < 0 || entry >= static_cast<int>(entries_.size())) return nullptr;
@@ -748,7 +848,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
         if (!c || !e.ref || !c->isActiveAndEnabled()) continue;
         if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
         RaycastHit h;
-        if (c->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
+        if (c->RaycastShape(CurrentShape(e), ray, h, maxDistance)) hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
@@ -767,7 +867,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         Collider* c = e.collider;
         if (!c || !e.ref || !c->isActiveAndEnabled()) continue;
         if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
-        if (geom::Overlap(probe, c->worldShape(), nullptr)) out.push_back(c);
+        if (geom::Overlap(probe, CurrentShape(e), nullptr)) out.push_back(c);
     }
     return out;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -35,7 +34,10 @@ public:
                                          bool hitTriggers) const;
 
     size_t colliderCount() const { return liveColliders_; }
-    size_t pairCount() const { return pairs_.size(); }
+    size_t pairCount() const { return pairCount_; }
+
+    // Called by a collider whose transform's world pose or chain of parents changed.
+    void PoseChanged(const Collider* c, bool hierarchy);
 
     // Called by colliders and bodies as they are enabled and disabled.
     void Register(Collider* c);
@@ -44,42 +46,46 @@ public:
     void Unregister(Rigidbody* b);
 
 private:
+    // What marks an entry for refreshing before the next step.
+    enum Dirty : uint8_t {
+        kPose = 1,     // its world pose or its designer values changed: a new shape
+        kChain = 2,    // its chain of parents or a body on it changed: a new body lookup
+        kRebound = 4,  // it swept in the last step: bounds back to the shape alone
+    };
     struct Entry {
+        // What every step reads of every collider comes first.
         Collider* collider = nullptr;  // null once it has left the world
-        Ref<Collider> ref;             // guards against a collider freed without leaving
+        Collider::ShapeInput input;    // what the shape was made from
+        bool trigger = false;          // the collider's isTrigger, as of the last step
+        uint8_t dirty = 0;             // Dirty bits; non-zero while the entry is in the moved list
+        bool hasShape = false;
+        int proxy = -1;     // its place in the sweep list; -1 until it joins it
+        Ref<Collider> ref;  // guards against a collider freed without leaving
         uint32_t id = 0;
         Transform* transform = nullptr;  // a component never changes objects
         GameObject* object = nullptr;
-        Rigidbody* body = nullptr;  // refreshed every step
-        // The transform and its parents with their pose versions as they were when the shape and
-        // the body lookup were made. While the chain and its versions hold, neither is redone;
-        // deeper chains than this are redone every step.
-        static constexpr int kChain = 4;
-        Transform* chain[kChain] = {};
-        uint32_t versions[kChain] = {};
-        bool chainFits = false;
-        uint32_t bodyGeneration = 0;  // 0: no cached lookup
-        bool hasShape = false;
-        Collider::ShapeInput input;  // what the proxy's shape was made from
-        Vec3 lastCenter{0, 0, 0};    // the shape's centre at the step before, where a sweep starts
-        int proxy = -1;              // its place in the sweep list; -1 until it joins it
+        Rigidbody* body = nullptr;  // valid while kChain is clear
+        ColliderShape shape;        // the volume in world space
+        Vec3 lastCenter{0, 0, 0};   // the shape's centre at the step before, where a sweep starts
     };
     // What the sweep needs of a collider, kept small and in sweep order so that sorting and
     // sweeping stay in cache; the entries themselves stay in registration order.
-    struct alignas(64) Proxy {
+    struct Proxy {
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds (for a sweeping collider, of its whole path)
         Rigidbody* body = nullptr;
         int entry = 0;
+        uint32_t changed = 0;  // the step its bounds or shape last changed in
         bool valid = false;    // false while the transform holds non-finite numbers
         bool sweeps = false;   // its body sweeps for triggers and it moved in this step
         bool trigger = false;  // the collider's isTrigger, as of this step
-        ColliderShape shape;   // the volume in world space
     };
+    // A pair of colliders that touched in the last step, named by entry and id like events are.
     struct Pair {
-        Ref<Collider> a, b;
+        uint64_t key = 0;  // 0: a free slot
+        int a = 0, b = 0;  // entry indices; -1 once the collider has left
         uint32_t idA = 0, idB = 0;
-        bool trigger = false;
         uint32_t lastStep = 0;
+        bool trigger = false;
     };
     struct Contact;
     struct Event;
@@ -89,7 +95,9 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void Refresh(Entry& e, Proxy& p) const;
+    void PollDesignerValues();
+    void Refresh(Entry& e, Proxy& p);
+    void MarkDirty(int entry, uint8_t bits);
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
@@ -98,6 +106,8 @@ private:
     void ResolveContacts(const std::vector<Contact>& contacts);
     void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
     void Dispatch(const std::vector<Event>& events);
+    // The entry's world shape as it stands now: the cached one while nothing it depends on changed.
+    ColliderShape CurrentShape(const Entry& e) const;
     // The collider of an entry while it still holds the one registered under `id`, else null.
     Collider* Live(int entry, uint32_t id) const;
 
@@ -108,7 +118,17 @@ private:
         Transform* transform = nullptr;
     };
     std::vector<BodyEntry> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<int> moved_;        // entries marked dirty since the last step, each once
+    std::vector<int> reboundNext_;  // entries that sweep in this step
+    // The touching pairs in an open-addressed table (linear probing, a power-of-two size), so that
+    // finding a pair is a multiply and a probe or two and walking them reads one array.
+    std::vector<Pair> pairs_;
+    size_t pairCount_ = 0;
+    int FindPair(uint64_t key) const;
+    Pair& AddPair(uint64_t key, bool& fresh);
+    void ErasePair(uint64_t key);
+    void ReservePairs(size_t count);
+    std::vector<uint64_t> separated_;
     // Scratch lists of one step, kept to save allocations.
     std::vector<Contact> contacts_;
     std::vector<SweptContact> swept_;
@@ -118,8 +138,6 @@ private:
     size_t liveColliders_ = 0;
     bool collidersLeft_ = false;  // since the last compaction
     bool collidersJoined_ = false;
-    uint32_t bodyGeneration_ = 1;       // changes whenever a body joins or leaves
-    uint32_t refreshedGeneration_ = 0;  // the generation the entries' bodies were looked up in
     uint32_t nextId_ = 1;
     uint32_t stepCount_ = 0;
     int sweepAxis_ = 0;
