@@ -226,7 +226,6 @@ void PhysicsWorld::DropLeftColliders() {
     keep(moved_);
     keep(reboundNext_);
     for (Pair& p : pairs_) {
-        if (!p.key) continue;
         p.a = remap[p.a];
         p.b = remap[p.b];
     }
@@ -618,63 +617,59 @@ size_t PairHome(uint64_t key, size_t mask) {
 
 }  // namespace
 
-int PhysicsWorld::FindPair(uint64_t key) const {
-    if (pairs_.empty()) return -1;
-    const size_t mask = pairs_.size() - 1;
-    for (size_t i = PairHome(key, mask);; i = (i + 1) & mask) {
-        if (pairs_[i].key == key) return static_cast<int>(i);
-        if (pairs_[i].key == 0) return -1;
-    }
+size_t PhysicsWorld::FindSlot(uint64_t key) const {
+    const size_t mask = pairSlots_.size() - 1;
+    size_t i = PairHome(key, mask);
+    while (pairSlots_[i].key && pairSlots_[i].key != key) i = (i + 1) & mask;
+    return i;
 }
 
-// Keeps the table at most half full, so probes stay short and an insert never has to grow it
-// while a step holds slots.
-void PhysicsWorld::ReservePairs(size_t count) {
-    size_t size = pairs_.empty() ? 64 : pairs_.size();
-    while (size < count * 2) size *= 2;
-    if (size == pairs_.size()) return;
-    std::vector<Pair> old(size);
-    old.swap(pairs_);
-    const size_t mask = size - 1;
-    for (const Pair& p : old) {
-        if (!p.key) continue;
-        size_t i = PairHome(p.key, mask);
-        while (pairs_[i].key) i = (i + 1) & mask;
-        pairs_[i] = p;
-    }
+int PhysicsWorld::FindPair(uint64_t key) const {
+    if (pairSlots_.empty()) return -1;
+    const PairSlot& slot = pairSlots_[FindSlot(key)];
+    return slot.key ? slot.pair : -1;
+}
+
+void PhysicsWorld::ResizePairSlots(size_t size) {
+    pairSlots_.assign(size, PairSlot{});
+    for (size_t i = 0; i < pairs_.size(); ++i)
+        pairSlots_[FindSlot(pairs_[i].key)] = {pairs_[i].key, static_cast<int>(i)};
 }
 
 PhysicsWorld::Pair& PhysicsWorld::AddPair(uint64_t key, bool& fresh) {
-    ReservePairs(pairCount_ + 1);
-    const size_t mask = pairs_.size() - 1;
-    size_t i = PairHome(key, mask);
-    while (pairs_[i].key && pairs_[i].key != key) i = (i + 1) & mask;
-    fresh = pairs_[i].key == 0;
-    if (fresh) {
-        pairs_[i] = Pair{};
-        pairs_[i].key = key;
-        ++pairCount_;
-    }
-    return pairs_[i];
+    if ((pairs_.size() + 1) * 2 > pairSlots_.size())
+        ResizePairSlots(std::max<size_t>(64, pairSlots_.size() * 2));
+    PairSlot& slot = pairSlots_[FindSlot(key)];
+    fresh = slot.key == 0;
+    if (!fresh) return pairs_[slot.pair];
+    slot = {key, static_cast<int>(pairs_.size())};
+    Pair& p = pairs_.emplace_back();
+    p.key = key;
+    return p;
 }
 
-// Removes a pair and moves later pairs of its probe run back into the gap, so that no probe ever
-// stops early at a hole.
+// Frees the key's slot, moving later slots of its probe run back into the gap so that no probe
+// stops early at a hole, and fills the pair's place in the packed list with the last pair.
 void PhysicsWorld::ErasePair(uint64_t key) {
-    int found = FindPair(key);
-    if (found < 0) return;
-    const size_t mask = pairs_.size() - 1;
-    size_t hole = static_cast<size_t>(found);
-    for (size_t i = (hole + 1) & mask; pairs_[i].key; i = (i + 1) & mask) {
-        const size_t home = PairHome(pairs_[i].key, mask);
-        // The pair at i may fill the hole unless its home lies cyclically in (hole, i].
+    if (pairSlots_.empty()) return;
+    size_t hole = FindSlot(key);
+    if (!pairSlots_[hole].key) return;
+    const int index = pairSlots_[hole].pair;
+    const size_t mask = pairSlots_.size() - 1;
+    for (size_t i = (hole + 1) & mask; pairSlots_[i].key; i = (i + 1) & mask) {
+        const size_t home = PairHome(pairSlots_[i].key, mask);
+        // The slot at i may fill the hole unless its home lies cyclically in (hole, i].
         const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
         if (homeBetween) continue;
-        pairs_[hole] = pairs_[i];
+        pairSlots_[hole] = pairSlots_[i];
         hole = i;
     }
-    pairs_[hole] = Pair{};
-    --pairCount_;
+    pairSlots_[hole] = PairSlot{};
+    if (index != static_cast<int>(pairs_.size()) - 1) {
+        pairs_[index] = pairs_.back();
+        pairSlots_[FindSlot(pairs_[index].key)].pair = index;
+    }
+    pairs_.pop_back();
 }
 
 void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
@@ -713,12 +708,14 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     exits.clear();
     separated_.clear();
     for (const Pair& p : pairs_) {
-        if (!p.key || p.lastStep == stepCount_) continue;
+        if (p.lastStep == stepCount_) continue;
         if (p.trigger && Live(p.a, p.idA) && Live(p.b, p.idB))
             exits.push_back({K::TriggerExit, p.a, p.b, p.idA, p.idB, Vec3(0), Vec3(0), p.key});
         separated_.push_back(p.key);
     }
     for (uint64_t key : separated_) ErasePair(key);
+    if (pairSlots_.size() > 64 && pairs_.size() * 8 < pairSlots_.size())
+        ResizePairSlots(pairSlots_.size() / 4);
     // The table's order isn't part of any contract; sorting keeps replays identical.
     std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     events.insert(events.end(), exits.begin(), exits.end());

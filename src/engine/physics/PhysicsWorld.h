@@ -34,7 +34,7 @@ public:
                                          bool hitTriggers) const;
 
     size_t colliderCount() const { return liveColliders_; }
-    size_t pairCount() const { return pairCount_; }
+    size_t pairCount() const { return pairs_.size(); }
 
     // Called by a collider whose transform's world pose or chain of parents changed.
     void PoseChanged(const Collider* c, bool hierarchy);
@@ -120,14 +120,19 @@ private:
     std::vector<BodyEntry> bodies_;
     std::vector<int> moved_;        // entries marked dirty since the last step, each once
     std::vector<int> reboundNext_;  // entries that sweep in this step
-    // The touching pairs in an open-addressed table (linear probing, a power-of-two size), so that
-    // finding a pair is a multiply and a probe or two and walking them reads one array.
+    // The touching pairs, packed so that walking them reads one short array, and found by key
+    // through an open-addressed index (linear probing, a power-of-two size, at most half full).
+    struct PairSlot {
+        uint64_t key = 0;  // 0: free
+        int pair = 0;      // index in pairs_
+    };
     std::vector<Pair> pairs_;
-    size_t pairCount_ = 0;
+    std::vector<PairSlot> pairSlots_;
     int FindPair(uint64_t key) const;
+    size_t FindSlot(uint64_t key) const;  // the key's slot, or the free slot where it would go
     Pair& AddPair(uint64_t key, bool& fresh);
     void ErasePair(uint64_t key);
-    void ReservePairs(size_t count);
+    void ResizePairSlots(size_t size);
     std::vector<uint64_t> separated_;
     // Scratch lists of one step, kept to save allocations.
     std::vector<Contact> contacts_;
