@@ -139,16 +139,38 @@ void Transform::SetLocalEulerAngles(const Vec3& e) {
     PoseChanged();
 }
 
-void Transform::AddPoseWatcher(PoseWatcher* w) {
-    watchers_.push_back(w);
+void Transform::AddPoseWatcher(PoseWatcher* w, int key) {
+    if (!watch_.watcher)
+        watch_ = {w, key};
+    else
+        moreWatches_.push_back({w, key});
     CountWatchers(1);
 }
 
-void Transform::RemovePoseWatcher(PoseWatcher* w) {
-    auto it = std::find(watchers_.begin(), watchers_.end(), w);
-    if (it == watchers_.end()) return;
-    watchers_.erase(it);
+void Transform::RemovePoseWatcher(PoseWatcher* w, int key) {
+    const PoseWatch gone{w, key};
+    if (watch_ == gone) {
+        watch_ = PoseWatch{};
+        if (!moreWatches_.empty()) {
+            watch_ = moreWatches_.back();
+            moreWatches_.pop_back();
+        }
+    } else {
+        auto it = std::find(moreWatches_.begin(), moreWatches_.end(), gone);
+        if (it == moreWatches_.end()) return;
+        moreWatches_.erase(it);
+    }
     CountWatchers(-1);
+}
+
+void Transform::RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey) {
+    const PoseWatch old{w, oldKey};
+    if (watch_ == old) {
+        watch_.key = newKey;
+        return;
+    }
+    auto it = std::find(moreWatches_.begin(), moreWatches_.end(), old);
+    if (it != moreWatches_.end()) it->key = newKey;
 }
 
 void Transform::CountWatchers(int delta) {
@@ -156,8 +178,13 @@ void Transform::CountWatchers(int delta) {
 }
 
 void Transform::NotifyPoseWatchers(bool hierarchy) {
-    for (PoseWatcher* w : watchers_) w->OnPoseChanged(hierarchy);
-    if (watchers_.size() == watchedBelow_) return;
+    uint32_t own = 0;
+    if (watch_.watcher) {
+        watch_.watcher->OnPoseChanged(watch_.key, hierarchy);
+        own = 1 + static_cast<uint32_t>(moreWatches_.size());
+        for (const PoseWatch& w : moreWatches_) w.watcher->OnPoseChanged(w.key, hierarchy);
+    }
+    if (own == watchedBelow_) return;
     for (Transform* c : children_)
         if (c->watchedBelow_) c->NotifyPoseWatchers(hierarchy);
 }

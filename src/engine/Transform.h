@@ -11,10 +11,11 @@ namespace suds {
 class Transform;
 
 // Told when the world pose of a transform it watches changes: the transform's own pose, a parent's,
-// or the chain of parents itself (`hierarchy`). A watcher leaves before the transform goes.
+// or the chain of parents itself (`hierarchy`). `key` is what the watcher gave when it started
+// watching. A watcher leaves before the transform goes.
 class PoseWatcher {
 public:
-    virtual void OnPoseChanged(bool hierarchy) = 0;
+    virtual void OnPoseChanged(int key, bool hierarchy) = 0;
 
 protected:
     ~PoseWatcher() = default;
@@ -31,6 +32,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
     uint32_t concreteTypeId() const override { return detail::ComponentTypeId<Transform>(); }
     uint8_t frameHooks() const override { return 0; }
+    uint8_t contactHooks() const override { return 0; }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -100,8 +102,9 @@ public:
 
     // Watchers of this transform's world pose. Moving a transform tells the watchers on it and below
     // it, and costs nothing more while there are none.
-    void AddPoseWatcher(PoseWatcher* w);
-    void RemovePoseWatcher(PoseWatcher* w);
+    void AddPoseWatcher(PoseWatcher* w, int key);
+    void RemovePoseWatcher(PoseWatcher* w, int key);
+    void RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey);
     // Tells every watcher on this transform and below it, as a pose change would.
     void NotifyPoseWatchers(bool hierarchy);
 
@@ -116,7 +119,14 @@ private:
     uint32_t version_ = 0;
     // How many watchers sit on this transform and its descendants, so a move stops where none are.
     uint32_t watchedBelow_ = 0;
-    std::vector<PoseWatcher*> watchers_;  // a copy starts with none
+    // A copy starts with none. The first one sits inline, so telling it reads no other memory.
+    struct PoseWatch {
+        PoseWatcher* watcher = nullptr;
+        int key = 0;
+        bool operator==(const PoseWatch&) const = default;
+    };
+    PoseWatch watch_;
+    std::vector<PoseWatch> moreWatches_;
 
     void PoseChanged() {
         ++version_;

@@ -57,9 +57,17 @@ Collider::ShapeInput Collider::shapeInput() const {
 // gives what decomposing the full matrix would, without building it.
 ColliderShape Collider::ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
                                     const Vec3& scale) {
-    Vec3 axes[3];
     Vec3 size = glm::abs(scale);
     bool turned = !IsIdentity(rotation);
+    if (in.kind == ColliderShape::Kind::Sphere) {  // no frame needed
+        ColliderShape s;
+        s.kind = in.kind;
+        Vec3 offset = scale * in.center;
+        s.center = position + (turned ? rotation * offset : offset);
+        s.radius = std::fabs(in.size.x) * std::max({size.x, size.y, size.z});
+        return s;
+    }
+    Vec3 axes[3];
     for (int i = 0; i < 3; ++i) {
         if (size[i] <= 1e-12f) {
             axes[i] = kUnit[i];
@@ -131,10 +139,6 @@ bool Collider::RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastH
     hit.normal = normal;
     hit.distance = distance;
     return true;
-}
-
-void Collider::OnPoseChanged(bool hierarchy) {
-    if (reg_->world) reg_->world->PoseChanged(this, hierarchy);
 }
 
 void Collider::OnEnable() {

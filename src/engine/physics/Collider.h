@@ -5,7 +5,6 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/util/RunState.h"
 
@@ -27,8 +26,7 @@ struct ColliderShape {
 };
 
 // The base of every collider. It takes part in physics while it is enabled on an active object.
-// While it does, it watches its transform so that the world refreshes only the colliders that moved.
-class Collider : public Component, public PoseWatcher {
+class Collider : public Component {
 public:
     ~Collider() override;
 
@@ -57,7 +55,6 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    void OnPoseChanged(bool hierarchy) override;
     // Raycast against this collider's volume as already placed in world space.
     bool RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastHit& hit, float maxDistance) const;
     // What the volume is made from, besides the transform.

@@ -94,7 +94,7 @@ PhysicsWorld::PhysicsWorld() = default;
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : entries_) {
         if (!e.collider || !e.ref) continue;
-        e.transform->RemovePoseWatcher(e.collider);
+        e.transform->RemovePoseWatcher(this, static_cast<int>(&e - entries_.data()));
         e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
     }
     for (BodyEntry& e : bodies_)
@@ -116,16 +116,15 @@ void PhysicsWorld::Register(Collider* c) {
     c->reg_->slot = static_cast<int>(entries_.size());
     c->reg_->id = e.id;
     e.dirty = kPose | kChain;
-    moved_.push_back(static_cast<int>(entries_.size()));
     entries_.push_back(std::move(e));
     ++liveColliders_;
     collidersJoined_ = true;
-    c->transform()->AddPoseWatcher(c);
+    c->transform()->AddPoseWatcher(this, c->reg_->slot);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->reg_->world != this) return;
-    c->transform()->RemovePoseWatcher(c);
+    c->transform()->RemovePoseWatcher(this, c->reg_->slot);
     if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
         entries_[c->reg_->slot].collider == c) {
         entries_[c->reg_->slot].collider = nullptr;
@@ -156,15 +155,10 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
     b->transform()->NotifyPoseWatchers(true);
 }
 
-void PhysicsWorld::PoseChanged(const Collider* c, bool hierarchy) {
-    MarkDirty(c->reg_->slot, hierarchy ? kPose | kChain : kPose);
-}
-
-void PhysicsWorld::MarkDirty(int entry, uint8_t bits) {
+// The next step refreshes the entry; nothing else is touched, so a move costs a write.
+void PhysicsWorld::OnPoseChanged(int entry, bool hierarchy) {
     if (entry < 0 || entry >= static_cast<int>(entries_.size())) return;
-    Entry& e = entries_[entry];
-    if (!e.dirty) moved_.push_back(entry);
-    e.dirty |= bits;
+    entries_[entry].dirty |= hierarchy ? kPose | kChain : kPose;
 }
 
 // ---- the step ----
@@ -211,6 +205,7 @@ void PhysicsWorld::DropLeftColliders() {
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
             entries_[w].collider->reg_->slot = static_cast<int>(w);
+            entries_[w].transform->RekeyPoseWatcher(this, static_cast<int>(r), static_cast<int>(w));
         }
         remap[r] = static_cast<int>(w);
         ++w;
@@ -223,7 +218,6 @@ void PhysicsWorld::DropLeftColliders() {
             if (remap[i] >= 0) list[k++] = remap[i];
         list.resize(k);
     };
-    keep(moved_);
     keep(reboundNext_);
     for (Pair& p : pairs_) {
         p.a = remap[p.a];
@@ -315,35 +309,27 @@ float SweepRadius(const ColliderShape& s) {
 
 }  // namespace
 
-// Only what changed is refreshed: the colliders whose transforms reported a move or whose
-// designer values changed, and those that swept in the last step.
+// Size, centre and isTrigger are plain fields, so every collider is read once a step and compared
+// with what its shape was made from; the transforms, though, are read only for the colliders whose
+// pose changed, and the shape and bounds redone only for those and the ones that swept last step.
 void PhysicsWorld::RefreshEntries() {
-    PollDesignerValues();
-    for (int i : reboundNext_) MarkDirty(i, kRebound);
+    for (int i : reboundNext_) entries_[i].dirty |= kRebound;
     reboundNext_.clear();
-    const size_t n = moved_.size();
-    for (size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) {
-            const Entry& next = entries_[moved_[k + kAhead]];
-            Prefetch(next.transform, sizeof(Transform));
-            __builtin_prefetch(&proxies_[next.proxy]);
-        }
-        Entry& e = entries_[moved_[k]];
-        Refresh(e, proxies_[e.proxy]);
-    }
-    moved_.clear();
-}
-
-// Size, centre and isTrigger are plain fields, so every collider is read once a step; the entry
-// keeps what the shape was made from to compare against.
-void PhysicsWorld::PollDesignerValues() {
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) Prefetch(entries_[i + kAhead].collider, sizeof(SphereCollider));
+        if (i + kAhead < n) {
+            const Entry& next = entries_[i + kAhead];
+            Prefetch(next.collider, sizeof(SphereCollider));
+            if (next.dirty || !next.hasShape) {
+                Prefetch(next.transform, sizeof(Transform));
+                const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
+                if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+            }
+        }
         Entry& e = entries_[i];
         const Collider* c = e.collider;
-        if (!c) continue;
-        if (!(c->shapeInput() == e.input) || c->isTrigger != e.trigger) MarkDirty(static_cast<int>(i), kPose);
+        if (!(c->shapeInput() == e.input) || c->isTrigger != e.trigger) e.dirty |= kPose;
+        if (e.dirty || !e.hasShape) Refresh(e, proxies_[e.proxy]);
     }
 }
 
@@ -360,26 +346,34 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) {
     const bool moved = (dirty & kPose) || !e.hasShape;
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
-        const Vec3 before = e.shape.center;
+        const Vec3 before = p.shape.center;
         const Collider::ShapeInput input = e.collider->shapeInput();
         const Transform* t = e.transform;
-        e.shape = t->parent()
-                      ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
-                      : Collider::ShapeAtPose(input, t->localPosition(), t->localRotation(), t->localScale());
+        const ColliderShape shape = t->parent() ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
+                                                : Collider::ShapeAtPose(input, t->localPosition(),
+                                                                        t->localRotation(), t->localScale());
+        // A sphere never reads the box fields, which sit on the proxy's second cache line.
+        if (shape.kind == ColliderShape::Kind::Sphere) {
+            p.shape.kind = shape.kind;
+            p.shape.center = shape.center;
+            p.shape.radius = shape.radius;
+        } else {
+            p.shape = shape;
+        }
         e.input = input;
         e.hasShape = true;
-        p.valid = geom::IsFinite(e.shape);
-        e.lastCenter = hadShape && p.valid ? before : e.shape.center;
+        p.valid = geom::IsFinite(p.shape);
+        e.lastCenter = hadShape && p.valid ? before : p.shape.center;
     } else {
-        e.lastCenter = e.shape.center;
+        e.lastCenter = p.shape.center;
     }
-    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != e.shape.center;
+    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
-        Bounds b = geom::ShapeBounds(e.shape);
+        Bounds b = geom::ShapeBounds(p.shape);
         p.lo = b.min();
         p.hi = b.max();
         if (sweeps) {
-            const Vec3 r(SweepRadius(e.shape));
+            const Vec3 r(SweepRadius(p.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
             p.hi = glm::max(p.hi, e.lastCenter + r);
             reboundNext_.push_back(static_cast<int>(&e - entries_.data()));
@@ -529,8 +523,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
                 continue;
             }
             // A trigger's callbacks take no contact point, so the plain test is enough.
-            if (!geom::Overlap(entries_[a.entry].shape, entries_[b.entry].shape, c.trigger ? nullptr : &c.c))
-                continue;
+            if (!geom::Overlap(a.shape, b.shape, c.trigger ? nullptr : &c.c)) continue;
             if (!c.trigger)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
@@ -549,8 +542,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
 void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c,
                              std::vector<SweptContact>& out) const {
     const Vec3 from = entries_[sweeper.entry].lastCenter;
-    const ColliderShape& sweeperShape = entries_[sweeper.entry].shape;
-    const ColliderShape& otherShape = entries_[other.entry].shape;
+    const ColliderShape& sweeperShape = sweeper.shape;
+    const ColliderShape& otherShape = other.shape;
     Sweep path = SphereCast(from, sweeperShape.center, SweepRadius(sweeperShape), otherShape);
     const bool sweeperIsA = c.a == sweeper.entry;
     if (geom::Overlap(sweeperIsA ? sweeperShape : otherShape, sweeperIsA ? otherShape : sweeperShape, &c.c)) {
@@ -727,11 +720,11 @@ namespace {
 // Only called for a collider still in the world, which means enabled on an active object, so the
 // objects are known to be active. Plain pointers are enough: destroyed components and objects
 // keep their memory until the frame ends, and each one is checked again right before it is called.
-void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
+void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
         for (auto& c : go->components())
-            if (c->enabled()) out.push_back(c.get());
+            if (c->enabled() && (c->contactHooks() & hook)) out.push_back(c.get());
     };
     add(self->gameObject());
     if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
@@ -740,7 +733,8 @@ void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
 }  // namespace
 
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
-    if (e.hasShape && !(e.dirty & kPose) && e.collider->shapeInput() == e.input) return e.shape;
+    if (e.hasShape && !(e.dirty & kPose) && e.collider->shapeInput() == e.input)
+        return proxies_[e.proxy].shape;
     return e.collider->worldShape();
 }
 
@@ -759,6 +753,11 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* self = Live(selfEntry, selfId);
         Collider* other = Live(otherEntry, otherId);
         if (!self || !other) return;
+        // An earlier listener may disable a later one; deactivating the object unregisters self.
+        static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
+                                              detail::kHookTriggerExit, detail::kHookCollisionEnter};
+        Listeners(self, BodyOf(selfEntry, self), kHookOf[static_cast<int>(ev.kind)], listeners);
+        if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {
             col.emplace();
@@ -770,8 +769,6 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
             col->normal = forA ? ev.normal : -ev.normal;
             col->relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
-        // An earlier listener may disable a later one; deactivating the object unregisters self.
-        Listeners(self, BodyOf(selfEntry, self), listeners);
         for (Component* comp : listeners) {
             if (!comp->isActiveAndEnabled()) continue;
             if (!Live(selfEntry, selfId)) return;  // a callback took one of them away

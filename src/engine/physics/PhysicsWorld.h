@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 
@@ -14,7 +15,9 @@ namespace suds {
 class Rigidbody;
 struct RaycastHit;
 
-class PhysicsWorld {
+// The world watches the transforms of its colliders, so that a step refreshes only the colliders
+// that moved, however deep they sit.
+class PhysicsWorld : private PoseWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -36,9 +39,6 @@ public:
     size_t colliderCount() const { return liveColliders_; }
     size_t pairCount() const { return pairs_.size(); }
 
-    // Called by a collider whose transform's world pose or chain of parents changed.
-    void PoseChanged(const Collider* c, bool hierarchy);
-
     // Called by colliders and bodies as they are enabled and disabled.
     void Register(Collider* c);
     void Unregister(Collider* c);
@@ -57,20 +57,19 @@ private:
         Collider* collider = nullptr;  // null once it has left the world
         Collider::ShapeInput input;    // what the shape was made from
         bool trigger = false;          // the collider's isTrigger, as of the last step
-        uint8_t dirty = 0;             // Dirty bits; non-zero while the entry is in the moved list
+        uint8_t dirty = 0;             // Dirty bits
         bool hasShape = false;
-        int proxy = -1;     // its place in the sweep list; -1 until it joins it
-        Ref<Collider> ref;  // guards against a collider freed without leaving
-        uint32_t id = 0;
+        int proxy = -1;                  // its place in the sweep list; -1 until it joins it
         Transform* transform = nullptr;  // a component never changes objects
+        Rigidbody* body = nullptr;       // valid while kChain is clear
+        Ref<Collider> ref;               // guards against a collider freed without leaving
+        uint32_t id = 0;
         GameObject* object = nullptr;
-        Rigidbody* body = nullptr;  // valid while kChain is clear
-        ColliderShape shape;        // the volume in world space
-        Vec3 lastCenter{0, 0, 0};   // the shape's centre at the step before, where a sweep starts
+        Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
     };
     // What the sweep needs of a collider, kept small and in sweep order so that sorting and
     // sweeping stay in cache; the entries themselves stay in registration order.
-    struct Proxy {
+    struct alignas(64) Proxy {
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds (for a sweeping collider, of its whole path)
         Rigidbody* body = nullptr;
         int entry = 0;
@@ -78,6 +77,7 @@ private:
         bool valid = false;    // false while the transform holds non-finite numbers
         bool sweeps = false;   // its body sweeps for triggers and it moved in this step
         bool trigger = false;  // the collider's isTrigger, as of this step
+        ColliderShape shape;   // the volume in world space
     };
     // A pair of colliders that touched in the last step, named by entry and id like events are.
     struct Pair {
@@ -95,9 +95,8 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void PollDesignerValues();
     void Refresh(Entry& e, Proxy& p);
-    void MarkDirty(int entry, uint8_t bits);
+    void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
@@ -118,7 +117,6 @@ private:
         Transform* transform = nullptr;
     };
     std::vector<BodyEntry> bodies_;
-    std::vector<int> moved_;        // entries marked dirty since the last step, each once
     std::vector<int> reboundNext_;  // entries that sweep in this step
     // The touching pairs, packed so that walking them reads one short array, and found by key
     // through an open-addressed index (linear probing, a power-of-two size, at most half full).
