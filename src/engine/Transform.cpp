@@ -139,38 +139,39 @@ void Transform::SetLocalEulerAngles(const Vec3& e) {
     PoseChanged();
 }
 
-void Transform::AddPoseWatcher(PoseWatcher* w, int key) {
+void Transform::AddPoseWatcher(PoseWatcher* w, int key, uint8_t* moved) {
     if (!watch_.watcher)
-        watch_ = {w, key};
+        watch_ = {w, key, moved};
     else
-        moreWatches_.push_back({w, key});
+        moreWatches_.push_back({w, key, moved});
     CountWatchers(1);
 }
 
 void Transform::RemovePoseWatcher(PoseWatcher* w, int key) {
-    const PoseWatch gone{w, key};
-    if (watch_ == gone) {
+    if (watch_.Is(w, key)) {
         watch_ = PoseWatch{};
         if (!moreWatches_.empty()) {
             watch_ = moreWatches_.back();
             moreWatches_.pop_back();
         }
     } else {
-        auto it = std::find(moreWatches_.begin(), moreWatches_.end(), gone);
+        auto it = std::find_if(moreWatches_.begin(), moreWatches_.end(),
+                               [&](const PoseWatch& x) { return x.Is(w, key); });
         if (it == moreWatches_.end()) return;
         moreWatches_.erase(it);
     }
     CountWatchers(-1);
 }
 
-void Transform::RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey) {
-    const PoseWatch old{w, oldKey};
-    if (watch_ == old) {
+void Transform::RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey, uint8_t* moved) {
+    if (watch_.Is(w, oldKey)) {
         watch_.key = newKey;
+        watch_.moved = moved;
         return;
     }
-    auto it = std::find(moreWatches_.begin(), moreWatches_.end(), old);
-    if (it != moreWatches_.end()) it->key = newKey;
+    auto it = std::find_if(moreWatches_.begin(), moreWatches_.end(),
+                           [&](const PoseWatch& x) { return x.Is(w, oldKey); });
+    if (it != moreWatches_.end()) it->key = newKey, it->moved = moved;
 }
 
 void Transform::CountWatchers(int delta) {
@@ -179,10 +180,16 @@ void Transform::CountWatchers(int delta) {
 
 void Transform::NotifyPoseWatchers(bool hierarchy) {
     uint32_t own = 0;
+    auto tell = [hierarchy](const PoseWatch& w) {
+        if (hierarchy)
+            w.watcher->OnPoseChanged(w.key, true);
+        else
+            *w.moved |= 1;
+    };
     if (watch_.watcher) {
-        watch_.watcher->OnPoseChanged(watch_.key, hierarchy);
+        tell(watch_);
         own = 1 + static_cast<uint32_t>(moreWatches_.size());
-        for (const PoseWatch& w : moreWatches_) w.watcher->OnPoseChanged(w.key, hierarchy);
+        for (const PoseWatch& w : moreWatches_) tell(w);
     }
     if (own == watchedBelow_) return;
     for (Transform* c : children_)

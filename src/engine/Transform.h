@@ -10,9 +10,10 @@ namespace suds {
 
 class Transform;
 
-// Told when the world pose of a transform it watches changes: the transform's own pose, a parent's,
-// or the chain of parents itself (`hierarchy`). `key` is what the watcher gave when it started
-// watching. A watcher leaves before the transform goes.
+// Watches the world pose of transforms. A change of the pose (the transform's own or a parent's)
+// sets bit 1 in the byte the watcher gave, which costs a move one write; a change of the chain of
+// parents itself calls OnPoseChanged with `hierarchy` set and the key the watcher gave. A watcher
+// leaves before the transform goes.
 class PoseWatcher {
 public:
     virtual void OnPoseChanged(int key, bool hierarchy) = 0;
@@ -102,9 +103,9 @@ public:
 
     // Watchers of this transform's world pose. Moving a transform tells the watchers on it and below
     // it, and costs nothing more while there are none.
-    void AddPoseWatcher(PoseWatcher* w, int key);
+    void AddPoseWatcher(PoseWatcher* w, int key, uint8_t* moved);
     void RemovePoseWatcher(PoseWatcher* w, int key);
-    void RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey);
+    void RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey, uint8_t* moved);
     // Tells every watcher on this transform and below it, as a pose change would.
     void NotifyPoseWatchers(bool hierarchy);
 
@@ -123,14 +124,20 @@ private:
     struct PoseWatch {
         PoseWatcher* watcher = nullptr;
         int key = 0;
-        bool operator==(const PoseWatch&) const = default;
+        uint8_t* moved = nullptr;
+        bool Is(const PoseWatcher* w, int k) const { return watcher == w && key == k; }
     };
     PoseWatch watch_;
     std::vector<PoseWatch> moreWatches_;
 
     void PoseChanged() {
         ++version_;
-        if (watchedBelow_) NotifyPoseWatchers(false);
+        if (!watchedBelow_) return;
+        if (watchedBelow_ == 1 && watch_.moved) {
+            *watch_.moved |= 1;
+            return;
+        }
+        NotifyPoseWatchers(false);
     }
     void CountWatchers(int delta);  // on this transform and up the chain of parents
 };

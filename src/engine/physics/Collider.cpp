@@ -61,10 +61,7 @@ ColliderShape Collider::ShapeAtPose(const ShapeInput& in, const Vec3& position, 
     bool turned = !IsIdentity(rotation);
     if (in.kind == ColliderShape::Kind::Sphere) {  // no frame needed
         ColliderShape s;
-        s.kind = in.kind;
-        Vec3 offset = scale * in.center;
-        s.center = position + (turned ? rotation * offset : offset);
-        s.radius = std::fabs(in.size.x) * std::max({size.x, size.y, size.z});
+        SphereAtPose(in, position, rotation, scale, s);
         return s;
     }
     Vec3 axes[3];

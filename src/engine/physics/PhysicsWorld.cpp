@@ -115,11 +115,11 @@ void PhysicsWorld::Register(Collider* c) {
     c->reg_->world = this;
     c->reg_->slot = static_cast<int>(entries_.size());
     c->reg_->id = e.id;
-    e.dirty = kPose | kChain;
     entries_.push_back(std::move(e));
+    dirty_.push_back(kPose | kChain);
     ++liveColliders_;
     collidersJoined_ = true;
-    c->transform()->AddPoseWatcher(this, c->reg_->slot);
+    c->transform()->AddPoseWatcher(this, c->reg_->slot, &dirty_.back());
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
@@ -157,8 +157,8 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
 
 // The next step refreshes the entry; nothing else is touched, so a move costs a write.
 void PhysicsWorld::OnPoseChanged(int entry, bool hierarchy) {
-    if (entry < 0 || entry >= static_cast<int>(entries_.size())) return;
-    entries_[entry].dirty |= hierarchy ? kPose | kChain : kPose;
+    if (entry < 0 || entry >= static_cast<int>(dirty_.size())) return;
+    dirty_[entry] |= hierarchy ? kPose | kChain : kPose;
 }
 
 // ---- the step ----
@@ -191,6 +191,8 @@ void PhysicsWorld::Compact() {
             entries_[i].proxy = static_cast<int>(proxies_.size());
             Proxy p;
             p.entry = static_cast<int>(i);
+            sweepAt_.push_back(static_cast<int>(sweep_.size()));
+            sweep_.push_back({INFINITY, INFINITY, static_cast<int>(proxies_.size()), false});
             proxies_.push_back(p);
         }
     }
@@ -204,13 +206,16 @@ void PhysicsWorld::DropLeftColliders() {
         if (!entries_[r].collider) continue;
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
+            dirty_[w] = dirty_[r];
             entries_[w].collider->reg_->slot = static_cast<int>(w);
-            entries_[w].transform->RekeyPoseWatcher(this, static_cast<int>(r), static_cast<int>(w));
+            entries_[w].transform->RekeyPoseWatcher(this, static_cast<int>(r), static_cast<int>(w),
+                                                    &dirty_[w]);
         }
         remap[r] = static_cast<int>(w);
         ++w;
     }
     entries_.resize(w);
+    dirty_.resize(w);
     liveColliders_ = w;
     auto keep = [&](std::vector<int>& list) {
         size_t k = 0;
@@ -224,15 +229,47 @@ void PhysicsWorld::DropLeftColliders() {
         p.b = remap[p.b];
     }
 
+    std::vector<int> proxyRemap(proxies_.size(), -1);
     size_t pw = 0;
-    for (Proxy& p : proxies_) {
+    for (size_t r = 0; r < proxies_.size(); ++r) {
+        Proxy& p = proxies_[r];
         int moved = remap[p.entry];
-        if (moved < 0) continue;
+        if (moved < 0) {
+            if (p.valid) CountCentre(p.lo, p.hi, -1);
+            continue;
+        }
         p.entry = moved;
-        proxies_[pw++] = p;
+        proxyRemap[r] = static_cast<int>(pw);
+        if (pw != r) proxies_[pw] = p;
+        ++pw;
     }
     proxies_.resize(pw);
     for (size_t i = 0; i < proxies_.size(); ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
+    size_t sw = 0;
+    for (const SweepKey& k : sweep_) {
+        const int moved = proxyRemap[k.proxy];
+        if (moved < 0) continue;
+        sweep_[sw] = k;
+        sweep_[sw++].proxy = moved;
+    }
+    sweep_.resize(sw);
+    sweepAt_.resize(pw);
+    for (size_t i = 0; i < sw; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+}
+
+void PhysicsWorld::CountCentre(const Vec3& lo, const Vec3& hi, double sign) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ += c * sign;
+    centreSquares_ += c * c * sign;
+    centresCounted_ += sign > 0 ? 1 : -1;
+}
+
+void PhysicsWorld::UpdateSweepKey(int proxy) {
+    const Proxy& p = proxies_[proxy];
+    SweepKey& k = sweep_[sweepAt_[proxy]];
+    k.lo = p.valid ? p.lo[sweepAxis_] : INFINITY;
+    k.hi = p.valid ? p.hi[sweepAxis_] : INFINITY;
+    k.body = p.body != nullptr;
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -313,14 +350,14 @@ float SweepRadius(const ColliderShape& s) {
 // with what its shape was made from; the transforms, though, are read only for the colliders whose
 // pose changed, and the shape and bounds redone only for those and the ones that swept last step.
 void PhysicsWorld::RefreshEntries() {
-    for (int i : reboundNext_) entries_[i].dirty |= kRebound;
+    for (int i : reboundNext_) dirty_[i] |= kRebound;
     reboundNext_.clear();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
             Prefetch(next.collider, sizeof(SphereCollider));
-            if (next.dirty || !next.hasShape) {
+            if (dirty_[i + kAhead] || !next.hasShape) {
                 Prefetch(next.transform, sizeof(Transform));
                 const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
                 if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
@@ -328,16 +365,19 @@ void PhysicsWorld::RefreshEntries() {
         }
         Entry& e = entries_[i];
         const Collider* c = e.collider;
-        if (!(c->shapeInput() == e.input) || c->isTrigger != e.trigger) e.dirty |= kPose;
-        if (e.dirty || !e.hasShape) Refresh(e, proxies_[e.proxy]);
+        uint8_t dirty = dirty_[i];
+        if (!(dirty & kPose) && !(c->shapeInput() == e.input && c->isTrigger == e.trigger)) dirty |= kPose;
+        if (!dirty && e.hasShape) continue;
+        dirty_[i] = 0;
+        Refresh(e, proxies_[e.proxy], dirty);
     }
 }
 
 // Redoes the body lookup when the chain of parents or a body on it changed, and the world shape
 // and bounds when the pose or the designer values did.
-void PhysicsWorld::Refresh(Entry& e, Proxy& p) {
-    const uint8_t dirty = e.dirty;
-    e.dirty = 0;
+void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
+    const bool wasCounted = p.valid;
+    const Vec3 loBefore = p.lo, hiBefore = p.hi;
     if (dirty & kChain) e.body = e.collider->attachedRigidbody();
     p.body = e.body;
     p.changed = stepCount_;
@@ -349,16 +389,21 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) {
         const Vec3 before = p.shape.center;
         const Collider::ShapeInput input = e.collider->shapeInput();
         const Transform* t = e.transform;
-        const ColliderShape shape = t->parent() ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
-                                                : Collider::ShapeAtPose(input, t->localPosition(),
-                                                                        t->localRotation(), t->localScale());
-        // A sphere never reads the box fields, which sit on the proxy's second cache line.
-        if (shape.kind == ColliderShape::Kind::Sphere) {
-            p.shape.kind = shape.kind;
-            p.shape.center = shape.center;
-            p.shape.radius = shape.radius;
+        if (!t->parent() && input.kind == ColliderShape::Kind::Sphere) {
+            // A sphere never reads the box fields, which sit on the proxy's second cache line.
+            Collider::SphereAtPose(input, t->localPosition(), t->localRotation(), t->localScale(), p.shape);
         } else {
-            p.shape = shape;
+            const ColliderShape shape =
+                t->parent()
+                    ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
+                    : Collider::ShapeAtPose(input, t->localPosition(), t->localRotation(), t->localScale());
+            if (shape.kind == ColliderShape::Kind::Sphere) {
+                p.shape.kind = shape.kind;
+                p.shape.center = shape.center;
+                p.shape.radius = shape.radius;
+            } else {
+                p.shape = shape;
+            }
         }
         e.input = input;
         e.hasShape = true;
@@ -380,58 +425,51 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) {
         }
     }
     p.sweeps = sweeps;
+    if (wasCounted != p.valid || (p.valid && (loBefore != p.lo || hiBefore != p.hi))) {
+        if (wasCounted) CountCentre(loBefore, hiBefore, -1);
+        if (p.valid) CountCentre(p.lo, p.hi, 1);
+    }
+    UpdateSweepKey(e.proxy);
 }
 
 // While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.
 Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
-    if (e.collider == c && e.hasShape && !(e.dirty & kChain)) return e.body;
+    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.body;
     return c->attachedRigidbody();
 }
 
 // Sweeps along the axis the colliders spread over most. Between steps the order barely changes,
 // so insertion sort runs in close to linear time; a change of axis re-sorts from scratch.
 void PhysicsWorld::SortEntries() {
-    const size_t n = proxies_.size();
-    if (n < 2) return;
-    glm::dvec3 sum(0), sum2(0);
-    size_t counted = 0;
-    for (const Proxy& p : proxies_) {
-        if (!p.valid) continue;
-        glm::dvec3 c = glm::dvec3(p.lo + p.hi) * 0.5;
-        sum += c;
-        sum2 += c * c;
-        ++counted;
-    }
-    if (counted < 2) return;
-    glm::dvec3 mean = sum / static_cast<double>(counted);
-    glm::dvec3 var = sum2 / static_cast<double>(counted) - mean * mean;
+    const size_t n = sweep_.size();
+    if (n < 2 || centresCounted_ < 2) return;
+    const glm::dvec3 mean = centreSum_ / static_cast<double>(centresCounted_);
+    const glm::dvec3 var = centreSquares_ / static_cast<double>(centresCounted_) - mean * mean;
     int best = 0;
     for (int i = 1; i < 3; ++i)
         if (var[i] > var[best]) best = i;
-    bool switchAxis = best != sweepAxis_ && var[best] > var[sweepAxis_] * 1.5;
-    if (switchAxis) sweepAxis_ = best;
-    auto key = [ax = sweepAxis_](const Proxy& p) { return p.valid ? p.lo[ax] : INFINITY; };
-    bool moved = switchAxis;
-    if (switchAxis) {
-        std::stable_sort(proxies_.begin(), proxies_.end(),
-                         [&](const Proxy& x, const Proxy& y) { return key(x) < key(y); });
-    } else {
-        for (size_t i = 1; i < n; ++i) {
-            float k = key(proxies_[i]);
-            if (!(k < key(proxies_[i - 1]))) continue;
-            moved = true;
-            Proxy moving = proxies_[i];
-            size_t j = i;
-            while (j > 0 && k < key(proxies_[j - 1])) {
-                proxies_[j] = proxies_[j - 1];
-                --j;
-            }
-            proxies_[j] = moving;
-        }
+    if (best != sweepAxis_ && var[best] > var[sweepAxis_] * 1.5) {
+        sweepAxis_ = best;
+        for (size_t i = 0; i < n; ++i) UpdateSweepKey(sweep_[i].proxy);
+        std::stable_sort(sweep_.begin(), sweep_.end(),
+                         [](const SweepKey& x, const SweepKey& y) { return x.key() < y.key(); });
+        for (size_t i = 0; i < n; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+        return;
     }
-    if (moved)
-        for (size_t i = 0; i < n; ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
+    for (size_t i = 1; i < n; ++i) {
+        const float k = sweep_[i].key();
+        if (!(k < sweep_[i - 1].key())) continue;
+        const SweepKey moving = sweep_[i];
+        size_t j = i;
+        while (j > 0 && k < sweep_[j - 1].key()) {
+            sweep_[j] = sweep_[j - 1];
+            sweepAt_[sweep_[j].proxy] = static_cast<int>(j);
+            --j;
+        }
+        sweep_[j] = moving;
+        sweepAt_[moving.proxy] = static_cast<int>(j);
+    }
 }
 
 namespace {
@@ -495,17 +533,19 @@ Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape&
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const int ax = sweepAxis_;
     const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
-    const size_t n = proxies_.size();
+    const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Proxy& a = proxies_[i];
-        if (!a.valid) continue;
+        const SweepKey& ka = sweep_[i];
+        if (ka.lo == INFINITY) break;  // invalid proxies sort last
         for (size_t j = i + 1; j < n; ++j) {
-            const Proxy& b = proxies_[j];
-            if (!b.valid || b.lo[ax] > a.hi[ax]) break;  // invalid proxies sort last
-            if (!a.body && !b.body) continue;            // two static colliders never report
-            if (a.body == b.body) continue;              // parts of one compound body
+            const SweepKey& kb = sweep_[j];
+            if (kb.lo > ka.hi) break;
+            if (!ka.body && !kb.body) continue;  // two static colliders never report
+            const Proxy& a = proxies_[ka.proxy];
+            const Proxy& b = proxies_[kb.proxy];
+            if (a.body == b.body) continue;  // parts of one compound body
             if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
                 continue;
             Contact c;
@@ -733,7 +773,7 @@ void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Compon
 }  // namespace
 
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
-    if (e.hasShape && !(e.dirty & kPose) && e.collider->shapeInput() == e.input)
+    if (e.hasShape && !(dirty_[&e - entries_.data()] & kPose) && e.collider->shapeInput() == e.input)
         return proxies_[e.proxy].shape;
     return e.collider->worldShape();
 }

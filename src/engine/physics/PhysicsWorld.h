@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/Math.h"
@@ -48,7 +49,7 @@ public:
 private:
     // What marks an entry for refreshing before the next step.
     enum Dirty : uint8_t {
-        kPose = 1,     // its world pose or its designer values changed: a new shape
+        kPose = 1,     // its world pose or its designer values changed: a new shape (what a transform sets)
         kChain = 2,    // its chain of parents or a body on it changed: a new body lookup
         kRebound = 4,  // it swept in the last step: bounds back to the shape alone
     };
@@ -57,9 +58,8 @@ private:
         Collider* collider = nullptr;  // null once it has left the world
         Collider::ShapeInput input;    // what the shape was made from
         bool trigger = false;          // the collider's isTrigger, as of the last step
-        uint8_t dirty = 0;             // Dirty bits
         bool hasShape = false;
-        int proxy = -1;                  // its place in the sweep list; -1 until it joins it
+        int proxy = -1;                  // its proxy; -1 until it has one
         Transform* transform = nullptr;  // a component never changes objects
         Rigidbody* body = nullptr;       // valid while kChain is clear
         Ref<Collider> ref;               // guards against a collider freed without leaving
@@ -67,8 +67,7 @@ private:
         GameObject* object = nullptr;
         Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
     };
-    // What the sweep needs of a collider, kept small and in sweep order so that sorting and
-    // sweeping stay in cache; the entries themselves stay in registration order.
+    // What the contact tests need of a collider, in registration order like the entries.
     struct alignas(64) Proxy {
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds (for a sweeping collider, of its whole path)
         Rigidbody* body = nullptr;
@@ -95,7 +94,7 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void Refresh(Entry& e, Proxy& p);
+    void Refresh(Entry& e, Proxy& p, uint8_t dirty);
     void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
@@ -111,7 +110,26 @@ private:
     Collider* Live(int entry, uint32_t id) const;
 
     std::vector<Entry> entries_;  // registered colliders, in registration order
-    std::vector<Proxy> proxies_;  // nearly sorted along the sweep axis
+    // Each entry's Dirty bits, apart so that a move writes only here; a deque, so that the places
+    // the transforms write to stay put as entries join.
+    std::deque<uint8_t> dirty_;
+    std::vector<Proxy> proxies_;
+    // The sweep list: each proxy's extent along the sweep axis, nearly sorted by its low end. It is
+    // all the sort and most of the sweep read, so a collider costs them a few bytes; only pairs that
+    // overlap along the axis and have a body read their proxies.
+    struct SweepKey {
+        float lo = INFINITY, hi = INFINITY;  // INFINITY while the proxy isn't valid: it sorts last
+        int proxy = 0;
+        bool body = false;
+        float key() const { return lo; }
+    };
+    std::vector<SweepKey> sweep_;
+    std::vector<int> sweepAt_;  // each proxy's place in the sweep list
+    // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
+    glm::dvec3 centreSum_{0}, centreSquares_{0};
+    size_t centresCounted_ = 0;
+    void CountCentre(const Vec3& lo, const Vec3& hi, double sign);
+    void UpdateSweepKey(int proxy);
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null once it has left the world
         Transform* transform = nullptr;
