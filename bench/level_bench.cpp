@@ -1,8 +1,14 @@
 // Runner levels: loading each shipped level, and whole levels played headless by the autoplay bot.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "app/bots/RunnerBot.h"
 #include "content/GameScenes.h"
@@ -10,10 +16,44 @@
 #include "core/Data.h"
 #include "engine/Engine.h"
 #include "engine/Prefs.h"
+#include "runner/PlayerController.h"
+#include "runner/Throwable.h"
 #include "ui/LevelCompletedPanel.h"
 #include "ui/PanelManager.h"
 
 using namespace suds;
+
+// Every allocation of the program is counted, so a benchmark can tell whether its frames allocate.
+// (The replaced operators pair malloc with free; the compiler's pairing check can't see that.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+namespace {
+std::atomic<long long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -69,5 +109,76 @@ void BM_PlayRunnerLevel(benchmark::State& state) {
     state.counters["realtime_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayRunnerLevel)->DenseRange(1, content::kRunnerLevelCount)->Unit(benchmark::kMillisecond);
+
+// The heaviest runner frame: the last level's end run, its dispensers shooting blobs at the standing
+// end field while the pipe's bones and the machine are still in the scene. The bot plays up to the
+// moment the first dispenser starts shooting; then each iteration is one frame of game logic, physics
+// and tweens (no drawing), from two seconds after the first shot on. When the level ends the run is
+// played again to the same point, untimed.
+// "median_us" is the median frame; "allocs_per_frame" counts operator new calls inside timed frames.
+void BM_EndRunFrame(benchmark::State& state) {
+    const int level = content::kRunnerLevelCount;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<app::SceneBot> bot;
+    int shootStarts = 0, shootEnds = 0;
+    auto playToShooting = [&]() -> bool {
+        engine = MakeEngine();
+        engine->prefs().SetFloat(Data::Version, 1);
+        engine->prefs().SetInt(Data::Level, level);
+        bot = app::MakeRunnerBot(1);
+        shootStarts = shootEnds = 0;
+        PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
+        PlayerController::OnShootEnd.Add(nullptr, [&] { ++shootEnds; });
+        engine->LoadSceneNow("Level " + std::to_string(level));
+        for (int i = 0; i < 60 * 240 && shootStarts == 0; ++i) engine->Step(kFrame, bot->Next(*engine));
+        // Two seconds further in: every dispenser fires and the blob pools have grown to their need.
+        for (int i = 0; i < 120; ++i) engine->Step(kFrame, bot->Next(*engine));
+        return shootStarts > 0 && shootEnds == 0;
+    };
+    if (!playToShooting()) {
+        state.SkipWithError("the bot did not reach the end run");
+        return;
+    }
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    long long allocations = 0, timed = 0;
+    int blobsMax = 0;
+    for (auto _ : state) {
+        if (shootEnds > 0 || PanelManager::IsPanelActive<LevelCompletedPanel>()) {
+            state.PauseTiming();
+            if (!playToShooting()) {
+                state.SkipWithError("the bot did not reach the end run again");
+                return;
+            }
+            state.ResumeTiming();
+        }
+        const PointerFrame pointer = bot->Next(*engine);
+        const long long before = gAllocations.load(std::memory_order_relaxed);
+        const auto t0 = std::chrono::steady_clock::now();
+        engine->Step(kFrame, pointer);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        ++timed;
+        if (frames.size() < frames.capacity())
+            frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        if (timed % 30 == 0) {
+            int blobs = 0;
+            engine->ForEachObject([&](GameObject* g) {
+                auto* t = g->GetComponent<Throwable>();
+                blobs += t && !t->InPool && g->activeInHierarchy() ? 1 : 0;
+                return true;
+            });
+            blobsMax = std::max(blobsMax, blobs);
+        }
+    }
+    if (!frames.empty()) {
+        std::nth_element(frames.begin(), frames.begin() + static_cast<long>(frames.size() / 2), frames.end());
+        state.counters["median_us"] = frames[frames.size() / 2];
+    }
+    state.counters["allocs_per_frame"] =
+        timed ? static_cast<double>(allocations) / static_cast<double>(timed) : 0;
+    state.counters["blobs_in_flight_max"] = blobsMax;
+}
+BENCHMARK(BM_EndRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
 }  // namespace

@@ -1,101 +1,16 @@
 // FridgeLayout: a strict reader of the fridge's layout file.
 #include "content/FridgeLayout.h"
 
-#include <nlohmann/json.hpp>
-#include <sstream>
-
 #include "content/BoundedFile.h"
+#include "content/JsonFields.h"
 #include "engine/Log.h"
 
 namespace suds::content {
 
 namespace {
-using nlohmann::json;
+using json = JsonFields::json;
 constexpr size_t kMaxBytes = 1 << 20;
 const char* kKinds[] = {"plate", "glass_1", "glass_2", "glass_3", "glass_4"};
-
-// Reads fields of one JSON object, remembering the first problem with its path.
-std::string Join(const std::string& path, const char* key) {
-    return path.empty() ? std::string(key) : path + "." + key;
-}
-
-class Reader {
-public:
-    Reader(const std::string& file, std::string* error) : file_(file), error_(error) {}
-    bool ok() const { return ok_; }
-    bool Fail(const std::string& field, const std::string& expected) {
-        if (ok_ && error_) *error_ = file_ + ": " + field + ": expected " + expected;
-        ok_ = false;
-        return false;
-    }
-    const json* Field(const json& obj, const std::string& path, const char* key, bool required) {
-        if (!obj.is_object()) {
-            Fail(path, "an object");
-            return nullptr;
-        }
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(Join(path, key), "a value (the field is missing)");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Int(const json& obj, const std::string& path, const char* key, int lo, int hi, int& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-            Fail(Join(path, key), "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-            return;
-        }
-        out = v->get<int>();
-    }
-    void Float(const json& obj, const std::string& path, const char* key, float lo, float hi, float& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_number() || !(v->get<double>() >= lo && v->get<double>() <= hi)) {
-            Fail(Join(path, key), "a number from " + Num(lo) + " to " + Num(hi));
-            return;
-        }
-        out = v->get<float>();
-    }
-    void Bool(const json& obj, const std::string& path, const char* key, bool& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_boolean()) {
-            Fail(Join(path, key), "true or false");
-            return;
-        }
-        out = v->get<bool>();
-    }
-    void Vec(const json& obj, const std::string& path, const char* key, size_t n, float* out, float lo,
-             float hi) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_array() || v->size() != n) {
-            Fail(Join(path, key), "a list of " + std::to_string(n) + " numbers");
-            return;
-        }
-        for (size_t i = 0; i < n; ++i) {
-            const json& e = (*v)[i];
-            if (!e.is_number() || !(e.get<double>() >= lo && e.get<double>() <= hi)) {
-                Fail(Join(path, key) + "[" + std::to_string(i) + "]",
-                     "a number from " + Num(lo) + " to " + Num(hi));
-                return;
-            }
-            out[i] = e.get<float>();
-        }
-    }
-
-private:
-    static std::string Num(float f) {
-        std::ostringstream s;
-        s << f;
-        return s.str();
-    }
-    std::string file_;
-    std::string* error_;
-    bool ok_ = true;
-};
 }  // namespace
 
 std::string FridgeLayout::DefaultPath() {
@@ -105,7 +20,7 @@ std::string FridgeLayout::DefaultPath() {
 std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const std::string& fileName,
                                                 std::string* error) {
     json doc = json::parse(text, nullptr, false);
-    Reader r(fileName, error);
+    JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
@@ -121,12 +36,10 @@ std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const s
         r.Float(*f, "fridge", "drawerWidth", 1, 50, out.drawerWidth);
         r.Float(*f, "fridge", "drawerHeight", 1, 50, out.drawerHeight);
     }
-    const json* drawers = r.Field(doc, "", "drawers", true);
-    if (drawers && (!drawers->is_array() || drawers->empty() || drawers->size() > 64))
-        r.Fail("drawers", "a list of 1 to 64 drawers");
-    if (r.ok() && drawers) {
+    const json* drawers = r.List(doc, "", "drawers", true, 1, 64, "drawers");
+    if (drawers) {
         for (size_t i = 0; i < drawers->size() && r.ok(); ++i) {
-            const std::string path = "drawers[" + std::to_string(i) + "]";
+            const std::string path = IndexField("drawers", i);
             Drawer d;
             r.Int((*drawers)[i], path, "gridCount", 0, 120, d.gridCount);
             r.Int((*drawers)[i], path, "price", 0, 1000000, d.price);
@@ -142,7 +55,7 @@ std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const s
         r.Fail("dishes", "a list of 5 dishes: plate, glass_1, glass_2, glass_3, glass_4");
     if (r.ok() && dishes) {
         for (size_t i = 0; i < 5 && r.ok(); ++i) {
-            const std::string path = "dishes[" + std::to_string(i) + "]";
+            const std::string path = IndexField("dishes", i);
             const json& e = (*dishes)[i];
             Dish d;
             const json* kind = r.Field(e, path, "kind", true);
@@ -152,9 +65,7 @@ std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const s
             d.kind = kKinds[i];
             r.Int(e, path, "money", 0, 1000000, d.money);
             r.Int(e, path, "cells", 1, 2, d.cells);
-            float c[3] = {1, 1, 1};
-            r.Vec(e, path, "color", 3, c, 0, 1);
-            d.color = Color{c[0], c[1], c[2], 1};
+            r.Colour(e, path, "color", d.color);
             out.dishes.push_back(d);
         }
     }

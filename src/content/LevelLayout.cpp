@@ -1,6 +1,7 @@
 // LevelLayout: a strict reader of the runner level files.
 #include "content/LevelLayout.h"
 
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -258,15 +259,15 @@ void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
             r.OneOf(e, path, "kind", {"plate", "glass"}, dish.kind);
             r.Int(e, path, "glass", 1, 4, dish.glass);
             dish.dirt = "dirt";
-            r.OneOf(e, path, "dirt", {"dirt", "dirt_1"}, dish.dirt);
+            r.OneOf(e, path, "dirt", {"alpha", "solid", "both", "dirt", "dirt_1"}, dish.dirt);
             r.Int(e, path, "cleaningCount", 1, 100, dish.cleaningCount);
             out.dishes.push_back(dish);
         }
     if (const json* m = r.Field(doc, "", "machine", false)) {
         out.machine.present = true;
         r.Float(*m, "machine", "d", 0, kFar, out.machine.d, true);
-        r.Float(*m, "machine", "pitSpacing", 1, 5, out.machine.pitSpacing);
-        r.Float(*m, "machine", "length", 4, 100, out.machine.length);
+        r.Float(*m, "machine", "length", 14, 60, out.machine.length);
+        r.Float(*m, "machine", "cupLbs", 1, 10000, out.machine.cupLbs);
     }
 }
 
@@ -303,7 +304,37 @@ void CheckPlaces(Reader& r, LevelLayout& out, float trackLength) {
         before(out.doubleGates[i].d, Index("doubleGates", i) + ".d");
     for (size_t i = 0; i < out.obstacles.size(); ++i)
         before(out.obstacles[i].d, Index("obstacles", i) + ".d");
+    for (size_t i = 0; i < out.dishes.size(); ++i) before(out.dishes[i].d, Index("dishes", i) + ".d");
+    for (size_t i = 0; i < out.stackables.size(); ++i)
+        before(out.stackables[i].d, Index("stackables", i) + ".d");
     if (out.machine.present) before(out.machine.d + out.machine.length, "machine.d");
+}
+
+// The machine centres the runner on x = 0 and lays its shelf out in world x: from a little before the
+// machine on, the track runs straight along z at x = 0. A curve's piece depends on the point before it,
+// so that one counts too.
+void CheckMachineStraight(Reader& r, const LevelLayout& out) {
+    if (!r.ok() || !out.machine.present) return;
+    constexpr float kLeadIn = 10;
+    float along = 0;
+    size_t first = out.trackPoints.size();
+    for (size_t i = 0; i < out.trackPoints.size(); ++i) {
+        if (i > 0) along += glm::length(out.trackPoints[i] - out.trackPoints[i - 1]);
+        if (along >= out.machine.d - kLeadIn) {
+            first = i > 0 ? i - 1 : 0;
+            break;
+        }
+    }
+    for (size_t i = first; i < out.trackPoints.size(); ++i) {
+        const Vec3& p = out.trackPoints[i];
+        if (std::fabs(p.x) > 1e-3f || std::fabs(p.y) > 1e-3f ||
+            (i > first && p.z <= out.trackPoints[i - 1].z)) {
+            r.Fail(Index("track.points", i),
+                   "a point on the straight x = 0, y = 0 running towards +z (the machine at machine.d = " +
+                       Num(out.machine.d) + " stands on it from " + Num(kLeadIn) + " before)");
+            return;
+        }
+    }
 }
 
 // Arc length of the polyline through the control points: the curve is at least this long.
@@ -337,6 +368,7 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
     ReadCleaning(r, doc, out);
     ReadEnd(r, doc, out);
     CheckPlaces(r, out, PolylineLength(out.trackPoints));
+    CheckMachineStraight(r, out);
     if (!r.ok()) return std::nullopt;
     return out;
 }

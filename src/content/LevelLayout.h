@@ -36,7 +36,7 @@ struct LevelLayout {
         float d = 0, x = 0;
         int capacity = 5;
     };
-    // Soap, dishes and the machine are laid out here and built once the cleaning pieces exist.
+    // The cleaning half of the level: soap bars on the track, dishes beside it, the soap machine.
     struct SoapBlock {
         float d = 0, x = 0;
         int layers = 3;
@@ -49,11 +49,12 @@ struct LevelLayout {
         std::string dirt;       // dirt type
         int cleaningCount = 3;  // hits to clean it
     };
+    // The soap machine stands on a straight stretch at x = 0 (the runner centres on it).
     struct Machine {
         bool present = false;
-        float d = 0;
-        float pitSpacing = 2.2f;  // the three pits, across the track
-        float length = 14;        // from the machine gate to its end point
+        float d = 0;         // its entry gate
+        float length = 18;   // from the entry gate to its end point
+        float cupLbs = 120;  // the cup's scale: pounds per cup value above the floor
     };
     struct End {
         float d = 0;  // where the field starts

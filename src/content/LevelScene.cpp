@@ -5,13 +5,14 @@
 #include <string>
 
 #include "content/LevelDishes.h"
+#include "content/LevelMachine.h"
+#include "content/LevelParts.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioController.h"
 #include "core/Data.h"
 #include "core/SimpleAudioEvent.h"
 #include "cleaning/KnifeAnimController.h"
 #include "cleaning/KnifeController.h"
-#include "cleaning/PipeChildController.h"
 #include "cleaning/SoapBarGenerator.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "engine/render/Animator.h"
@@ -38,6 +39,8 @@ namespace suds::content {
 
 namespace {
 
+using namespace level;
+
 constexpr float kSlabLength = 2.f;
 constexpr float kGateWidth = 2.1f;
 constexpr float kGateHeight = 2.4f;
@@ -52,75 +55,6 @@ const Color kObstacle{0.62f, 0.5f, 0.72f, 1};
 const Color kImmune{0.4f, 0.42f, 0.48f, 1};
 const Color kDirt{0.45f, 0.33f, 0.2f, 0.85f};
 const Color kCoin{1.f, 0.82f, 0.2f, 1};
-
-// The soap colours by soap index; the character's pour and blobs take the stored index's colour.
-const std::array<Color, 6> kSoapColours = {
-    Color{0.98f, 0.55f, 0.78f, 1}, Color{0.5f, 0.88f, 0.58f, 1},  Color{0.45f, 0.7f, 1.f, 1},
-    Color{1.f, 0.85f, 0.35f, 1},   Color{0.75f, 0.55f, 0.98f, 1}, Color{1.f, 0.6f, 0.35f, 1},
-};
-
-MaterialPtr Mat(const std::string& name, Color c) {
-    auto m = std::make_shared<Material>(name, c);
-    m->transparent = c.a < 1;
-    return m;
-}
-
-GameObject* Part(const std::string& name, Transform* parent, Vec3 localPos, Vec3 scale, Color c,
-                 PrimitiveMesh mesh = PrimitiveMesh::Cube) {
-    GameObject* o = CreatePrimitive(name, mesh, Vec3(0), scale, c, parent);
-    o->transform()->SetLocalPosition(localPos);
-    if (c.a < 1)
-        if (auto* r = o->GetComponent<MeshRenderer>()) r->material()->transparent = true;
-    return o;
-}
-
-TextLabel* WorldText(const std::string& name, Transform* parent, Vec3 localPos, const std::string& text,
-                     float size, Color colour, Vec2 rect = {3, 1}) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPos);
-    auto* label = o->AddComponent<TextLabel>();
-    label->text = text;
-    label->fontSize = size;
-    label->rectSize = rect;
-    label->color = colour;
-    label->bold = true;
-    label->outlineWidth = 0.15f;
-    label->outlineColor = Color{0.1f, 0.15f, 0.3f, 1};
-    return label;
-}
-
-BoxCollider* Trigger(GameObject* o, Vec3 size, Vec3 center = {0, 0, 0}) {
-    auto* box = o->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
-    box->center = center;
-    return box;
-}
-
-// A point on the track: `d` along it, `x` to its right; the rotation faces along the track.
-struct TrackPlace {
-    Vec3 position;
-    Quat rotation;
-};
-
-class Track {
-public:
-    explicit Track(const SplinePath& path) : path_(path) {}
-    TrackPlace At(float d, float x = 0) const {
-        const Spline& s = path_.worldSpline();
-        SplineSample sample = s.Evaluate(s.DistanceToPercent(d));
-        return {sample.position + sample.right * x, sample.rotation()};
-    }
-    float Length() const { return path_.Length(); }
-
-private:
-    const SplinePath& path_;
-};
-
-GameObject* Place(GameObject* o, const TrackPlace& p) {
-    o->transform()->SetPositionAndRotation(p.position, p.rotation);
-    return o;
-}
 
 // ---- Scenery ----
 
@@ -152,30 +86,6 @@ const std::array<Color, kKnifeLevels> kBladeColours = {
     Color{0.8f, 0.83f, 0.9f, 1}, Color{0.7f, 0.85f, 1.f, 1}, Color{0.6f, 1.f, 0.75f, 1},
     Color{1.f, 0.85f, 0.45f, 1}, Color{1.f, 0.6f, 0.85f, 1}, Color{0.85f, 0.7f, 1.f, 1},
 };
-
-// The pipe's head rides beside the character: cut pieces hop into its funnel and up its bones. The
-// track-side segments and the machine they lead to come with the soap machine.
-GameObject* BuildPipeHead(Transform* player) {
-    GameObject* head = GameObject::Create("PipeHead", player);
-    head->transform()->SetLocalPosition({-0.95f, 0, 0.2f});
-    GameObject* start = GameObject::Create("PipeStart", head->transform());
-    GameObject::Create("Entry", start->transform())->transform()->SetLocalPosition({0, 0.9f, 0});
-    Part("Funnel", head->transform(), {0, 0.75f, 0}, {0.55f, 0.3f, 0.55f}, Color{0.45f, 0.75f, 1.f, 0.8f},
-         PrimitiveMesh::Cylinder);
-    Part("Tube", head->transform(), {0, 1.35f, -0.35f}, {0.28f, 0.9f, 0.28f}, Color{0.45f, 0.75f, 1.f, 0.6f},
-         PrimitiveMesh::Cylinder);
-    auto* part = head->AddComponent<PipeChildController>();
-    part->pipeStart = start;
-    part->headPipe = head;
-    GameObject* bones = GameObject::Create("Bones", head->transform());
-    const Vec3 route[] = {{0, 1.1f, -0.2f}, {0, 1.5f, -0.4f}, {0, 1.9f, -0.6f}, {0, 2.2f, -1.f}};
-    for (const Vec3& at : route) {
-        GameObject* bone = GameObject::Create("Bone", bones->transform());
-        bone->transform()->SetLocalPosition(at);
-        part->pipeBones.emplace_back(bone);
-    }
-    return head;
-}
 
 GameObject* BuildKnives(Transform* player) {
     GameObject* knives = GameObject::Create("Knives", player);
@@ -214,6 +124,7 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     follower->spline = const_cast<SplinePath*>(&path);
     follower->followSpeed = 0;
     GameObject* player = GameObject::Create("Player", root->transform());
+    player->SetTag("Player");  // the machine's pits pour for it
     Trigger(player, {0.9f, 2.f, 0.7f}, {0, 1.f, 0});
     auto* body = player->AddComponent<Rigidbody>();
     body->isKinematic = true;
@@ -230,7 +141,6 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
          PrimitiveMesh::Sphere);
     Part("Cap", look->transform(), {0, 2.25f, 0.05f}, {0.66f, 0.16f, 0.7f}, Color{0.3f, 0.55f, 1.f, 1},
          PrimitiveMesh::Cylinder);
-    GameObject* pipeHead = BuildPipeHead(player->transform());
     GameObject* knives = BuildKnives(player->transform());
     GameObject* dispensers = GameObject::Create("Dispensers", player->transform());
     dispensers->transform()->SetLocalPosition({0, 0, -0.6f});
@@ -244,10 +154,9 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     pc->platformLimits = limits;
     pc->levelCamera = camera;
     pc->knives = knives;
-    pc->pipeHead = pipeHead;
     pc->dispensers = dispensers;
     pc->tutorialTexts = hints;
-    pc->soapColors.assign(kSoapColours.begin(), kSoapColours.end());
+    pc->soapColors = SoapColours();
     return {root, pc};
 }
 
@@ -298,7 +207,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
         normal->isSoapGate = g.soap;
         if (g.soap)
             normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
-                                     {kGateWidth - 0.3f, 0.35f, 0.3f}, kSoapColours[0]);
+                                     {kGateWidth - 0.3f, 0.35f, 0.3f}, SoapColours()[0]);
         gate = normal;
     }
     gate->currentGateBuffType = g.kind;
@@ -382,7 +291,7 @@ void BuildSoap(const Track& track, const LevelLayout& layout) {
     GameObject* spot = GameObject::Create("SoapBlocks");
     int index = 0;
     for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        const Color colour = kSoapColours[static_cast<size_t>(index++) % kSoapColours.size()];
+        const Color colour = SoapColours()[static_cast<size_t>(index++) % SoapColours().size()];
         SoapBarRecipe recipe;
         recipe.name = "SoapBar";
         recipe.size = {1.2f, 0.6f, 0.8f};
@@ -618,8 +527,9 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;
+    BuildSoapPipe(*path, layout, *character.player);
+    BuildSoapMachine(variables, *path, layout);
     BuildLevelEnd(track, layout);
-    // The soap machine of the layout joins the track with the cleaning pieces.
 }
 
 }  // namespace suds::content

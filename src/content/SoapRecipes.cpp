@@ -2,132 +2,46 @@
 #include "content/SoapRecipes.h"
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "content/BoundedFile.h"
+#include "content/JsonFields.h"
 #include "engine/Log.h"
 #include "engine/render/Material.h"
 
 namespace suds::content {
 
 namespace {
-using nlohmann::json;
+using json = JsonFields::json;
 using Shape = SoapBarRecipe::Shape;
-constexpr size_t kMaxNameLength = 40;
+constexpr NamedValue<Shape> kShapes[] = {
+    {"Block", Shape::Block}, {"Rounded", Shape::Rounded}, {"Stepped", Shape::Stepped}};
 
-std::string Join(const std::string& path, const char* key) {
-    return path.empty() ? std::string(key) : path + "." + key;
-}
-
-// Reads fields of one JSON object, remembering the first problem with its path.
-class Reader {
-public:
-    Reader(const std::string& file, std::string* error) : file_(file), error_(error) {}
-    bool ok() const { return ok_; }
-    bool Fail(const std::string& field, const std::string& expected) {
-        if (ok_ && error_) *error_ = file_ + ": " + field + ": expected " + expected;
-        ok_ = false;
-        return false;
-    }
-    const json* Field(const json& obj, const std::string& path, const char* key, bool required) {
-        if (!ok_) return nullptr;
-        if (!obj.is_object()) {
-            Fail(path, "an object");
-            return nullptr;
-        }
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(Join(path, key), "a value (the field is missing)");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Int(const json& obj, const std::string& path, const char* key, int lo, int hi, int& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-            Fail(Join(path, key), "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-            return;
-        }
-        out = v->get<int>();
-    }
-    // A list of `n` numbers in lo..hi at `field`.
-    bool Numbers(const json& v, const std::string& field, size_t n, float* out, float lo, float hi) {
-        if (!v.is_array() || v.size() != n) return Fail(field, "a list of " + std::to_string(n) + " numbers");
-        for (size_t i = 0; i < n; ++i) {
-            const json& e = v[i];
-            if (!e.is_number() || !(e.get<double>() >= lo && e.get<double>() <= hi))
-                return Fail(field + "[" + std::to_string(i) + "]",
-                            "a number from " + Num(lo) + " to " + Num(hi));
-            out[i] = e.get<float>();
-        }
-        return true;
-    }
-    bool Rgb(const json& v, const std::string& field, Color& out) {
-        float c[3] = {1, 1, 1};
-        if (!Numbers(v, field, 3, c, 0, 1)) return false;
-        out = Color{c[0], c[1], c[2], 1};
-        return true;
-    }
-
-private:
-    static std::string Num(float f) {
-        std::ostringstream s;
-        s << f;
-        return s.str();
-    }
-    std::string file_;
-    std::string* error_;
-    bool ok_ = true;
-};
-
-void ReadName(Reader& r, const json& e, const std::string& path, std::set<std::string>& used,
+void ReadName(JsonFields& r, const json& e, const std::string& path, std::set<std::string>& used,
               SoapRecipe& out) {
-    const json* name = r.Field(e, path, "name", true);
-    if (!name) return;
-    if (!name->is_string() || name->get<std::string>().empty() ||
-        name->get<std::string>().size() > kMaxNameLength) {
-        r.Fail(path + ".name", "a name of 1 to " + std::to_string(kMaxNameLength) + " characters");
-        return;
-    }
-    out.name = name->get<std::string>();
+    r.Name(e, path, "name", out.name, true);
+    if (!r.ok()) return;
     if (!used.insert(out.name).second) r.Fail(path + ".name", "a name no recipe before it uses");
 }
 
-void ReadShape(Reader& r, const json& e, const std::string& path, SoapRecipe& out) {
-    const json* shape = r.Field(e, path, "shape", false);
-    if (!shape) return;
-    const std::string s = shape->is_string() ? shape->get<std::string>() : "";
-    if (s == "Block")
-        out.shape = Shape::Block;
-    else if (s == "Rounded")
-        out.shape = Shape::Rounded;
-    else if (s == "Stepped")
-        out.shape = Shape::Stepped;
-    else
-        r.Fail(path + ".shape", "\"Block\", \"Rounded\" or \"Stepped\"");
+void ReadShape(JsonFields& r, const json& e, const std::string& path, SoapRecipe& out) {
+    r.Choice(e, path, "shape", false, kShapes, "\"Block\", \"Rounded\" or \"Stepped\"", out.shape);
 }
 
-void ReadColours(Reader& r, const json& e, const std::string& path, SoapRecipe& out) {
+void ReadColours(JsonFields& r, const json& e, const std::string& path, SoapRecipe& out) {
     if (const json* outer = r.Field(e, path, "outerColor", true))
         r.Rgb(*outer, path + ".outerColor", out.outerColor);
-    const json* inner = r.Field(e, path, "innerColors", true);
+    const json* inner =
+        r.List(e, path, "innerColors", true, 1, static_cast<size_t>(SoapRecipes::kMaxLayers), "colours");
     if (!inner) return;
     const std::string field = path + ".innerColors";
-    if (!inner->is_array() || inner->empty() ||
-        inner->size() > static_cast<size_t>(SoapRecipes::kMaxLayers)) {
-        r.Fail(field, "a list of 1 to " + std::to_string(SoapRecipes::kMaxLayers) + " colours");
-        return;
-    }
     for (size_t i = 0; i < inner->size() && r.ok(); ++i) {
         Color c;
-        if (r.Rgb((*inner)[i], field + "[" + std::to_string(i) + "]", c)) out.innerColors.push_back(c);
+        if (r.Rgb((*inner)[i], IndexField(field, i), c)) out.innerColors.push_back(c);
     }
 }
 
-std::optional<SoapRecipe> ReadRecipe(Reader& r, const json& e, const std::string& path,
+std::optional<SoapRecipe> ReadRecipe(JsonFields& r, const json& e, const std::string& path,
                                      std::set<std::string>& used) {
     SoapRecipe out;
     if (!e.is_object()) {
@@ -136,8 +50,7 @@ std::optional<SoapRecipe> ReadRecipe(Reader& r, const json& e, const std::string
     }
     ReadName(r, e, path, used, out);
     ReadShape(r, e, path, out);
-    if (const json* size = r.Field(e, path, "size", false))
-        r.Numbers(*size, path + ".size", 3, &out.size.x, 0.05f, 20.f);
+    r.Vec(e, path, "size", 3, &out.size.x, 0.05f, 20.f);
     r.Int(e, path, "countX", 1, SoapRecipes::kMaxCells, out.countX);
     r.Int(e, path, "countY", 1, SoapRecipes::kMaxCells, out.countY);
     r.Int(e, path, "countZ", 1, SoapRecipes::kMaxCells, out.countZ);
@@ -179,21 +92,17 @@ std::string SoapRecipes::DefaultPath() {
 std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& text,
                                                           const std::string& fileName, std::string* error) {
     json doc = json::parse(text, nullptr, false);
-    Reader r(fileName, error);
+    JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
-    const json* soaps = r.Field(doc, "", "soaps", true);
+    const json* soaps = r.List(doc, "", "soaps", true, 1, static_cast<size_t>(kMaxRecipes), "soap bars");
     if (!soaps) return std::nullopt;
-    if (!soaps->is_array() || soaps->empty() || soaps->size() > static_cast<size_t>(kMaxRecipes)) {
-        r.Fail("soaps", "a list of 1 to " + std::to_string(kMaxRecipes) + " soap bars");
-        return std::nullopt;
-    }
     std::vector<SoapRecipe> out;
     std::set<std::string> used;
     for (size_t i = 0; i < soaps->size(); ++i) {
-        auto recipe = ReadRecipe(r, (*soaps)[i], "soaps[" + std::to_string(i) + "]", used);
+        auto recipe = ReadRecipe(r, (*soaps)[i], IndexField("soaps", i), used);
         if (!recipe) return std::nullopt;
         out.push_back(std::move(*recipe));
     }

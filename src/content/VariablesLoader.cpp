@@ -1,22 +1,18 @@
 // VariablesLoader: strict JSON reading of every variable asset class, with built-in defaults.
 #include "content/VariablesLoader.h"
 
-#include "content/BoundedFile.h"
-
-#include <cfloat>
-#include <climits>
 #include <functional>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
+#include "content/BoundedFile.h"
+#include "content/JsonFields.h"
 #include "engine/Log.h"
 
 namespace suds {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = content::JsonFields::json;
 
 // The same values as the shipped assets/variables.json; the game falls back to them when that
 // file is refused, so a broken edit never leaves the game without currencies or upgrades.
@@ -53,132 +49,58 @@ constexpr const char* kBuiltIn = R"json({
   "settings": {"instagramAccount": "wombix.games"}
 })json";
 
-// Collects the first problem; every reader stops at it.
-struct Reader {
-    std::string file;
-    std::string error;
-
-    bool Fail(const std::string& field, const std::string& expected) {
-        if (error.empty()) error = file + ": field \"" + field + "\": expected " + expected;
-        return false;
-    }
-    bool Ok() const { return error.empty(); }
-
-    bool Float(const Json& j, const std::string& field, float& out) {
-        if (!j.is_number()) return Fail(field, "a number");
-        double v = j.get<double>();
-        if (v > FLT_MAX || v < -FLT_MAX) return Fail(field, "a number within the float range");
-        out = static_cast<float>(v);
-        return true;
-    }
-    bool Int(const Json& j, const std::string& field, int& out) {
-        if (!j.is_number_integer()) return Fail(field, "a whole number");
-        // Read as a signed number, a whole number above 2^63 would wrap to a negative one.
-        if (j.is_number_unsigned() && j.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX))
-            return Fail(field, "a whole number within the int range");
-        auto v = j.get<long long>();
-        if (v > INT_MAX || v < INT_MIN) return Fail(field, "a whole number within the int range");
-        out = static_cast<int>(v);
-        return true;
-    }
-    bool Bool(const Json& j, const std::string& field, bool& out) {
-        if (!j.is_boolean()) return Fail(field, "true or false");
-        out = j.get<bool>();
-        return true;
-    }
-    bool String(const Json& j, const std::string& field, std::string& out) {
-        if (!j.is_string()) return Fail(field, "a string");
-        out = j.get<std::string>();
-        return true;
-    }
-    template <class T, class F>
-    bool List(const Json& j, const std::string& field, std::vector<T>& out, F readOne) {
-        if (!j.is_array()) return Fail(field, "an array");
-        out.clear();
-        for (size_t i = 0; i < j.size(); ++i) {
-            T v{};
-            if (!(this->*readOne)(j[i], field + "[" + std::to_string(i) + "]", v)) return false;
-            out.push_back(v);
-        }
-        return true;
-    }
-
-    // An object whose members are exactly the named fields (some optional): a misspelt field is
-    // refused rather than silently left at its default.
-    using FieldFn = std::function<bool(const Json&, const std::string&)>;
-    struct Field {
-        const char* name;
-        bool required;
-        FieldFn read;
-    };
-    bool Object(const Json& j, const std::string& path, const std::vector<Field>& fields) {
-        if (!j.is_object()) return Fail(path, "an object");
-        std::set<std::string> known;
-        for (const Field& f : fields) {
-            known.insert(f.name);
-            std::string fieldPath = path + "." + f.name;
-            auto it = j.find(f.name);
-            if (it == j.end()) {
-                if (f.required) return Fail(fieldPath, "to be present");
-                continue;
-            }
-            if (!f.read(*it, fieldPath)) return false;
-        }
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (!known.count(it.key())) return Fail(path + "." + it.key(), "no such field (misspelt?)");
-        return true;
-    }
-};
+using content::JsonFields;
+using Member = JsonFields::Member;
 
 template <class T>
-using Fields = std::function<std::vector<Reader::Field>(Reader&, T&)>;
+using Fields = std::function<std::vector<Member>(JsonFields&, T&)>;
 
 // A section: an object of named assets of one class.
 template <class T>
-bool Section(Reader& r, const Json& root, const char* section, std::map<std::string, std::shared_ptr<T>>& out,
-             const Fields<T>& fields) {
+bool Section(JsonFields& r, const Json& root, const char* section,
+             std::map<std::string, std::shared_ptr<T>>& out, const Fields<T>& fields) {
     auto it = root.find(section);
     if (it == root.end()) return true;
     if (!it->is_object()) return r.Fail(section, "an object of named assets");
     for (auto a = it->begin(); a != it->end(); ++a) {
         auto asset = std::make_shared<T>(a.key());
-        if (!r.Object(a.value(), std::string(section) + "." + a.key(), fields(r, *asset))) return false;
+        if (!r.Members(a.value(), std::string(section) + "." + a.key(), fields(r, *asset))) return false;
         out[a.key()] = asset;
     }
     return true;
 }
 
-Reader::Field IdField(Reader& r, int& id) {
-    return {"Id", false, [&r, &id](const Json& j, const std::string& p) { return r.Int(j, p, id); }};
+Member IdField(JsonFields& r, int& id) {
+    return {"Id", false, [&r, &id](const Json& j, const std::string& p) { return r.AnyInt(j, p, id); }};
 }
 
 template <class V, class Fn>
-Reader::Field Req(const char* name, Reader& r, V& v, Fn fn) {
+Member Req(const char* name, JsonFields& r, V& v, Fn fn) {
     return {name, true, [&r, &v, fn](const Json& j, const std::string& p) { return (r.*fn)(j, p, v); }};
 }
 
-bool Upgrades(Reader& r, const Json& root, std::vector<std::shared_ptr<UpgradeVariable>>& out) {
+bool Upgrades(JsonFields& r, const Json& root, std::vector<std::shared_ptr<UpgradeVariable>>& out) {
     auto it = root.find("UpgradeVariable");
     if (it == root.end()) return true;
     if (!it->is_array()) return r.Fail("UpgradeVariable", "an array of upgrades");
     for (size_t i = 0; i < it->size(); ++i) {
         auto u = std::make_shared<UpgradeVariable>();
         std::string path = "UpgradeVariable[" + std::to_string(i) + "]";
-        std::vector<Reader::Field> fields{
-            {"name", false, [&](const Json& j, const std::string& p) { return r.String(j, p, u->name); }},
-            Req("UpgradeName", r, u->UpgradeName, &Reader::String),
-            Req("UpgradeMaxLevel", r, u->UpgradeMaxLevel, &Reader::Int),
-            Req("InitialPrice", r, u->InitialPrice, &Reader::Float),
-            Req("InitialValue", r, u->InitialValue, &Reader::Float),
-            Req("valueIncreasePerLevel", r, u->valueIncreasePerLevel, &Reader::Float),
+        std::vector<Member> fields{
+            {"name", false, [&](const Json& j, const std::string& p) { return r.AnyString(j, p, u->name); }},
+            Req("UpgradeName", r, u->UpgradeName, &JsonFields::AnyString),
+            Req("UpgradeMaxLevel", r, u->UpgradeMaxLevel, &JsonFields::AnyInt),
+            Req("InitialPrice", r, u->InitialPrice, &JsonFields::AnyFloat),
+            Req("InitialValue", r, u->InitialValue, &JsonFields::AnyFloat),
+            Req("valueIncreasePerLevel", r, u->valueIncreasePerLevel, &JsonFields::AnyFloat),
             {"upgradePrices", true,
              [&](const Json& j, const std::string& p) {
-                 return r.List(j, p, u->upgradePrices, &Reader::Float);
+                 return r.AnyList(j, p, u->upgradePrices, &JsonFields::AnyFloat);
              }},
-            Req("increasePerLevel", r, u->increasePerLevel, &Reader::Float),
-            Req("increaseOfIncrease", r, u->increaseOfIncrease, &Reader::Float),
+            Req("increasePerLevel", r, u->increasePerLevel, &JsonFields::AnyFloat),
+            Req("increaseOfIncrease", r, u->increaseOfIncrease, &JsonFields::AnyFloat),
         };
-        if (!r.Object((*it)[i], path, fields)) return false;
+        if (!r.Members((*it)[i], path, fields)) return false;
         if (u->UpgradeName.empty()) return r.Fail(path + ".UpgradeName", "a non-empty name");
         if (u->UpgradeMaxLevel < -1 || u->UpgradeMaxLevel == 0)
             return r.Fail(path + ".UpgradeMaxLevel", "-1 (no limit) or a level of 1 or more");
@@ -194,7 +116,7 @@ bool Upgrades(Reader& r, const Json& root, std::vector<std::shared_ptr<UpgradeVa
     return true;
 }
 
-bool Read(Reader& r, const Json& root, VariableStore& s) {
+bool Read(JsonFields& r, const Json& root, VariableStore& s) {
     if (!root.is_object()) return r.Fail("(top level)", "an object");
     static const std::set<std::string> kSections{"FloatVariable",   "IntVariable",   "BoolVariable",
                                                  "StringVariable",  "ClampVariable", "FloatListVariable",
@@ -204,52 +126,54 @@ bool Read(Reader& r, const Json& root, VariableStore& s) {
         if (!kSections.count(it.key())) return r.Fail(it.key(), "a known section (misspelt?)");
 
     return Section<FloatVariable>(r, root, "FloatVariable", s.floats,
-                                  [](Reader& r, FloatVariable& v) {
-                                      return std::vector<Reader::Field>{
-                                          IdField(r, v.Id), Req("Value", r, v.Value, &Reader::Float)};
+                                  [](JsonFields& r, FloatVariable& v) {
+                                      return std::vector<Member>{
+                                          IdField(r, v.Id), Req("Value", r, v.Value, &JsonFields::AnyFloat)};
                                   }) &&
            Section<IntVariable>(r, root, "IntVariable", s.ints,
-                                [](Reader& r, IntVariable& v) {
-                                    return std::vector<Reader::Field>{IdField(r, v.Id),
-                                                                      Req("Value", r, v.Value, &Reader::Int)};
+                                [](JsonFields& r, IntVariable& v) {
+                                    return std::vector<Member>{IdField(r, v.Id),
+                                                               Req("Value", r, v.Value, &JsonFields::AnyInt)};
                                 }) &&
            Section<BoolVariable>(r, root, "BoolVariable", s.bools,
-                                 [](Reader& r, BoolVariable& v) {
-                                     return std::vector<Reader::Field>{
-                                         IdField(r, v.Id), Req("Value", r, v.Value, &Reader::Bool)};
+                                 [](JsonFields& r, BoolVariable& v) {
+                                     return std::vector<Member>{
+                                         IdField(r, v.Id), Req("Value", r, v.Value, &JsonFields::AnyBool)};
                                  }) &&
            Section<StringVariable>(r, root, "StringVariable", s.strings,
-                                   [](Reader& r, StringVariable& v) {
-                                       return std::vector<Reader::Field>{
-                                           IdField(r, v.Id), Req("Value", r, v.Value, &Reader::String)};
+                                   [](JsonFields& r, StringVariable& v) {
+                                       return std::vector<Member>{
+                                           IdField(r, v.Id),
+                                           Req("Value", r, v.Value, &JsonFields::AnyString)};
                                    }) &&
            Section<ClampVariable>(r, root, "ClampVariable", s.clamps,
-                                  [](Reader& r, ClampVariable& v) {
-                                      return std::vector<Reader::Field>{
-                                          IdField(r, v.Id), Req("MaxValue", r, v.MaxValue, &Reader::Float),
-                                          Req("MinValue", r, v.MinValue, &Reader::Float)};
+                                  [](JsonFields& r, ClampVariable& v) {
+                                      return std::vector<Member>{
+                                          IdField(r, v.Id),
+                                          Req("MaxValue", r, v.MaxValue, &JsonFields::AnyFloat),
+                                          Req("MinValue", r, v.MinValue, &JsonFields::AnyFloat)};
                                   }) &&
            Section<FloatListVariable>(r, root, "FloatListVariable", s.floatLists,
-                                      [](Reader& r, FloatListVariable& v) {
-                                          return std::vector<Reader::Field>{
+                                      [](JsonFields& r, FloatListVariable& v) {
+                                          return std::vector<Member>{
                                               IdField(r, v.Id),
                                               {"Value", true, [&r, &v](const Json& j, const std::string& p) {
-                                                   return r.List(j, p, v.Value, &Reader::Float);
+                                                   return r.AnyList(j, p, v.Value, &JsonFields::AnyFloat);
                                                }}};
                                       }) &&
            Section<IntListVariable>(r, root, "IntListVariable", s.intLists,
-                                    [](Reader& r, IntListVariable& v) {
-                                        return std::vector<Reader::Field>{
+                                    [](JsonFields& r, IntListVariable& v) {
+                                        return std::vector<Member>{
                                             IdField(r, v.Id),
                                             {"Value", true, [&r, &v](const Json& j, const std::string& p) {
-                                                 return r.List(j, p, v.Value, &Reader::Int);
+                                                 return r.AnyList(j, p, v.Value, &JsonFields::AnyInt);
                                              }}};
                                     }) &&
            Section<Materials>(r, root, "Materials", s.materials,
-                              [](Reader& r, Materials& v) {
-                                  return std::vector<Reader::Field>{
-                                      Req("key", r, v.pair.first, &Reader::String),
-                                      Req("value", r, v.pair.second, &Reader::Int)};
+                              [](JsonFields& r, Materials& v) {
+                                  return std::vector<Member>{
+                                      Req("key", r, v.pair.first, &JsonFields::AnyString),
+                                      Req("value", r, v.pair.second, &JsonFields::AnyInt)};
                               }) &&
            Upgrades(r, root, s.upgrades) &&
            [&] {
@@ -259,8 +183,8 @@ bool Read(Reader& r, const Json& root, VariableStore& s) {
            [&] {
                auto it = root.find("settings");
                if (it == root.end()) return true;
-               return r.Object(*it, "settings",
-                               {Req("instagramAccount", r, s.instagramAccount, &Reader::String)});
+               return r.Members(*it, "settings",
+                                {Req("instagramAccount", r, s.instagramAccount, &JsonFields::AnyString)});
            }();
 }
 
@@ -273,14 +197,15 @@ std::string VariablesLoader::DefaultPath() {
 std::optional<VariableStore> VariablesLoader::Parse(const std::string& text, const std::string& fileName,
                                                     std::string* error) {
     Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    Reader r{fileName, {}};
+    std::string problem;
+    JsonFields r(fileName, &problem, JsonFields::Names::Quoted);
     if (root.is_discarded()) {
-        r.error = fileName + ": not valid JSON";
+        problem = fileName + ": not valid JSON";
     } else {
         VariableStore store;
         if (Read(r, root, store)) return store;
     }
-    if (error) *error = r.error;
+    if (error) *error = problem;
     return std::nullopt;
 }
 

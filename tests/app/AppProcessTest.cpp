@@ -1,83 +1,28 @@
 // The game executable as a process: exit codes, error lines, and a recorded run replayed exactly.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
-#include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "testkit/AppProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using suds::test::ProcessResult;
+using suds::test::ReadAll;
 
 class AppProcess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("suds_app_" + std::to_string(getpid()) + "_" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
+    fs::path File(const std::string& name) const { return folder_.File(name); }
 
-    fs::path File(const std::string& name) const { return dir_ / name; }
-
-    // Spawned with an argument vector, never through a shell.
     // `extraEnv` adds to the bare environment; `outPath` receives standard output instead of a file
     // of the test folder.
     ProcessResult Run(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {},
                       const std::string& outPath = "") const {
-        args.insert(args.begin(), SUDS_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string ownOut = File("stdout.txt").string(), errPath = File("stderr.txt").string();
-        const std::string& out = outPath.empty() ? ownOut : outPath;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        // No display: the run must not depend on the machine the tests happen to run on.
-        std::vector<std::string> env = {"SUDS_TEST=1", "HOME=" + dir_.string()};
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        ProcessResult r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUDS_BINARY;
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = outPath.empty() ? ReadAll(ownOut) : "";
-        r.err = ReadAll(errPath);
-        return r;
+        return suds::test::RunGame(folder_, std::move(args), extraEnv, outPath);
     }
 
     static std::string Digest(const ProcessResult& r) {
@@ -86,7 +31,8 @@ protected:
         return m[1];
     }
 
-    fs::path dir_;
+    suds::test::TestFolder folder_{"suds_app"};
+    const fs::path& dir_ = folder_.path();
 };
 
 TEST_F(AppProcess, HeadlessRunOfSixHundredFramesExitsCleanly) {
@@ -105,14 +51,16 @@ TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
-         "suds: unknown scene 'Nowhere' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
+         "suds: unknown scene 'Nowhere' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level "
+         "6, Level 7, Level 8, FillTheFridge, Sandbox, "
          "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
          "DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
-         "suds: unknown scene 'x\\n\\x1b[31mred' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
+         "suds: unknown scene 'x\\n\\x1b[31mred' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level "
+         "5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
          "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
          "DesktopStress, Soap Workshop)\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},

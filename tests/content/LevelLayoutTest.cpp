@@ -89,6 +89,48 @@ TEST(LevelLayout, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
     EXPECT_EQ(error, "bad.json: (the file): expected a JSON object");
 }
 
+// A level with a soap machine on its straight (the curve of its first point lies well before it), and
+// targets for the blobs after it.
+const std::string kWithMachine = R"({
+  "track": {"points": [[2,0,0],[0,0,20],[0,0,60],[0,0,120]]},
+  "machine": {"d": 40, "length": 18, "cupLbs": 90},
+  "dishes": [{"d": 70, "side": -1, "kind": "glass", "glass": 2, "dirt": "dirt_1", "cleaningCount": 4}],
+  "stackables": [{"d": 75, "x": 1.1, "capacity": 6}],
+  "end": {"d": 80, "rows": 4}
+})";
+
+TEST(LevelLayout, TheMachineStandsOnAStraightAtTheCentreAndItsTargetsBeforeTheEnd) {
+    std::string error;
+    auto layout = LevelLayout::Parse(kWithMachine, "machine.json", &error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_TRUE(layout->machine.present);
+    EXPECT_EQ(layout->machine.d, 40);
+    EXPECT_EQ(layout->machine.cupLbs, 90);
+    ASSERT_EQ(layout->dishes.size(), 1u);
+    EXPECT_EQ(layout->dishes[0].glass, 2);
+    ASSERT_EQ(layout->stackables.size(), 1u);
+    EXPECT_EQ(layout->stackables[0].capacity, 6);
+
+    const std::vector<BadCase> cases = {
+        {R"("length": 18)", R"("length": 8)", "machine.length: expected a number from 14 to 60"},
+        {R"("cupLbs": 90)", R"("cupLbs": 0)", "machine.cupLbs: expected a number from 1 to 10000"},
+        {R"("d": 40,)", R"("length": 18,)", "machine.d: expected a value (the field is missing)"},
+        {R"("d": 40,)", R"("d": 70,)", "machine.d: expected a place before the level end (end.d = 80)"},
+        // The straight must begin 10 before the machine: the point before that stretch counts too.
+        {"[0,0,20]", "[1,0,20]", "track.points[1]: expected a point on the straight x = 0, y = 0"},
+        {"[0,0,60]", "[0,0.5,60]", "track.points[2]: expected a point on the straight x = 0, y = 0"},
+        {R"({"d": 70, "side")", R"({"d": 90, "side")",
+         "dishes[0].d: expected a place before the level end (end.d = 80)"},
+        {R"({"d": 75, "x")", R"({"d": 85, "x")",
+         "stackables[0].d: expected a place before the level end (end.d = 80)"},
+    };
+    for (const BadCase& c : cases) {
+        std::string bad;
+        EXPECT_FALSE(LevelLayout::Parse(Replace(kWithMachine, c.from, c.to), "bad.json", &bad)) << c.message;
+        EXPECT_EQ(bad.rfind("bad.json: " + c.message, 0), 0u) << bad;
+    }
+}
+
 TEST(LevelLayout, EveryShippedLevelLoadsAndTheLaterOnesAreHarder) {
     std::vector<LevelLayout> levels;
     for (int n = 1; n <= content::kRunnerLevelCount; ++n) {
@@ -104,6 +146,13 @@ TEST(LevelLayout, EveryShippedLevelLoadsAndTheLaterOnesAreHarder) {
         EXPECT_GE(b.gates.size() + b.doubleGates.size(), a.gates.size() + a.doubleGates.size()) << i + 1;
         EXPECT_GT(b.end.rows, a.end.rows) << i + 1;
         EXPECT_GT(b.end.startHealth, a.end.startHealth) << i + 1;
+    }
+    for (const LevelLayout& l : levels) {
+        EXPECT_TRUE(l.machine.present) << l.file;
+        // Room after the machine for the targets of the blobs.
+        EXPECT_GE(l.end.d - (l.machine.d + l.machine.length), 20) << l.file;
+        EXPECT_FALSE(l.dishes.empty()) << l.file;
+        EXPECT_FALSE(l.stackables.empty()) << l.file;
     }
 }
 

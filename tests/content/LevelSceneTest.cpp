@@ -4,7 +4,15 @@
 
 #include <string>
 
+#include "cleaning/CupController.h"
+#include "cleaning/DispenserController.h"
+#include "cleaning/LiquidLevelPouringSync.h"
+#include "cleaning/MiniGameController.h"
+#include "cleaning/PipeChildController.h"
+#include "cleaning/PitController.h"
 #include "cleaning/SoapChildController.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/ParticleSystem.h"
 #include "content/GameScenes.h"
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
@@ -13,6 +21,9 @@
 #include "runner/GateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "runner/Shooter.h"
+#include "runner/Throwable.h"
+#include "runner/ThrowablePoolManager.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
@@ -96,6 +107,76 @@ TEST_F(LevelSceneTest, TheKnivesCutTheFirstSoapBlockAndThePiecesHopIntoThePipe) 
     RunFor(4.f);
     EXPECT_GT(intoPipe, 0);
     EXPECT_FALSE(Logged("[error]"));
+}
+
+// What the machine's components and the runner read of the machine, in every level: stations paired
+// with pits, one dispenser template per level with a shooter, the cup's parts where the runner looks for
+// them, both gates under the machine, and the pipe's head on the runner.
+TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
+    for (int n = 1; n <= content::kRunnerLevelCount; ++n) {
+        auto layout = content::LevelLayout::Load(content::LevelLayout::PathForLevel(n));
+        ASSERT_TRUE(layout);
+        Load(n);
+        RunFor(0.5f);  // the machine builds its stations
+        PlayerController* player = Player();
+        ASSERT_NE(player, nullptr) << n;
+        EXPECT_TRUE(player->gameObject()->CompareTag("Player")) << n;
+        GameObject* machineObj = GameObject::Find("SoapMachine");
+        ASSERT_NE(machineObj, nullptr) << n;
+        auto* machine = machineObj->GetComponent<MiniGameController>();
+        ASSERT_NE(machine, nullptr) << n;
+
+        // Stations: three dispensers, each paired with its pit and its label's weight text.
+        ASSERT_EQ(machine->dispensers.size(), 3u) << n;
+        for (const Ref<GameObject>& d : machine->dispensers) {
+            auto* dc = d ? d->GetComponent<DispenserController>() : nullptr;
+            ASSERT_NE(dc, nullptr) << n;
+            EXPECT_TRUE(dc->canFill) << n;
+            ASSERT_NE(dc->pit.Get(), nullptr) << n;
+            EXPECT_TRUE(dc->pit->CompareTag("Pit")) << n;
+            EXPECT_EQ(dc->pit->GetComponent<PitController>()->dispenser.Get(), d.Get()) << n;
+            ASSERT_NE(dc->percentageText.Get(), nullptr) << n;
+            EXPECT_NE(dc->percentageText->GetComponent<TextLabel>()->text.find("lbs"), std::string::npos);
+        }
+        // The templates: levels in order, each with a shooter whose blobs sweep their path.
+        Transform* list = machine->dispensersList->transform();
+        ASSERT_GE(list->childCount(), 4) << n;
+        for (int i = 0; i < list->childCount(); ++i) {
+            GameObject* t = list->GetChild(i)->gameObject();
+            ASSERT_EQ(t->GetComponent<DispenserController>()->dispenserIndex, i) << n;
+            Transform* s = t->transform()->Find("Shooter");
+            ASSERT_NE(s, nullptr) << n;
+            EXPECT_NE(s->gameObject()->GetComponent<Shooter>(), nullptr);
+            GameObject* blob = s->gameObject()->GetComponent<ThrowablePoolManager>()->ThrowablePrefab.Get();
+            ASSERT_NE(blob, nullptr) << n;
+            EXPECT_NE(blob->GetComponent<Throwable>(), nullptr);
+            EXPECT_TRUE(blob->GetComponent<Rigidbody>()->sweepTriggers);
+        }
+        // The cup as the runner takes it apart.
+        Transform* body = machine->cup->transform()->GetChild(0);
+        ASSERT_NE(body, nullptr) << n;
+        ASSERT_NE(body->gameObject()->GetComponent<CupController>(), nullptr) << n;
+        EXPECT_EQ(body->gameObject()->GetComponent<CupController>()->lbs, layout->machine.cupLbs) << n;
+        EXPECT_NE(body->GetChild(0)->gameObject()->GetComponent<LiquidLevelPouringSync>(), nullptr) << n;
+        ASSERT_NE(body->GetChild(1)->gameObject()->GetComponent<ParticleSystem>(), nullptr) << n;
+        EXPECT_NE(body->GetChild(1)->GetChild(1), nullptr) << n;
+        // Both gates find the machine as their grandparent.
+        int gates = 0;
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("MiniGame")) {
+            EXPECT_EQ(g->transform()->parent()->parent(), machineObj->transform()) << n;
+            ++gates;
+        }
+        EXPECT_EQ(gates, 2) << n;
+        // The pipe: its head rides on the runner and starts where the pieces jump in.
+        ASSERT_NE(player->pipeController.Get(), nullptr) << n;
+        ASSERT_NE(player->pipeConnection.Get(), nullptr) << n;
+        GameObject* head = player->pipeHead.Get();
+        ASSERT_NE(head, nullptr) << n;
+        EXPECT_EQ(head->transform()->parent(), player->transform()) << n;
+        EXPECT_NE(head->GetComponent<PipeChildController>()->pipeStart.Get(), nullptr) << n;
+        EXPECT_GT(player->pipeController->transform()->childCount(), 10) << n;
+        EXPECT_FALSE(Logged("[error]")) << n;
+    }
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ TEST(MergeLayoutTest, TheShippedFileIsReadAndBadOnesAreRefusedByField) {
         {R"({"runner": {"obstacles": [[0, 10, 0]]}})",
          "m.json: runner.obstacles[0][2]: expected a width above 0"},
         {R"({"gate": {"addGate": {"name": ""}}})", "m.json: gate.addGate.name: expected a name of 1 to 40"},
+        // Read as signed, 2^64 - 1 would pass as -1, the "no limit" value.
+        {R"({"clicker": {"addBall": {"maxLevel": 18446744073709551615}}})",
+         "m.json: clicker.addBall.maxLevel: expected a whole number from -1 to 100000"},
     };
     for (const Case& c : cases) {
         std::string error;

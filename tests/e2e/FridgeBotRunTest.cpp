@@ -1,75 +1,29 @@
 // The organizing level played headless by the game binary's own bot, judged by the saved progress.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "content/FridgeLayout.h"
 #include "core/Data.h"
 #include "platform/SqlitePrefs.h"
-
-extern char** environ;
+#include "testkit/AppProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string GameBinary() {
-    if (const char* over = std::getenv("SUDS_E2E_BINARY"); over && *over) return over;
-    return SUDS_BINARY;
-}
-
 class FridgeBotRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("suds_fridge_bot_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir, ec);
-    }
-
-    // Runs the binary with `args` and no display; its exit status, or -1.
+    // Runs the binary with `args` and no display; its exit status.
     int Run(std::vector<std::string> args) {
-        args.insert(args.begin(), GameBinary());
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string errPath = (dir / "stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return -1;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return suds::test::RunGameInheriting(folder, std::move(args), {"DISPLAY"});
     }
-    std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string Read(const fs::path& p) { return suds::test::ReadAll(p); }
 
-    fs::path dir;
+    suds::test::TestFolder folder{"suds_fridge_bot"};
+    const fs::path& dir = folder.path();
 };
 
 TEST_F(FridgeBotRunTest, TheBotPlacesTheCleanedDishesBuysADrawerAndTheMoneyRises) {

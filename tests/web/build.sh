@@ -6,4 +6,5 @@ out="${1:-$root/build/web}"
 # emscripten 3.1.6 needs Debian's node modules at -O1 and above.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$out" --target suds_web -j "$(nproc)"
+# The machine is shared: at most eight jobs.
+cmake --build "$out" --target suds_web -j "$(( $(nproc) < 8 ? $(nproc) : 8 ))"

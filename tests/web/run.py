@@ -8,7 +8,12 @@
 2. The played page (WebGL2 canvas, the frame callback, autoplay on a 60 Hz timer, size=540x960)
    gives the desktop's digest as well, and saves the level it reached to the browser's storage; a
    reload of the page in the same browser profile reads it back.
-3. A screenshot of the played page: the WebGL2 canvas fills the portrait window.
+3. Touch (the first finger is the pointer), mouse, keys, window blur and a hidden tab (pauses), a
+   resize and a device pixel ratio of 2, sent by probe.js at known frames, reach the game's frames
+   as they should; the desktop build replaying the frames the page recorded ends in the same game.
+4. A screenshot of Level 1 drawn by WebGL2 (software, SwiftShader) agrees with the desktop's of the
+   same frame, and shows the track and the character where they belong.
+With --frame-times SCENE it only measures the page's frame times (real time, the bot playing).
 Chromium runs with no network but loopback, a fresh profile, and --no-sandbox only as root.
 """
 import argparse
@@ -23,8 +28,8 @@ import tempfile
 import threading
 import urllib.parse
 
-# The scene the screenshot and the reload check play; "Level 1" once the runner levels exist.
-LEVEL_SCENE = "FillTheFridge"
+# The runner level the digest run and the screenshot play.
+LEVEL_SCENE = "Level 1"
 # (scene, frames, seed): the runs whose digests must match the desktop's.
 DIGEST_RUNS = [
     ("UI Showcase", 3600, 7),
@@ -43,15 +48,18 @@ def chromium_path():
     sys.exit("chromium not found (set SUDS_CHROMIUM or install Debian's chromium)")
 
 
-def chromium(profile, *args):
+def chromium_command(profile, *args):
     cmd = [chromium_path(), "--headless", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
            "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio",
            "--user-data-dir=" + profile]
     if hasattr(os, "geteuid") and os.geteuid() == 0:
         cmd.append("--no-sandbox")  # Chromium will not start as root without it
-    cmd += list(args)
-    r = subprocess.run(cmd, capture_output=True, text=True, timeout=TIMEOUT)
+    return cmd + list(args)
+
+
+def chromium(profile, *args):
+    r = subprocess.run(chromium_command(profile, *args), capture_output=True, text=True, timeout=TIMEOUT)
     return r.stdout
 
 
@@ -65,11 +73,41 @@ def field(text, name):
     return m.group(1) if m else None
 
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
 class Server:
-    """The site folder over HTTP on a free loopback port."""
+    """The site folder over HTTP on a free loopback port, plus probe.html: the site's own page with
+    probe.js (the checks' events) loaded before the game."""
 
     def __init__(self, site):
+        page = open(os.path.join(site, "index.html"), encoding="utf-8").read()
+        probe_page = page.replace('<script src="suds.js">', '<script src="probe.js"></script>\n<script src="suds.js">')
+        if probe_page == page:
+            sys.exit("index.html does not load suds.js as tests/web/run.py expects")
+        extra = {"/probe.html": probe_page.encode(),
+                 "/probe.js": open(os.path.join(HERE, "probe.js"), "rb").read()}
+
+        reports = self.reports = []
+
         class Quiet(http.server.SimpleHTTPRequestHandler):
+            def do_POST(self):
+                body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+                reports.append(body.decode("utf-8", "replace"))
+                self.send_response(204)
+                self.end_headers()
+
+            def do_GET(self):
+                body = extra.get(urllib.parse.urlsplit(self.path).path)
+                if body is None:
+                    return super().do_GET()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html" if self.path.startswith("/probe.html") else
+                                 "text/javascript")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
             def log_message(self, *args):
                 pass
 
@@ -78,20 +116,84 @@ class Server:
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
-    def url(self, **query):
+    def url(self, page="index.html", fragment="", **query):
         q = urllib.parse.urlencode(query, quote_via=urllib.parse.quote)
-        return "http://127.0.0.1:%d/index.html?%s" % (self.httpd.server_address[1], q)
+        return "http://127.0.0.1:%d/%s?%s%s" % (self.httpd.server_address[1], page, q,
+                                                "#" + fragment if fragment else "")
 
     def close(self):
         self.httpd.shutdown()
+
+
+# The input check: what the page's frames received from probe.js's "input" scenario (see there), as
+# (frame, pointer flags, x, y from the canvas top, touch count, the rest of the line). None: any.
+INPUT_FRAMES = [
+    (5, "hp-", 270, 300, 1, ""),     # the first finger down is the pointer
+    (6, "h--", 270, 300, 2, ""),     # a second finger counts, but does not move it
+    (7, "h--", 300, 250, 2, ""),
+    (8, "h--", 300, 250, 1, ""),     # the second finger up: still held
+    (9, "--r", 310, 240, 0, ""),     # the first finger up: released where it left
+    (12, "---", None, None, 0, "text=a%C3%A9 back=1 enter"),  # Shift types nothing
+    (14, "---", None, None, 0, "pause=1"),  # the window loses focus
+    (16, "---", None, None, 0, "pause=0"),
+    (18, "---", None, None, 0, "pause=1"),  # the tab is hidden
+    (20, "---", None, None, 0, "pause=0"),
+    (22, "---", None, None, 0, ""),  # the canvas losing focus inside the page is no pause
+    (24, "---", None, None, 0, "size=450x800"),
+    (26, "hp-", 200, 300, 1, ""),    # mouse down on the resized canvas, 45 pixels into the page
+    (27, "h--", 500, 300, 1, ""),    # dragged beyond the canvas
+    (28, "--r", 210, 310, 0, ""),    # released over the window
+]
+INPUT_RUN = ("Level 1", 40, 11)
+
+
+def run_native(native, *args):
+    return subprocess.run([native] + list(args), capture_output=True, text=True, timeout=TIMEOUT).stdout
+
+
+def replay_of(summary):
+    """The replay lines a record=1 page printed: the header, then one line per frame."""
+    m = re.search(r"^replay begin\n(.*?)^replay end$", summary, re.S | re.M)
+    return m.group(1).splitlines() if m else []
+
+
+def frame_problems(lines, expected, dpr=1):
+    """Where the recorded frames differ from `expected`; pointer positions within `dpr` pixels (the
+    browser hands positions over in whole CSS pixels)."""
+    problems = []
+    size = re.search(r" size=(\d+)x(\d+)", lines[0] if lines else "")
+    height = int(size.group(2)) if size else 0
+    for frame, flags, x, y, count, rest in expected:
+        if frame + 1 >= len(lines):
+            problems.append("frame %d was not recorded" % frame)
+            continue
+        line = lines[frame + 1]
+        t = line.split(" ", 5)
+        got_rest = t[5] if len(t) > 5 else ""
+        m = re.search(r" size=\d+x(\d+)", line)
+        if m:
+            height = int(m.group(1))
+        ok = len(t) >= 5 and t[1] == flags and t[4] == str(count) and got_rest == rest
+        if ok and x is not None:
+            ok = abs(float(t[2]) - x * dpr) <= dpr and abs(float(t[3]) - (height - y * dpr)) <= dpr
+        if not ok:
+            problems.append("frame %d: '%s'" % (frame, line))
+    pauses = [i - 1 for i, line in enumerate(lines[1:], 1) if " pause=" in line]
+    if pauses != [14, 16, 18, 20]:
+        problems.append("pauses at frames %s, not 14, 16, 18, 20" % pauses)
+    return problems
 
 
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--native", required=True)
     ap.add_argument("--site", required=True)
-    ap.add_argument("--shots", default=None, help="folder to keep the screenshot in")
+    ap.add_argument("--shots", default=None, help="folder to keep the screenshots in")
+    ap.add_argument("--frame-times", metavar="SCENE", default=None,
+                    help="only measure the page's frame times in SCENE with the autoplay bot (no checks)")
     args = ap.parse_args()
+    if args.frame_times:
+        return measure(args.site, args.frame_times)
     passed = failed = 0
 
     def check(ok, what):
@@ -104,13 +206,12 @@ def main():
 
     server = Server(args.site)
     work = tempfile.mkdtemp(prefix="suds-web-")
-    if args.shots:
-        os.makedirs(args.shots, exist_ok=True)
+    shots = args.shots or work
+    os.makedirs(shots, exist_ok=True)
     try:
         for scene, frames, seed in DIGEST_RUNS:
-            native = subprocess.run([args.native, "--headless", "--scene", scene, "--frames", str(frames),
-                                     "--seed", str(seed), "--digest"], capture_output=True, text=True,
-                                    timeout=TIMEOUT).stdout
+            native = run_native(args.native, "--headless", "--scene", scene, "--frames", str(frames),
+                                "--seed", str(seed), "--digest")
             page = result_box(chromium(tempfile.mkdtemp(dir=work), "--dump-dom",
                                        server.url(headless=1, autoplay=1, seed=seed, frames=frames, scene=scene)))
             want, got = field(native, "digest"), field(page, "digest")
@@ -121,9 +222,8 @@ def main():
         # 60 frames a second on a 540x960 canvas, as the desktop's headless screen: the same game too.
         # The bot wins a level there, which the page saves to the browser's storage at the end.
         scene, frames, seed = PLAYED_RUN
-        native = subprocess.run([args.native, "--headless", "--scene", scene, "--frames", str(frames),
-                                 "--seed", str(seed), "--digest"], capture_output=True, text=True,
-                                timeout=TIMEOUT).stdout
+        native = run_native(args.native, "--headless", "--scene", scene, "--frames", str(frames),
+                            "--seed", str(seed), "--digest")
         profile = tempfile.mkdtemp(dir=work)
         budget = "--virtual-time-budget=%d" % (frames * 20 + 60000)
         played = result_box(chromium(profile, budget, "--dump-dom",
@@ -141,11 +241,8 @@ def main():
               "the saved level survives a reload: played to %s, after reload %s, fresh profile %s"
               % (saved, reloaded, first))
 
-        # The screenshot: the canvas covers the portrait window, in the page's colours.
-        shot = os.path.join(args.shots or work, "web-%s.png" % LEVEL_SCENE.replace(" ", "_"))
-        chromium(tempfile.mkdtemp(dir=work), budget, "--window-size=360,640", "--screenshot=" + shot,
-                 server.url(scene=LEVEL_SCENE, frames=30))
-        check(os.path.exists(shot) and png_check(shot), "screenshot %s: the canvas fills the window" % shot)
+        check_input(args.native, server, work, shots, check)
+        check_screenshot(args.native, server, work, shots, check)
     finally:
         server.close()
         if not args.shots:
@@ -154,21 +251,138 @@ def main():
     return 1 if failed else 0
 
 
-def png_check(path):
-    """Every sampled pixel of the screenshot is the canvas's clear colour, none the page's backdrop."""
+def check_input(native, server, work, shots, check):
+    """Touch, mouse, keys, pauses and a resize sent to the page by probe.js: each frame received what
+    the event meant, and the desktop build replaying what the page recorded ends in the same game."""
+    scene, frames, seed = INPUT_RUN
+    page = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
+                               "--dump-dom", server.url("probe.html", "input", scene=scene, fixed=1, record=1,
+                                                        seed=seed, frames=frames)))
+    lines = replay_of(page)
+    problems = frame_problems(lines, INPUT_FRAMES) if lines else ["no replay in the page's summary"]
+    check(not problems, "touch, mouse, keys, pause on blur and hide, resize reach the game's frames%s"
+          % ("".join("\n      " + p for p in problems)))
+    replay = os.path.join(shots, "web-input.replay")
+    with open(replay, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    desktop = field(run_native(native, "--replay", replay, "--digest"), "digest")
+    check(desktop is not None and desktop == field(page, "digest") and field(page, "screen") == "450x800",
+          "the desktop replaying the page's input ends in the page's game: digest %s, page %s, page screen %s"
+          % (desktop, field(page, "digest"), field(page, "screen")))
+
+    # A device pixel ratio of 2: the canvas has twice its CSS size in pixels, and touches scale too.
+    page = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=270,480",
+                               "--force-device-scale-factor=2", "--dump-dom",
+                               server.url("probe.html", "dpr", scene=scene, fixed=1, record=1, seed=seed,
+                                          frames=6)))
+    lines = replay_of(page)
+    problems = frame_problems(lines, [(1, "---", None, None, 0, "size=400x600"), (3, "hp-", 100, 50, 1, ""),
+                                      (4, "--r", 100, 50, 0, "")], dpr=2) if lines else ["no replay"]
+    problems = [p for p in problems if not p.startswith("pauses")]
+    check(not problems, "device pixel ratio 2: a 200x300 canvas is 400x600 pixels, touches in pixels%s"
+          % ("".join("\n      " + p for p in problems)))
+
+
+def block_agreement(a, b, levels=8):
+    """The share of blocks whose mean colours differ by at most `levels` in every channel."""
+    diffs = [max(abs(x[k] - y[k]) for k in range(3)) for x, y in zip(a, b)]
+    return sum(1 for d in diffs if d <= levels) / max(len(diffs), 1) if len(a) == len(b) else 0.0
+
+
+def check_screenshot(native, server, work, shots, check):
+    """The browser's picture of Level 1 (WebGL2, software) against the desktop's of the same frame,
+    and again after the WebGL context was lost and restored."""
+    web = os.path.join(shots, "web-%s.png" % LEVEL_SCENE.replace(" ", "_"))
+    desktop = os.path.join(shots, "desktop-%s.png" % LEVEL_SCENE.replace(" ", "_"))
+    for path in (web, desktop):
+        if os.path.exists(path):
+            os.remove(path)
+    chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
+             "--screenshot=" + web, server.url(scene=LEVEL_SCENE, frames=30, seed=1))
+    run_native(native, "--scene", LEVEL_SCENE, "--frames", "30", "--seed", "1", "--size", "540x960",
+               "--screenshot", desktop)
+    if not (os.path.exists(web) and os.path.exists(desktop)):
+        check(False, "screenshots of %s: browser %s, desktop %s" % (LEVEL_SCENE, os.path.exists(web),
+                                                                     os.path.exists(desktop)))
+        return
+    a, b = blocks(read_png(web)), blocks(read_png(desktop))
+    # Two blank pictures would agree too: the desktop's must show a scene.
+    kinds = len({tuple(int(c) // 16 for c in block) for block in b})
+    close = block_agreement(a, b)
+    check(kinds >= 40 and close >= 0.98,
+          "%s in the browser looks as on the desktop: %.1f%% of 20-pixel blocks within 8 levels, %d block "
+          "colours (%s, %s)" % (LEVEL_SCENE, close * 100, kinds, web, desktop))
+    # The track (light blue-grey, below the horizon) and the character's blue cap where the desktop
+    # draws them, whatever the desktop shows: the browser's picture is the game's, not only alike.
+    width, height, rows = read_png(web)
+    def px(fx, fy):
+        r = rows[int(fy * (height - 1))]
+        x = int(fx * (width - 1)) * 3
+        return tuple(r[x:x + 3])
+    track, cap = px(0.5, 0.38), px(0.5, 0.54)
+    check(track[2] > 200 and track[2] >= track[0] and abs(track[0] - track[1]) < 30 and
+          cap[2] > 150 and cap[2] > cap[0] + 80,
+          "the track %s and the character's cap %s are drawn where they belong" % (track, cap))
+    # The browser tells of a lost context on its real clock, which a virtual one does not wait for.
+    import base64
+    lost = os.path.join(shots, "web-%s-context-lost.png" % LEVEL_SCENE.replace(" ", "_"))
+    report = real_time(server, tempfile.mkdtemp(dir=work),
+                       server.url("probe.html", "lost", scene=LEVEL_SCENE, frames=60, seed=1, size="540x960"))
+    picture = field(report, "canvas") or ""
+    if picture.startswith("data:image/png;base64,"):
+        with open(lost, "wb") as f:
+            f.write(base64.b64decode(picture.split(",", 1)[1]))
+    back = "The WebGL context is back" in report
+    again = block_agreement(blocks(read_png(lost)), a) if os.path.exists(lost) else 0.0
+    check(back and again >= 0.98, "the WebGL context lost at frame 5 comes back (%s) and the page draws "
+          "Level 1 again: %.1f%% of blocks as before (%s)" % (back, again * 100, lost))
+
+
+def real_time(server, profile, url):
+    """The probe page's summary (and its canvas) from a run on the real clock: no virtual time and no
+    DOM dump, the summary comes back to the server (probe.js) and Chromium is stopped then."""
+    import time
+    server.reports.clear()
+    browser = subprocess.Popen(chromium_command(profile, "--window-size=540,960", url),
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        deadline = time.time() + TIMEOUT
+        while not server.reports and time.time() < deadline and browser.poll() is None:
+            time.sleep(0.2)
+    finally:
+        browser.terminate()
+        browser.wait(timeout=30)
+    return server.reports[0] if server.reports else ""
+
+
+def measure(site, scene, frames=1800):
+    """The page's frame times with the bot playing `scene`, in real time."""
+    server = Server(site)
+    try:
+        out = real_time(server, tempfile.mkdtemp(), server.url("probe.html", scene=scene, autoplay=1, stats=1,
+                                                               seed=1, frames=frames, size="540x960"))
+    finally:
+        server.close()
+    for name in ("screen", "frame work ms", "simulation ms", "frame interval ms", "last frame"):
+        print("%s: %s" % (name, field(out, name)))
+    return 0 if field(out, "frame work ms") else 1
+
+
+def read_png(path):
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG."""
     import struct
     import zlib
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
-        return False
-    pos, idat, width, height = 8, b"", 0, 0
+        raise ValueError(path + " is not a PNG")
+    pos, idat, width, height, bpp = 8, b"", 0, 0, 3
     while pos < len(data):
         n, kind = struct.unpack(">I4s", data[pos:pos + 8])
         body = data[pos + 8:pos + 8 + n]
         if kind == b"IHDR":
             width, height, depth, ctype = struct.unpack(">IIBB", body[:10])
             if depth != 8 or ctype not in (2, 6):
-                return False
+                raise ValueError(path + ": only 8-bit RGB or RGBA")
             bpp = 3 if ctype == 2 else 4
         elif kind == b"IDAT":
             idat += body
@@ -191,17 +405,26 @@ def png_check(path):
                 p = a + b - c
                 pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
                 line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
         prev = line
-    clear = (217, 237, 247)  # glClearColor(0.85, 0.93, 0.97)
-    for fy in (0.02, 0.25, 0.5, 0.75, 0.98):
-        for fx in (0.02, 0.5, 0.98):
-            x, y = int(fx * (width - 1)), int(fy * (height - 1))
-            px = rows[y][x * bpp:x * bpp + 3]
-            if any(abs(px[k] - clear[k]) > 3 for k in range(3)):
-                print("  pixel (%d, %d) is %s, not %s" % (x, y, tuple(px), clear))
-                return False
-    return True
+        rgb = bytearray(line)
+        if bpp == 4:
+            del rgb[3::4]
+        rows.append(bytes(rgb))
+    return width, height, rows
+
+
+def blocks(png, n=20):
+    """Mean colours of n x n pixel blocks, row by row."""
+    width, height, rows = png
+    out = []
+    for by in range(0, height, n):
+        band = rows[by:by + n]
+        for bx in range(0, width, n):
+            x0, x1 = bx * 3, min(bx + n, width) * 3
+            sums = [sum(r[x0 + k:x1:3]) for k in range(3) for r in band]
+            count = len(band) * (x1 - x0) // 3
+            out.append(tuple(sum(sums[k * len(band):(k + 1) * len(band)]) / count for k in range(3)))
+    return out
 
 
 if __name__ == "__main__":

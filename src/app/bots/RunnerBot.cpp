@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "cleaning/DirtyObjectController.h"
+#include "cleaning/DispenserController.h"
+#include "cleaning/MiniGameController.h"
+#include "cleaning/PitController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "core/Data.h"
 #include "engine/Random.h"
@@ -14,6 +18,7 @@
 #include "runner/GateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "runner/StackableController.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -27,6 +32,8 @@ namespace suds::app {
 namespace {
 
 constexpr float kLookAhead = 13.f;      // track units the bot reads ahead of the character
+constexpr float kShotReach = 20.f;      // how far ahead the carried dispensers' blobs are aimed
+constexpr float kDishLine = 1.7f;       // from the centre: blobs from here reach a dish's lane
 constexpr float kMaxDragPixels = 36.f;  // per frame: a quick but human swipe
 constexpr int kPanelSettleFrames = 40;  // frames a new panel is looked at before it is tapped
 
@@ -152,7 +159,12 @@ private:
             return f;
         }
         const float x = player->transform()->localPosition().x;
-        const float target = BestLine(*player, x);
+        float target = x;
+        if (!player->isMiniGame) {
+            target = BestLine(*player, x);
+        } else if (!player->isPlayerChanging && !player->isMiniGameCupRunOut) {
+            target = PitLine(*player, x);
+        }  // otherwise the character is being moved: hands still
         const float dx =
             std::clamp((target - x) * PlayerController::kDragPixelsPerUnit, -kMaxDragPixels, kMaxDragPixels);
         pointer_.x += dx;
@@ -168,6 +180,8 @@ private:
         gates_.clear();
         soaps_.clear();
         obstacles_.clear();
+        dishes_.clear();
+        stackables_.clear();
         GameObject* playerObj = GameObject::Find("Player");
         player_ = playerObj ? playerObj->GetComponent<PlayerController>() : nullptr;
         if (!player_) return nullptr;
@@ -179,6 +193,10 @@ private:
             if (auto* obstacle = o->GetComponent<ObstacleController>();
                 obstacle && !obstacle->IsEndGameObstacle())
                 obstacles_.emplace_back(obstacle);
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Plate"))
+            if (auto* dish = o->GetComponent<DirtyObjectController>()) dishes_.emplace_back(dish);
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Stackable"))
+            if (auto* stack = o->GetComponent<StackableController>()) stackables_.emplace_back(stack);
         return player_.Get();
     }
 
@@ -198,6 +216,27 @@ private:
             if (dz < -1.5f || dz > kLookAhead) return;
             items.push_back({dz, glm::dot(d, right), halfWidth, value});
         };
+        // With dispensers on its back the runner aims: a dirty dish beside the track is hit from the
+        // lane next to it, a stackable from its own line.
+        const bool shooting = player.dispensers && player.dispensers->transform()->childCount() > 0;
+        auto aim = [&](GameObject* o, bool besideTrack, float value) {
+            const Vec3 d = o->transform()->position() - origin;
+            const float dz = glm::dot(d, forward);
+            if (dz < 1.f || dz > kShotReach) return;
+            const float x = glm::dot(d, right);
+            // Further ones count as if near: the blobs need the time to get there.
+            items.push_back(
+                {kLookAhead * 0.5f, besideTrack ? (x < 0 ? -kDishLine : kDishLine) : x, 0.5f, value});
+        };
+        if (shooting) {
+            for (const Ref<DirtyObjectController>& dish : dishes_)
+                if (DirtyObjectController* c = dish.Get();
+                    c && !c->cleaned && c->gameObject()->activeInHierarchy())
+                    aim(c->gameObject(), true, 30.f);
+            for (const Ref<StackableController>& stack : stackables_)
+                if (StackableController* c = stack.Get(); c && c->gameObject()->activeInHierarchy())
+                    aim(c->gameObject(), false, 6.f);
+        }
         for (const Ref<GateController>& g : gates_) {
             GateController* gate = g.Get();
             if (!gate || gate->IsDeactivated() || !gate->gameObject()->activeInHierarchy()) continue;
@@ -227,6 +266,32 @@ private:
         return items;
     }
 
+    // At the machine: over the pit whose dispenser needs the least soap to fill up, so the cup fills
+    // as many dispensers as it can; on a tie the nearer pit.
+    float PitLine(const PlayerController& player, float current) const {
+        MiniGameController* machine = player.miniGameController.Get();
+        GameObject* pits = machine ? machine->pits.Get() : nullptr;
+        Transform* root = player.transform()->parent();
+        if (!pits || !root) return current;
+        float best = current, bestNeed = 1e30f;
+        for (Transform* t : pits->transform()->children()) {
+            auto* pit = t->gameObject()->GetComponent<PitController>();
+            GameObject* d = pit ? pit->dispenser.Get() : nullptr;
+            auto* dc = d ? d->GetComponent<DispenserController>() : nullptr;
+            if (!dc || !dc->canFill) continue;
+            LiquidVolume* lv = dc->lv.Get();
+            // A full one is about to be replaced by an empty copy on the same station.
+            const float need = dc->isCompleted ? 0.f : dc->lbs * (1.f - (lv ? lv->clampedLevel() : 0.f));
+            const float x = glm::dot(t->position() - root->position(), root->right());
+            if (need < bestNeed - 1e-3f ||
+                (std::fabs(need - bestNeed) <= 1e-3f && std::fabs(x - current) < std::fabs(best - current))) {
+                bestNeed = need;
+                best = x;
+            }
+        }
+        return best;
+    }
+
     float BestLine(const PlayerController& player, float current) {
         float lo = -2, hi = 2;
         if (player.platformLimits) {
@@ -234,9 +299,12 @@ private:
             hi = player.platformLimits->MaxValue;
         }
         const std::vector<Ahead>& items = LookAhead(player);
+        // Carried dispensers shoot straight ahead of their formation, which is centred on the runner:
+        // the middle of the track keeps them on the end field's middle column.
+        const bool shooting = player.dispensers && player.dispensers->transform()->childCount() > 0;
         float best = current, bestScore = -1e30f;
         for (float x = lo; x <= hi + 1e-4f; x += 0.1f) {
-            float score = -std::fabs(x - current) * 0.5f;
+            float score = -std::fabs(x - current) * 0.5f - (shooting ? std::fabs(x) : 0.f);
             for (const Ahead& a : items) {
                 if (std::fabs(x - a.x) > a.halfWidth) continue;
                 // Nearer things count more: they must be dealt with first.
@@ -263,6 +331,8 @@ private:
     std::vector<Ref<GateController>> gates_;
     std::vector<Ref<UnCuttableSoapController>> soaps_;
     std::vector<Ref<ObstacleController>> obstacles_;
+    std::vector<Ref<DirtyObjectController>> dishes_;
+    std::vector<Ref<StackableController>> stackables_;
 };
 
 }  // namespace

@@ -1,7 +1,11 @@
 // OpenGL drawing of a FrameData: instanced calls per batch, then text and UI from the glyph atlas.
 #include "app/desktop/GlRenderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -17,15 +21,31 @@
 namespace suds::app {
 namespace {
 
-// Instances live in a buffer texture, six texels each (model columns, colour, params). Each draw
-// covers `uCopies` copies of the mesh per instance, so software rasterisers run their per-instance
-// set-up once for a whole group of shapes rather than once per shape.
-const char* kSceneVertex = R"(#version 330 core
+// One source for desktop OpenGL 3.3 and WebGL2 (OpenGL ES 3.0): the shaders below start after this
+// line, which differs only in the version; the precision lines are what ES requires and 3.3 accepts.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kPrelude = "#version 300 es\n";
+#else
+constexpr const char* kPrelude = "#version 330 core\n";
+#endif
+constexpr const char* kPrecision = "precision highp float;\nprecision highp int;\n";
+
+// Instances live in a 2D float texture (WebGL2 has no buffer textures), six RGBA texels each (model
+// columns, colour, params), kInstancesPerRow to a row so that one instance never straddles two rows
+// and a row stays inside the smallest texture width OpenGL 3.3 allows (1024).
+constexpr int kTexelsPerInstance = 6;
+constexpr int kInstancesPerRow = 170;
+constexpr int kInstanceRowTexels = kTexelsPerInstance * kInstancesPerRow;
+static_assert(sizeof(InstanceData) == kTexelsPerInstance * 4 * sizeof(float));
+
+// Each draw covers `uCopies` copies of the mesh per instance, so software rasterisers run their
+// per-instance set-up once for a whole group of shapes rather than once per shape.
+const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aCopy;
-uniform samplerBuffer uInstances;
+uniform highp sampler2D uInstances;
 uniform int uBase;
 uniform int uCopies;
 uniform mat4 uViewProj;
@@ -38,11 +58,12 @@ out float vLight;
 out float vLocalY;
 flat out vec4 vParams;
 void main() {
-    int texel = (uBase + gl_InstanceID * uCopies + int(aCopy + 0.5)) * 6;
-    mat4 m = mat4(texelFetch(uInstances, texel), texelFetch(uInstances, texel + 1),
-                  texelFetch(uInstances, texel + 2), texelFetch(uInstances, texel + 3));
-    vec4 iColor = texelFetch(uInstances, texel + 4);
-    vec4 iParams = texelFetch(uInstances, texel + 5);
+    int instance = uBase + gl_InstanceID * uCopies + int(aCopy + 0.5);
+    ivec2 at = ivec2((instance % INSTANCES_PER_ROW) * 6, instance / INSTANCES_PER_ROW);
+    mat4 m = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
+                  texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
+    vec4 iColor = texelFetch(uInstances, at + ivec2(4, 0), 0);
+    vec4 iParams = texelFetch(uInstances, at + ivec2(5, 0), 0);
     int mode = int(iParams.x + 0.5);
     mat3 m3 = mat3(m);
     // M * S^-2 is the normal matrix of a rotation-and-scale model matrix, without an inverse.
@@ -66,7 +87,7 @@ void main() {
 }
 )";
 
-const char* kSceneFragment = R"(#version 330 core
+const char* kSceneFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
 in float vLight;
@@ -117,7 +138,7 @@ void main() {
 }
 )";
 
-const char* kTextVertex = R"(#version 330 core
+const char* kTextVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -131,7 +152,7 @@ void main() {
 }
 )";
 
-const char* kTextFragment = R"(#version 330 core
+const char* kTextFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uAtlas;
@@ -143,7 +164,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* src, const char* what) {
+GLuint Compile(GLenum type, const char* body, const char* what) {
+    const std::string source = std::string(kPrelude) + kPrecision + "#define INSTANCES_PER_ROW " +
+                               std::to_string(kInstancesPerRow) + "\n" + body;
+    const char* src = source.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
     glCompileShader(s);
@@ -251,7 +275,10 @@ struct GlRenderer::Impl {
     GLuint sceneProgram = 0, textProgram = 0;
     GLint uViewProj = -1, uLightDir = -1, uAmbient = -1, uViewport = -1, uTextMatrix = -1, uAtlas = -1;
     std::array<GpuMesh, kMeshKindCount> meshes;
-    GLuint instanceBuffer = 0, instanceTexture = 0;
+    GLuint instanceTexture = 0;
+    int instanceRows = 0;     // rows the instance texture holds
+    int maxInstanceRows = 0;  // the driver's largest texture height
+    bool overflowLogged = false;
     GLint uBase = -1, uCopies = -1, uInstances = -1;
     GLuint textVao = 0, textBuffer = 0;
     GLuint worldUiVao = 0, worldUiBuffer = 0;
@@ -365,6 +392,36 @@ struct GlRenderer::Impl {
         stats.triangles += range.count / 3 * b.count;
     }
 
+    // The frame's instances into the instance texture (bound to the active unit), grown by doubling
+    // and never shrunk; whole rows in one upload, the last part-row in a second. Returns how many
+    // instances the texture holds: all of them unless the driver's texture size runs out.
+    int UploadInstances(const std::vector<InstanceData>& instances) {
+        glBindTexture(GL_TEXTURE_2D, instanceTexture);
+        int count = static_cast<int>(std::min<size_t>(
+            instances.size(), static_cast<size_t>(maxInstanceRows) * static_cast<size_t>(kInstancesPerRow)));
+        if (count < static_cast<int>(instances.size()) && !overflowLogged) {
+            overflowLogged = true;
+            LogError("Too many shapes to draw: " + std::to_string(instances.size()) + ", of which " +
+                     std::to_string(count) + " fit the instance texture; the rest are skipped");
+        }
+        const int rows = (count + kInstancesPerRow - 1) / kInstancesPerRow;
+        if (rows > instanceRows) {
+            int grown = std::max(instanceRows, 16);
+            while (grown < rows) grown *= 2;
+            instanceRows = std::min(grown, maxInstanceRows);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kInstanceRowTexels, instanceRows, 0, GL_RGBA, GL_FLOAT,
+                         nullptr);
+        }
+        const int fullRows = count / kInstancesPerRow, rest = count % kInstancesPerRow;
+        if (fullRows > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kInstanceRowTexels, fullRows, GL_RGBA, GL_FLOAT,
+                            instances.data());
+        if (rest > 0)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, rest * kTexelsPerInstance, 1, GL_RGBA, GL_FLOAT,
+                            instances.data() + static_cast<size_t>(fullRows) * kInstancesPerRow);
+        return count;
+    }
+
     void EnsureTarget(int w, int h) {
         if (fbo && w == fbWidth && h == fbHeight) return;
         if (!fbo) {
@@ -428,7 +485,6 @@ GlRenderer::~GlRenderer() {
     if (!g.ready) return;
     for (GpuMesh& m : g.meshes) m.Release();
     for (auto& [id, cm] : g.custom) cm.gpu.Release();
-    glDeleteBuffers(1, &g.instanceBuffer);
     glDeleteTextures(1, &g.instanceTexture);
     glDeleteVertexArrays(1, &g.textVao);
     glDeleteBuffers(1, &g.textBuffer);
@@ -457,8 +513,15 @@ bool GlRenderer::Init(const FontAtlas& font) {
     g.uBase = glGetUniformLocation(g.sceneProgram, "uBase");
     g.uCopies = glGetUniformLocation(g.sceneProgram, "uCopies");
     g.uInstances = glGetUniformLocation(g.sceneProgram, "uInstances");
-    glGenBuffers(1, &g.instanceBuffer);
     glGenTextures(1, &g.instanceTexture);
+    glBindTexture(GL_TEXTURE_2D, g.instanceTexture);
+    // Float textures are not filterable in ES; texelFetch ignores filters, but a texture whose
+    // filter wants mipmaps it lacks is incomplete and reads as zero.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    g.maxInstanceRows = std::max<int>(maxSize, 1);
     const MeshData shapes[kMeshKindCount] = {MakeCube(),  MakeSphere(), MakeCylinder(),  MakeCapsule(),
                                              MakePlane(), MakeQuad(),   MakeSphere(8, 6)};
     for (int k = 0; k < kMeshKindCount; ++k) g.Upload(g.meshes[k], shapes[k]);
@@ -507,13 +570,8 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         glUniform3f(g.uLightDir, light.x, light.y, light.z);
         glUniform1f(g.uAmbient, 0.45f);
         glUniform2f(g.uViewport, static_cast<float>(width), static_cast<float>(height));
-        glBindBuffer(GL_TEXTURE_BUFFER, g.instanceBuffer);
-        glBufferData(GL_TEXTURE_BUFFER,
-                     static_cast<GLsizeiptr>(frame.instances.size() * sizeof(InstanceData)),
-                     frame.instances.data(), GL_STREAM_DRAW);
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_BUFFER, g.instanceTexture);
-        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, g.instanceBuffer);
+        const int drawable = g.UploadInstances(frame.instances);
         glUniform1i(g.uInstances, 1);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, g.atlas);
@@ -557,7 +615,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
                 mesh = b.customMesh < static_cast<int>(customGpu.size())
                            ? customGpu[static_cast<size_t>(b.customMesh)]
                            : nullptr;
-            if (mesh) g.DrawBatch(*mesh, b, stats_);
+            if (mesh && b.first + b.count <= drawable) g.DrawBatch(*mesh, b, stats_);
         }
         glDepthMask(GL_TRUE);
     }
@@ -591,11 +649,16 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgb, int& width, int& height) 
     if (!g.fbo || g.fbWidth <= 0) return false;
     width = g.fbWidth;
     height = g.fbHeight;
-    rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    // RGBA is the one format every OpenGL ES reads back; the alpha byte is dropped here.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    std::vector<uint8_t> rgba(pixels * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    rgb.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i)
+        for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = rgba[i * 4 + c];
     return glGetError() == GL_NO_ERROR;
 }
 

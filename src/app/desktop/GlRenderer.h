@@ -1,4 +1,5 @@
-// The OpenGL 3.3 side of drawing: shaders, mesh buffers, the offscreen target, instanced draws.
+// The OpenGL side of drawing, one path for desktop OpenGL 3.3 and WebGL2: shaders, mesh buffers,
+// the instance texture, the offscreen target, instanced draws.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +25,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    // Needs a current OpenGL 3.3 core context; false (with a log line) when a shader fails.
+    // Needs a current OpenGL 3.3 core or WebGL2 context; false (with a log line) when a shader fails.
     bool Init(const FontAtlas& font);
     // Draws one frame into the offscreen target of `width` x `height` pixels and copies it to the
     // window's framebuffer.

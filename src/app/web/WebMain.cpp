@@ -18,13 +18,20 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
 #include "app/bots/SceneBot.h"
+#include "app/desktop/FontAtlas.h"
+#include "app/desktop/FrameBuilder.h"
+#include "app/desktop/GlRenderer.h"
+#include "app/desktop/TextCache.h"
+#include "app/desktop/UiPainter.h"
 #include "app/web/WebServices.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Log.h"
+#include "engine/ui/UISystem.h"
 #include "platform/BrowserPrefs.h"
 #include "platform/Services.h"
 
@@ -36,6 +43,8 @@ constexpr float kStep = 1.f / 60.f;
 constexpr float kMaxStep = 0.1f;  // a hidden tab or a stall must not fling the game ahead
 constexpr int kDefaultHeadlessFrames = 3600;
 constexpr uint64_t kDefaultHeadlessSeed = 1;
+// Packed into the page by the build (see CMakeLists.txt).
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 // The page's query options: "headless=1&seed=7&frames=3600&scene=UI%20Showcase".
 struct WebOptions {
@@ -44,6 +53,9 @@ struct WebOptions {
     std::optional<uint64_t> seed;
     std::optional<int> frames;
     std::string scene;
+    bool fixedStep = false;         // fixed=1: 1/60 s steps on a 60 Hz timer with the player's input
+    bool record = false;            // record=1: the frames' input in the summary, as a replay file
+    bool stats = false;             // frame times in the summary, the drawing waited for
     int width = 540, height = 960;  // headless screen, as the desktop's default window
     bool fixedSize = false;         // size=WxH: the page's canvas too, in device pixels
     std::string error;
@@ -97,6 +109,12 @@ WebOptions ParseOptions(int argc, char** argv) {
                    Whole(value.substr(0, value.find('x')), o.width) &&
                    Whole(value.substr(value.find('x') + 1), o.height) && o.width > 0 && o.height > 0) {
             o.fixedSize = true;
+        } else if (key == "fixed") {
+            o.fixedStep = value != "0";
+        } else if (key == "record") {
+            o.record = value != "0";
+        } else if (key == "stats") {
+            o.stats = value != "0";
         } else if (key == "scene") {
             o.scene = value;
         } else if (!key.empty()) {
@@ -210,9 +228,25 @@ struct Game {
     std::unique_ptr<Autoplay> autoplay;
     std::optional<platform::ServicesScope> services;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
+    // Drawing, as the desktop window does it.
+    FontAtlas font;
+    std::unique_ptr<TextCache> textCache;
+    std::unique_ptr<UiPainter> painter;
+    FrameBuilder builder;
+    std::unique_ptr<GlRenderer> renderer;
+    FrameData frame;
     std::vector<float> mix;
     double lastTime = 0;
     int frames = 0;
+    // With stats=1: each frame's work (simulation, building, drawing until the GPU is done) and the
+    // time from one frame's start to the next, in milliseconds.
+    std::vector<float> workMs, stepMs, intervalMs;
+    bool keyboardShown = false;
+    bool contextLost = false;
+    // With record=1: what each frame received, as the desktop's --record writes it.
+    std::string replay;
+    ScreenSize recordedSize;
+    bool recordedPaused = false;
     // The pointer: the mouse, or the first touch while any finger is down.
     bool held = false, pressed = false, released = false;
     Vec2 position{0, 0};
@@ -228,10 +262,12 @@ struct Game {
 
 Game* game = nullptr;
 
-// Canvas pixels (CSS size times the device pixel ratio), origin bottom left.
-Vec2 ToScreen(double cssX, double cssY) {
-    return {static_cast<float>(cssX * game->pixelRatio),
-            static_cast<float>(game->height - cssY * game->pixelRatio)};
+// Canvas pixels (CSS size times the device pixel ratio), origin bottom left, from the page's client
+// coordinates: the window's own mouse-ups and moves arrive relative to the window, not the canvas.
+Vec2 ToScreen(long clientX, long clientY) {
+    const Vec2 corner = WebPage::CanvasCorner();
+    return {static_cast<float>((static_cast<double>(clientX) - corner.x) * game->pixelRatio),
+            static_cast<float>(game->height - (static_cast<double>(clientY) - corner.y) * game->pixelRatio)};
 }
 
 void Press(Vec2 at) {
@@ -247,14 +283,14 @@ void Release(Vec2 at) {
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     if (game->touches > 0 || e->button != 0) return EM_FALSE;
-    const Vec2 at = ToScreen(e->targetX, e->targetY);
+    const Vec2 at = ToScreen(e->clientX, e->clientY);
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
         Press(at);
     else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
         Release(at);
     else
         game->position = at;
-    WebPage::StartAudio();
+    if (type != EMSCRIPTEN_EVENT_MOUSEMOVE) WebPage::StartAudio();  // browsers let sound start on a click
     return EM_TRUE;
 }
 
@@ -268,7 +304,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         if (game->firstTouch < 0 && type == EMSCRIPTEN_EVENT_TOUCHSTART && t.isChanged)
             game->firstTouch = t.identifier;
         if (t.identifier != game->firstTouch) continue;
-        const Vec2 at = ToScreen(t.targetX, t.targetY);
+        const Vec2 at = ToScreen(t.clientX, t.clientY);
         if (ending) {
             Release(at);
             game->firstTouch = -1;
@@ -284,12 +320,15 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void*) {
+    WebPage::StartAudio();
     if (std::strcmp(e->key, "Backspace") == 0)
         ++game->backspaces;
     else if (std::strcmp(e->key, "Enter") == 0)
         game->enter = true;
     else if (std::strcmp(e->key, "Escape") == 0)
         game->escape = true;
+    else if (game->keyboardShown)
+        return EM_FALSE;  // the page's text box hands its text over itself (WebPage::TakeTyped)
     else if (!e->ctrlKey && !e->metaKey && !e->altKey && e->key[0] && std::strlen(e->key) <= 4 &&
              (static_cast<unsigned char>(e->key[0]) >= 0x80 || std::strlen(e->key) == 1))
         game->text += e->key;  // one character (a UTF-8 sequence): typed text
@@ -308,8 +347,22 @@ void FitCanvas() {
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     game->width = std::max(1, static_cast<int>(cssW * game->pixelRatio + 0.5));
     game->height = std::max(1, static_cast<int>(cssH * game->pixelRatio + 0.5));
-    emscripten_set_canvas_element_size("#canvas", game->width, game->height);
-    game->engine.screen.SetSize(game->width, game->height);
+    int canvasW = 0, canvasH = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasW, &canvasH);
+    // Setting the size clears the canvas, even to the size it has.
+    if (canvasW != game->width || canvasH != game->height)
+        emscripten_set_canvas_element_size("#canvas", game->width, game->height);
+    Screen& screen = game->engine.screen;
+    // A phone's notch and home bar (the page's safe-area insets) stay out of the safe area.
+    const float h = static_cast<float>(game->height);
+    const float bottom = std::clamp(WebPage::SafeInset(false) * game->pixelRatio, 0.f, h);
+    const float top = std::clamp(WebPage::SafeInset(true) * game->pixelRatio, 0.f, h - bottom);
+    const Rect safe{0, bottom, static_cast<float>(game->width), h - bottom - top};
+    if (screen.width != game->width || screen.height != game->height || screen.safeArea != safe) {
+        screen.SetSize(game->width, game->height);
+        screen.safeArea = safe;
+    }
+    screen.dpi = 160.f * game->pixelRatio;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
@@ -321,6 +374,7 @@ void UpdatePause() {
     const bool paused = game->hidden || game->blurred;
     if (paused == game->engine.applicationPaused()) return;
     game->engine.SetApplicationPaused(paused);
+    WebPage::PauseAudio(paused);
     if (paused) game->engine.prefs().Save();  // a hidden tab may be closed without warning
 }
 
@@ -330,22 +384,118 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
     return EM_FALSE;
 }
 
-EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void*) {
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* e, void*) {
+    // The window's own focus only: a field or the canvas losing focus inside the page is no pause.
+    if (std::strcmp(e->nodeName, "#window") != 0) return EM_FALSE;
     game->blurred = type == EMSCRIPTEN_EVENT_BLUR;
     UpdatePause();
     return EM_FALSE;
 }
 
+// Draws the active scene and the screen-space UI, as the desktop window's Render does.
+void Render(Game& g) {
+    // The lost event comes a moment after the loss: until then the context answers nothing.
+    if (g.contextLost || !g.renderer || emscripten_is_webgl_context_lost(g.gl)) return;
+    Engine& engine = g.engine;
+    emscripten_webgl_make_context_current(g.gl);
+    engine.ui().RefreshLayout();
+    g.builder.Build(engine, g.frame);
+    g.frame.ui.clear();
+    g.painter->Paint(engine, g.frame.ui);
+    g.textCache->EndFrame();
+    g.renderer->Draw(g.frame, g.width, g.height);
+}
+
+// A phone may take the WebGL context away (memory pressure, a switch of apps): the game plays on
+// undrawn until the browser gives it back, and the renderer then starts over with fresh GL objects.
+EM_BOOL OnContextLost(int, const void*, void*) {
+    LogWarning("The WebGL context was lost; drawing resumes when the browser restores it");
+    game->contextLost = true;
+    game->renderer.reset();  // the calls on a lost context do nothing
+    return EM_TRUE;          // (prevented) asks the browser to restore it
+}
+
+EM_BOOL OnContextRestored(int, const void*, void*) {
+    emscripten_webgl_make_context_current(game->gl);
+    auto fresh = std::make_unique<GlRenderer>();
+    if (!fresh->Init(game->font)) {
+        LogError("The restored WebGL context cannot draw the game");
+        return EM_TRUE;
+    }
+    game->renderer = std::move(fresh);
+    game->contextLost = false;
+    LogInfo("The WebGL context is back");
+    return EM_TRUE;
+}
+
+// A phone shows its on-screen keyboard for a focused text box of the page only: the game's focused
+// field is mirrored there.
+void SyncKeyboard(Game& g) {
+    const bool want = g.engine.ui().focusedField() != nullptr;
+    if (want == g.keyboardShown) return;
+    g.keyboardShown = want;
+    WebPage::ShowKeyboard(want);
+}
+
+float Median(std::vector<float> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+float Percentile90(std::vector<float> v) {
+    if (v.empty()) return 0;
+    const size_t at = v.size() * 9 / 10;
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
+    return v[at];
+}
+
+void PrintFrameTimes(const Game& g) {
+    const RenderStats r = g.renderer ? g.renderer->stats() : RenderStats{};
+    std::printf("frame work ms: median %.2f, 90th percentile %.2f over %zu frames\n", Median(g.workMs),
+                Percentile90(g.workMs), g.workMs.size());
+    std::printf("simulation ms: median %.2f, 90th percentile %.2f\n", Median(g.stepMs),
+                Percentile90(g.stepMs));
+    std::printf("frame interval ms: median %.2f, 90th percentile %.2f\n", Median(g.intervalMs),
+                Percentile90(g.intervalMs));
+    std::printf("last frame: %d draw calls, %d instances, %d triangles\n", r.drawCalls, r.instances,
+                r.triangles);
+}
+
+// This frame's input, resize and pause as a replay line; a desktop replay of the lines plays the game
+// the page played.
+void Record(Game& g, float dt, const PointerFrame& pointer) {
+    const Engine& engine = g.engine;
+    ReplayFrame f;
+    f.dt = dt;
+    f.pointer = pointer;
+    f.text = engine.input.textTyped;
+    f.backspaces = engine.input.backspaces;
+    f.enter = engine.input.enterPressed;
+    f.escape = engine.input.escapePressed;
+    const ScreenSize size{engine.screen.width, engine.screen.height};
+    if (size != g.recordedSize) f.screenSize = size;
+    g.recordedSize = size;
+    if (engine.applicationPaused() != g.recordedPaused) f.paused = engine.applicationPaused();
+    g.recordedPaused = engine.applicationPaused();
+    g.replay += FormatFrame(f) + "\n";
+}
+
 void Frame() {
     Game& g = *game;
+    WebPage::BeforeFrame(g.frames);
     const double now = emscripten_get_now();
-    float dt = g.options.autoplay
+    float dt = g.options.autoplay || g.options.fixedStep
                    ? kStep
                    : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
     if (g.frames == 0) dt = kStep;
+    if (g.options.stats && g.frames > 0) g.intervalMs.push_back(static_cast<float>(now - g.lastTime));
     g.lastTime = now;
     Engine& engine = g.engine;
-    engine.input.textTyped = std::move(g.text);
+    // A zoom or a move to another screen changes the device pixel ratio without a resize on some
+    // browsers.
+    if (static_cast<float>(emscripten_get_device_pixel_ratio()) != g.pixelRatio) FitCanvas();
+    engine.input.textTyped = std::move(g.text) + WebPage::TakeTyped();
     engine.input.backspaces = g.backspaces;
     engine.input.enterPressed = g.enter;
     engine.input.escapePressed = g.escape;
@@ -356,8 +506,12 @@ void Frame() {
                          g.touches > 0 ? g.touches : (g.held ? 1 : 0)};
     g.pressed = g.released = false;
     if (g.autoplay) pointer = g.autoplay->Next(engine);
+    if (g.options.record) Record(g, dt, pointer);
+    const double stepStart = emscripten_get_now();
     engine.Step(dt, pointer);
+    if (g.options.stats) g.stepMs.push_back(static_cast<float>(emscripten_get_now() - stepStart));
     ++g.frames;
+    SyncKeyboard(g);
 
     // Sound: what the mixer makes for this frame's time, queued for the page's audio node.
     const int rate = WebPage::AudioRate();
@@ -370,14 +524,19 @@ void Frame() {
         }
     }
 
-    emscripten_webgl_make_context_current(g.gl);
-    glViewport(0, 0, g.width, g.height);
-    glClearColor(0.85f, 0.93f, 0.97f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    Render(g);
+    if (g.options.stats) {
+        // Reading one pixel waits for the GPU to finish the frame, so the time includes the drawing.
+        uint8_t pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        g.workMs.push_back(static_cast<float>(emscripten_get_now() - now));
+    }
 
     if (g.options.frames && g.frames >= *g.options.frames) {
         emscripten_cancel_main_loop();
         engine.prefs().Save();
+        if (g.options.stats) PrintFrameTimes(g);
+        if (g.options.record) std::printf("replay begin\n%sreplay end\n", g.replay.c_str());
         PrintSummary(engine, engine.scenes.ActiveSceneName(), g.options.seed.value_or(0), g.frames);
     }
 }
@@ -396,11 +555,26 @@ int RunInPage(const WebOptions& o) {
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
     attrs.minorVersion = 0;
-    attrs.antialias = EM_TRUE;
+    // The renderer draws into its own target and copies it to the canvas, which a multisampled canvas
+    // would refuse; an opaque canvas keeps the page's colour from showing through the game's alpha.
+    attrs.antialias = EM_FALSE;
+    attrs.alpha = EM_FALSE;
+    attrs.depth = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
     g.gl = emscripten_webgl_create_context("#canvas", &attrs);
     if (g.gl <= 0) {
         LogError("No WebGL2 context could be made: this browser cannot show the game");
+        return 1;
+    }
+    emscripten_webgl_make_context_current(g.gl);
+    g.font.Load(kFontPath);  // logs and draws shapes without text when the page lacks it
+    g.textCache = std::make_unique<TextCache>(g.font);
+    g.painter = std::make_unique<UiPainter>(g.font, *g.textCache);
+    g.builder.SetTextCache(g.textCache.get());
+    g.builder.SetUiPainter(g.painter.get());
+    g.renderer = std::make_unique<GlRenderer>();
+    if (!g.renderer->Init(g.font)) {
+        LogError("The game's shaders do not compile in this browser's WebGL2");
         return 1;
     }
     FitCanvas();
@@ -413,13 +587,17 @@ int RunInPage(const WebOptions& o) {
     g.options.seed = seed;
     g.engine.random.Seed(seed);
     if (o.autoplay) g.autoplay = std::make_unique<Autoplay>(seed, g.width, g.height);
+    if (o.record) {
+        g.recordedSize = {g.engine.screen.width, g.engine.screen.height};
+        g.replay = FormatHeader({seed, scene, g.recordedSize.width, g.recordedSize.height}) + "\n";
+    }
     if (!g.engine.LoadSceneNow(scene)) {
         LogError("The scene '" + scene + "' could not be loaded");
         return 1;
     }
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_touchstart_callback("#canvas", nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchmove_callback("#canvas", nullptr, EM_TRUE, OnTouch);
     emscripten_set_touchend_callback("#canvas", nullptr, EM_TRUE, OnTouch);
@@ -427,16 +605,18 @@ int RunInPage(const WebOptions& o) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnKey);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnResize);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
-    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnFocus);
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_FALSE, OnContextLost);
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_FALSE, OnContextRestored);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnFocus);
     if (o.frames && *o.frames == 0) {  // only load: what a reload finds in storage
         PrintSummary(g.engine, scene, seed, 0);
         return 0;
     }
     g.lastTime = emscripten_get_now();
-    // A player's frames follow the display (requestAnimationFrame); an autoplay page steps on a
-    // 60 Hz timer instead, which a headless browser's virtual time drives too.
-    emscripten_set_main_loop(Frame, o.autoplay ? 60 : 0, EM_FALSE);
+    // A player's frames follow the display (requestAnimationFrame); an autoplay or fixed-step page
+    // steps on a 60 Hz timer instead, which a headless browser's virtual time drives too.
+    emscripten_set_main_loop(Frame, o.autoplay || o.fixedStep ? 60 : 0, EM_FALSE);
     return 0;
 }
 

@@ -94,6 +94,51 @@ EM_JS(void, suds_audio_queue, (const float* samples, int count), {
     a.queue.push(HEAPF32.slice(samples >> 2, (samples >> 2) + count));
     a.queued += count;
 });
+EM_JS(void, suds_before_frame, (int frame), {
+    if (typeof Module.sudsBeforeFrame === "function") Module.sudsBeforeFrame(frame);
+});
+
+EM_JS(void, suds_audio_pause, (int paused), {
+    const a = Module.sudsAudio;
+    if (!a) return;
+    if (paused) a.ctx.suspend(); else a.ctx.resume();
+});
+
+EM_JS(double, suds_canvas_corner, (int y), {
+    const c = Module.canvas;
+    if (!c || !c.getBoundingClientRect) return 0;
+    const r = c.getBoundingClientRect();
+    return y ? r.top : r.left;
+});
+
+// The page's #safe element is padded by the safe-area insets, which CSS alone can read.
+EM_JS(double, suds_safe_inset, (int top), {
+    const e = typeof document !== "undefined" && document.getElementById("safe");
+    if (!e) return 0;
+    const s = getComputedStyle(e);
+    return parseFloat(top ? s.paddingTop : s.paddingBottom) || 0;
+});
+
+EM_JS(void, suds_show_keyboard, (int shown), {
+    const k = typeof document !== "undefined" && document.getElementById("keys");
+    if (!k) return;
+    if (!Module.sudsKeysHooked) {
+        Module.sudsKeysHooked = true;
+        Module.sudsTyped = "";
+        k.addEventListener("input", function() { Module.sudsTyped += k.value; k.value = ""; });
+    }
+    if (shown) k.focus({preventScroll: true}); else k.blur();
+});
+
+EM_JS(char*, suds_take_typed, (), {
+    const t = Module.sudsTyped;
+    if (!t) return 0;
+    Module.sudsTyped = "";
+    const n = lengthBytesUTF8(t) + 1;
+    const p = _malloc(n);
+    stringToUTF8(t, p, n);
+    return p;
+});
 // clang-format on
 
 namespace suds::app::web {
@@ -145,6 +190,28 @@ int AudioWanted() {
 }
 void QueueAudio(const float* samples, int count) {
     suds_audio_queue(samples, count);
+}
+void BeforeFrame(int frame) {
+    suds_before_frame(frame);
+}
+void PauseAudio(bool paused) {
+    suds_audio_pause(paused ? 1 : 0);
+}
+Vec2 CanvasCorner() {
+    return {static_cast<float>(suds_canvas_corner(0)), static_cast<float>(suds_canvas_corner(1))};
+}
+float SafeInset(bool top) {
+    return static_cast<float>(suds_safe_inset(top ? 1 : 0));
+}
+void ShowKeyboard(bool shown) {
+    suds_show_keyboard(shown ? 1 : 0);
+}
+std::string TakeTyped() {
+    char* t = suds_take_typed();
+    if (!t) return "";
+    std::string out(t);
+    std::free(t);
+    return out;
 }
 }  // namespace WebPage
 

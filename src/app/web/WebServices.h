@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Math.h"
 #include "platform/BrowserPrefs.h"
 #include "platform/UrlOpener.h"
 
@@ -34,6 +35,19 @@ int AudioRate();
 // How many samples the audio queue needs to stay about a tenth of a second ahead.
 int AudioWanted();
 void QueueAudio(const float* samples, int count);
+// Calls the page's Module.sudsBeforeFrame(frame) when it has one: a check's script sends its
+// events there, between two frames at a known frame.
+void BeforeFrame(int frame);
+// Suspends the audio context while the game is paused, resumes it after.
+void PauseAudio(bool paused);
+// The canvas's top-left corner in the page's client coordinates (CSS pixels).
+Vec2 CanvasCorner();
+// The page's safe-area inset at the top or the bottom (a notch, a home bar), in CSS pixels.
+float SafeInset(bool top);
+// Focuses (or blurs) the page's hidden text box, which brings up a phone's on-screen keyboard.
+void ShowKeyboard(bool shown);
+// The text typed into that box since the last call.
+std::string TakeTyped();
 }  // namespace WebPage
 
 }  // namespace suds::app::web

@@ -485,6 +485,43 @@ TEST_F(DesktopWindowTest, ScreenAndSafeAreaFollowTheWindow) {
     EXPECT_EQ(engine->screen.safeArea, (Rect{0, 20, 300, 540}));
 }
 
+// Instance data sits in rows of a float texture: shapes on either side of a row's end, and on the
+// rows after it, each keep their own place and colour.
+TEST_F(PictureTest, HundredsOfShapesEachShowTheirOwnColour) {
+    constexpr int kCols = 20, kRows = 40;  // 800 shapes: several rows of the instance texture
+    auto colourOf = [](int col, int row) {
+        return Color{(8.f + 12.f * static_cast<float>(col)) / 255.f,
+                     (8.f + 6.f * static_cast<float>(row)) / 255.f, 0.5f, 1.f};
+    };
+    auto placeOf = [](int col, int row) {
+        return Vec3{(static_cast<float>(col) - 9.5f) * 0.15f, (static_cast<float>(row) - 19.5f) * 0.135f, 0};
+    };
+    LoadScene("Grid", [&](Scene&) {
+        MakeCamera();
+        for (int row = 0; row < kRows; ++row)
+            for (int col = 0; col < kCols; ++col) {
+                GameObject* o = GameObject::Create("Dot");
+                o->transform()->SetPosition(placeOf(col, row));
+                auto* sprite = o->AddComponent<SpriteRenderer>();
+                sprite->size = {0.1f, 0.1f};
+                sprite->color = colourOf(col, row);
+            }
+    });
+    Loop();
+    Grab();
+    int wrong = 0;
+    std::string first;
+    for (int row = 0; row < kRows; ++row)
+        for (int col = 0; col < kCols; ++col)
+            if (!Near(Px(placeOf(col, row)), colourOf(col, row)) && wrong++ == 0) {
+                Pixel p = Px(placeOf(col, row));
+                first = "shape " + std::to_string(row * kCols + col) + " is " + std::to_string(p.r) + "," +
+                        std::to_string(p.g) + "," + std::to_string(p.b);
+            }
+    EXPECT_EQ(wrong, 0) << first;
+    EXPECT_GE(window.Stats().instances, kCols * kRows);
+}
+
 class SoundFallbackTest : public WindowFixture {
 protected:
     void SetUp() override {
