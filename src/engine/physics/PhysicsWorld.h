@@ -18,7 +18,7 @@ struct RaycastHit;
 
 // The world watches the transforms of its colliders, so that a step refreshes only the colliders
 // that moved, however deep they sit.
-class PhysicsWorld : private PoseWatcher {
+class PhysicsWorld final : private PoseWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
