@@ -772,6 +772,31 @@ void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Compon
 
 }  // namespace
 
+// While the cached shape holds, its bounds hold it too, so a ray that misses them (with a margin
+// for rounding) misses the shape.
+bool PhysicsWorld::MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir,
+                                float maxDistance) const {
+    if (!e.hasShape || (dirty_[&e - entries_.data()] & kPose) || !(e.collider->shapeInput() == e.input))
+        return false;
+    const Proxy& p = proxies_[e.proxy];
+    if (!p.valid) return false;
+    float tNear = 0, tFar = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
+        const float lo = p.lo[i] - margin, hi = p.hi[i] + margin;
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (origin[i] < lo || origin[i] > hi) return true;
+            continue;
+        }
+        float t1 = (lo - origin[i]) / dir[i], t2 = (hi - origin[i]) / dir[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return true;
+    }
+    return false;
+}
+
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
     if (e.hasShape && !(dirty_[&e - entries_.data()] & kPose) && e.collider->shapeInput() == e.input)
         return proxies_[e.proxy].shape;
@@ -877,9 +902,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     if (std::isnan(maxDistance) || maxDistance < 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction) ||
         glm::dot(ray.direction, ray.direction) < 1e-12f)
         return hits;
+    const Vec3 dir = math::Normalized(ray.direction);
     for (const Entry& e : entries_) {
         Collider* c = e.collider;
-        if (!c || !e.ref || !c->isActiveAndEnabled()) continue;
+        if (!c || !e.ref || MissesBounds(e, ray.origin, dir, maxDistance)) continue;
+        if (!c->isActiveAndEnabled()) continue;
         if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
         RaycastHit h;
         if (c->RaycastShape(CurrentShape(e), ray, h, maxDistance)) hits.push_back(std::move(h));

@@ -106,6 +106,7 @@ private:
     void Dispatch(const std::vector<Event>& events);
     // The entry's world shape as it stands now: the cached one while nothing it depends on changed.
     ColliderShape CurrentShape(const Entry& e) const;
+    bool MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir, float maxDistance) const;
     // The collider of an entry while it still holds the one registered under `id`, else null.
     Collider* Live(int entry, uint32_t id) const;
 
