@@ -562,9 +562,15 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
                 SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
             }
-            // A trigger's callbacks take no contact point, so the plain test is enough.
-            if (!geom::Overlap(a.shape, b.shape, c.trigger ? nullptr : &c.c)) continue;
-            if (!c.trigger)
+            // Only a collision's enter takes the contact point, so a trigger pair and a solid pair
+            // that already touched need the plain test alone (push-out finds its own contact).
+            bool needContact = !c.trigger;
+            if (needContact) {
+                const int known = FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id));
+                needContact = known < 0 || pairs_[known].trigger;
+            }
+            if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) continue;
+            if (needContact)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
             out.push_back(c);
