@@ -118,10 +118,8 @@ void DirtyObjectController::FadeCoating(GameObject* part, float alpha, bool fini
     if (!material) return;
     Tween fade = Tweens::Fade(material, alpha, 0.15f).SetLink(gameObject());
     if (!finishesAtZero || alpha != 0.f) return;
-    Ref<DirtyObjectController> self = this;
-    fade.OnComplete([self] {
-        if (DirtyObjectController* me = self.Get()) me->FinishOnce();
-    });
+    // The tween dies with the dish, so the call never outlives it.
+    fade.OnComplete([this] { FinishOnce(); });
 }
 
 void DirtyObjectController::KnockOff(Rigidbody* lump, float force) {
@@ -131,19 +129,16 @@ void DirtyObjectController::KnockOff(Rigidbody* lump, float force) {
 }
 
 void DirtyObjectController::FillBar(float progress, float seconds, bool finishes) {
-    Ref<DirtyObjectController> self = this;
-    Ref<Image> image = fillImage;
-    Tween fill = image ? Tweens::To([image] { return image ? image->fillAmount : 0.f; },
-                                    [image](float v) {
-                                        if (Image* im = image.Get()) im->fillAmount = v;
-                                    },
-                                    progress, seconds)
+    // The tween dies with the dish and with its bar, so its functions hold plain pointers (and a
+    // hit costs no allocation).
+    Image* image = fillImage.Get();
+    Tween fill = image ? Tweens::To([image] { return image->fillAmount; },
+                                    [image](float v) { image->fillAmount = v; }, progress, seconds)
+                             .SetTarget(static_cast<const Object*>(image))
                        : Tweens::DelayedCall(seconds, [] {});
     fill.SetLink(gameObject());
     if (!finishes || progress < 1.f) return;
-    fill.OnComplete([self] {
-        if (DirtyObjectController* me = self.Get()) me->FinishOnce();
-    });
+    fill.OnComplete([this] { FinishOnce(); });
 }
 
 void DirtyObjectController::FinishOnce() {

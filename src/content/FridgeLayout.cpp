@@ -9,7 +9,6 @@ namespace suds::content {
 
 namespace {
 using json = JsonFields::json;
-constexpr size_t kMaxBytes = 1 << 20;
 const char* kKinds[] = {"plate", "glass_1", "glass_2", "glass_3", "glass_4"};
 }  // namespace
 
@@ -75,20 +74,8 @@ std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const s
 }
 
 std::optional<FridgeLayout> FridgeLayout::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The fridge layout " + path + " couldn't be read; the organizing level is not built.");
-        return std::nullopt;
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; the organizing level is not built.");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(text, path, &error);
-    if (!layout) LogError(error + "; the organizing level is not built.");
-    return layout;
+    return LoadDesignerFile(path, "The fridge layout", "the organizing level is not built",
+                            &FridgeLayout::Parse);
 }
 
 }  // namespace suds::content

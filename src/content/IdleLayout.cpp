@@ -10,7 +10,6 @@ namespace suds::content {
 
 namespace {
 using json = JsonFields::json;
-constexpr size_t kMaxBytes = 1 << 20;
 constexpr size_t kMaxItems = 32;
 
 constexpr NamedValue<PrimitiveMesh> kMeshes[] = {{"cube", PrimitiveMesh::Cube},
@@ -129,20 +128,8 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
 }
 
 std::optional<IdleLayout> IdleLayout::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The arcade idle layout " + path + " couldn't be read; the scene is not built.");
-        return std::nullopt;
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; the arcade idle scene is not built.");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(text, path, &error);
-    if (!layout) LogError(error + "; the arcade idle scene is not built.");
-    return layout;
+    return LoadDesignerFile(path, "The arcade idle layout", "the arcade idle scene is not built",
+                            &IdleLayout::Parse);
 }
 
 }  // namespace suds::content

@@ -1,6 +1,8 @@
 // LevelDishes: the dirty dishes, their conveyor bands and the stackables beside a runner track.
 #include "content/LevelDishes.h"
 
+#include "content/LevelParts.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -24,6 +26,10 @@ namespace suds::content {
 
 namespace {
 
+using level::Mat;
+using level::Part;
+using level::TrackPlace;
+using level::Trigger;
 using DirtType = DirtyObjectController::DirtType;
 using DishType = DirtyObjectController::DishType;
 
@@ -108,41 +114,11 @@ constexpr std::array<GlassShape, DirtyObjectController::kGlassKinds> kGlasses = 
 
 // ---- Small builders ----
 
-MaterialPtr Mat(const std::string& name, Color c) {
-    auto m = std::make_shared<Material>(name, c);
-    m->transparent = c.a < 1;
-    return m;
-}
-
-GameObject* Part(const std::string& name, Transform* parent, Vec3 localPos, Vec3 scale, Color c,
-                 PrimitiveMesh mesh = PrimitiveMesh::Cube) {
-    GameObject* o = CreatePrimitive(name, mesh, Vec3(0), scale, c, parent);
-    o->transform()->SetLocalPosition(localPos);
-    if (c.a < 1)
-        if (auto* r = o->GetComponent<MeshRenderer>()) r->material()->transparent = true;
-    return o;
-}
-
-BoxCollider* Trigger(GameObject* o, Vec3 size, Vec3 center) {
-    auto* box = o->AddComponent<BoxCollider>();
-    box->isTrigger = true;
-    box->size = size;
-    box->center = center;
-    return box;
-}
-
+// The dish texts: the level's world text, white with a slightly heavier edge.
 TextLabel* WorldText(const std::string& name, Transform* parent, Vec3 localPos, const std::string& text,
                      float size, Vec2 rect) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->transform()->SetLocalPosition(localPos);
-    auto* label = o->AddComponent<TextLabel>();
-    label->text = text;
-    label->fontSize = size;
-    label->rectSize = rect;
-    label->color = Color::White();
-    label->bold = true;
+    TextLabel* label = level::WorldText(name, parent, localPos, text, size, Color::White(), rect);
     label->outlineWidth = 0.18f;
-    label->outlineColor = Color{0.1f, 0.15f, 0.3f, 1};
     return label;
 }
 
@@ -341,15 +317,8 @@ MeshPtr BeltMesh(float width, float thickness, float length, float bandSpeed) {
 
 // ---- Track places ----
 
-struct TrackPlace {
-    Vec3 position;
-    Quat rotation;
-};
-
 TrackPlace At(const SplinePath& path, float d, float x) {
-    const Spline& s = path.worldSpline();
-    SplineSample sample = s.Evaluate(s.DistanceToPercent(d));
-    return {sample.position + sample.right * x, sample.rotation()};
+    return level::Track(path).At(d, x);
 }
 
 // Meshes and materials that every dish of the level shares.

@@ -2,26 +2,20 @@
 #include "content/LevelLayout.h"
 
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "content/BoundedFile.h"
+#include "content/JsonFields.h"
 #include "engine/Log.h"
 
 namespace suds::content {
 
 namespace {
 using nlohmann::json;
-constexpr size_t kMaxBytes = 1 << 20;
 constexpr float kFar = 10000;  // no track coordinate goes beyond this
 constexpr size_t kMaxItems = 512;
 
-struct KindName {
-    const char* name;
-    GateBuffType kind;
-};
-constexpr KindName kKinds[] = {
+constexpr NamedValue<GateBuffType> kKinds[] = {
     {"Speed", GateBuffType::Speed},         {"Power", GateBuffType::Power},
     {"Range", GateBuffType::Range},         {"FireRate", GateBuffType::FireRate},
     {"Amount", GateBuffType::Amount},       {"CutRate", GateBuffType::CutRate},
@@ -31,139 +25,18 @@ constexpr KindName kKinds[] = {
 constexpr const char* kKindList =
     "one of Speed, Power, Range, FireRate, Amount, CutRate, CutLength, CutArea, CutPower";
 
-std::string Join(const std::string& path, const char* key) {
-    return path.empty() ? std::string(key) : path + "." + key;
-}
-std::string Index(const std::string& path, size_t i) {
-    return path + "[" + std::to_string(i) + "]";
-}
-std::string Num(float f) {
-    std::ostringstream s;
-    s << f;
-    return s.str();
-}
-
-// Reads fields of JSON objects, remembering the first problem with its path.
-class Reader {
-public:
-    Reader(const std::string& file, std::string* error) : file_(file), error_(error) {}
-    bool ok() const { return ok_; }
-    bool Fail(const std::string& field, const std::string& expected) {
-        if (ok_ && error_) *error_ = file_ + ": " + field + ": expected " + expected;
-        ok_ = false;
-        return false;
-    }
-    const json* Field(const json& obj, const std::string& path, const char* key, bool required) {
-        if (!ok_) return nullptr;
-        if (!obj.is_object()) {
-            Fail(path, "an object");
-            return nullptr;
-        }
-        auto it = obj.find(key);
-        if (it == obj.end()) {
-            if (required) Fail(Join(path, key), "a value (the field is missing)");
-            return nullptr;
-        }
-        return &*it;
-    }
-    // A list of 0..kMaxItems entries (min..); null when absent or bad.
-    const json* List(const json& obj, const std::string& path, const char* key, bool required,
-                     size_t min = 0) {
-        const json* v = Field(obj, path, key, required);
-        if (!v) return nullptr;
-        if (!v->is_array() || v->size() < min || v->size() > kMaxItems) {
-            Fail(Join(path, key),
-                 "a list of " + std::to_string(min) + " to " + std::to_string(kMaxItems) + " entries");
-            return nullptr;
-        }
-        return v;
-    }
-    void Int(const json& obj, const std::string& path, const char* key, int lo, int hi, int& out,
-             bool required = false) {
-        const json* v = Field(obj, path, key, required);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi) {
-            Fail(Join(path, key), "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
-            return;
-        }
-        out = v->get<int>();
-    }
-    void Float(const json& obj, const std::string& path, const char* key, float lo, float hi, float& out,
-               bool required = false) {
-        const json* v = Field(obj, path, key, required);
-        if (!v) return;
-        if (!v->is_number() || !(v->get<double>() >= lo && v->get<double>() <= hi)) {
-            Fail(Join(path, key), "a number from " + Num(lo) + " to " + Num(hi));
-            return;
-        }
-        out = v->get<float>();
-    }
-    void Bool(const json& obj, const std::string& path, const char* key, bool& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (!v->is_boolean()) {
-            Fail(Join(path, key), "true or false");
-            return;
-        }
-        out = v->get<bool>();
-    }
-    void Point(const json& v, const std::string& path, Vec3& out) {
-        if (!ok_) return;
-        if (!v.is_array() || v.size() != 3) {
-            Fail(path, "a list of 3 numbers");
-            return;
-        }
-        for (int i = 0; i < 3; ++i) {
-            const json& e = v[static_cast<size_t>(i)];
-            if (!e.is_number() || !(e.get<double>() >= -kFar && e.get<double>() <= kFar)) {
-                Fail(Index(path, static_cast<size_t>(i)), "a number from " + Num(-kFar) + " to " + Num(kFar));
-                return;
-            }
-            out[i] = e.get<float>();
-        }
-    }
-    void Kind(const json& obj, const std::string& path, GateBuffType& out) {
-        const json* v = Field(obj, path, "kind", true);
-        if (!v) return;
-        if (v->is_string())
-            for (const KindName& k : kKinds)
-                if (v->get<std::string>() == k.name) {
-                    out = k.kind;
-                    return;
-                }
-        Fail(Join(path, "kind"), kKindList);
-    }
-    void OneOf(const json& obj, const std::string& path, const char* key,
-               std::initializer_list<const char*> names, std::string& out) {
-        const json* v = Field(obj, path, key, false);
-        if (!v) return;
-        if (v->is_string())
-            for (const char* n : names)
-                if (v->get<std::string>() == n) {
-                    out = n;
-                    return;
-                }
-        std::string list;
-        for (const char* n : names) list += std::string(list.empty() ? "" : ", ") + "\"" + n + "\"";
-        Fail(Join(path, key), "one of " + list);
-    }
-
-private:
-    std::string file_;
-    std::string* error_;
-    bool ok_ = true;
-};
+using Reader = JsonFields;
 
 void ReadTrack(Reader& r, const json& doc, LevelLayout& out) {
     const json* track = r.Field(doc, "", "track", true);
     if (!track) return;
-    const json* points = r.List(*track, "track", "points", true, 2);
+    const json* points = r.List(*track, "track", "points", true, 2, kMaxItems);
     if (points)
         for (size_t i = 0; i < points->size() && r.ok(); ++i) {
             Vec3 p{0, 0, 0};
-            r.Point((*points)[i], Index("track.points", i), p);
+            r.Numbers((*points)[i], IndexField("track.points", i), 3, &p.x, -kFar, kFar);
             if (r.ok() && !out.trackPoints.empty() && glm::length(p - out.trackPoints.back()) < 0.5f)
-                r.Fail(Index("track.points", i), "a point at least 0.5 from the one before it");
+                r.Fail(IndexField("track.points", i), "a point at least 0.5 from the one before it");
             out.trackPoints.push_back(p);
         }
     r.Float(*track, "track", "width", 2, 20, out.trackWidth);
@@ -182,30 +55,30 @@ void ReadTrack(Reader& r, const json& doc, LevelLayout& out) {
 void ReadGate(Reader& r, const json& e, const std::string& path, bool withPlace, LevelLayout::Gate& g) {
     if (withPlace) r.Float(e, path, "d", 0, kFar, g.d, true);
     r.Float(e, path, "x", -10, 10, g.x, !withPlace);
-    r.Kind(e, path, g.kind);
+    r.Choice(e, path, "kind", true, kKinds, kKindList, g.kind);
     r.Float(e, path, "amount", -1000, 1000, g.amount, true);
     r.Int(e, path, "layers", 0, 50, g.layers);
     r.Bool(e, path, "soap", g.soap);
-    if (r.ok() && g.soap && g.layers > 0) r.Fail(Join(path, "soap"), "false on a gate with layers");
+    if (r.ok() && g.soap && g.layers > 0) r.Fail(JoinField(path, "soap"), "false on a gate with layers");
 }
 
 void ReadGates(Reader& r, const json& doc, LevelLayout& out) {
-    if (const json* gates = r.List(doc, "", "gates", false))
+    if (const json* gates = r.List(doc, "", "gates", false, 0, kMaxItems))
         for (size_t i = 0; i < gates->size() && r.ok(); ++i) {
             LevelLayout::Gate g;
-            ReadGate(r, (*gates)[i], Index("gates", i), true, g);
+            ReadGate(r, (*gates)[i], IndexField("gates", i), true, g);
             out.gates.push_back(g);
         }
-    if (const json* pairs = r.List(doc, "", "doubleGates", false))
+    if (const json* pairs = r.List(doc, "", "doubleGates", false, 0, kMaxItems))
         for (size_t i = 0; i < pairs->size() && r.ok(); ++i) {
-            const std::string path = Index("doubleGates", i);
+            const std::string path = IndexField("doubleGates", i);
             LevelLayout::DoubleGate pair;
             r.Float((*pairs)[i], path, "d", 0, kFar, pair.d, true);
-            const json* gates = r.List((*pairs)[i], path, "gates", true, 2);
-            if (gates && gates->size() > 4) r.Fail(Join(path, "gates"), "a list of 2 to 4 gates");
+            const json* gates = r.List((*pairs)[i], path, "gates", true, 2, kMaxItems);
+            if (gates && gates->size() > 4) r.Fail(JoinField(path, "gates"), "a list of 2 to 4 gates");
             for (size_t k = 0; gates && k < gates->size() && r.ok(); ++k) {
                 LevelLayout::Gate g;
-                ReadGate(r, (*gates)[k], Index(Join(path, "gates"), k), false, g);
+                ReadGate(r, (*gates)[k], IndexField(JoinField(path, "gates"), k), false, g);
                 g.d = pair.d;
                 pair.gates.push_back(g);
             }
@@ -214,9 +87,9 @@ void ReadGates(Reader& r, const json& doc, LevelLayout& out) {
 }
 
 void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
-    if (const json* list = r.List(doc, "", "obstacles", false))
+    if (const json* list = r.List(doc, "", "obstacles", false, 0, kMaxItems))
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            const std::string path = Index("obstacles", i);
+            const std::string path = IndexField("obstacles", i);
             LevelLayout::Obstacle o;
             r.Float((*list)[i], path, "d", 0, kFar, o.d, true);
             r.Float((*list)[i], path, "x", -10, 10, o.x, true);
@@ -226,9 +99,9 @@ void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
             r.Float((*list)[i], path, "width", 0.3f, 10, o.width);
             out.obstacles.push_back(o);
         }
-    if (const json* list = r.List(doc, "", "stackables", false))
+    if (const json* list = r.List(doc, "", "stackables", false, 0, kMaxItems))
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            const std::string path = Index("stackables", i);
+            const std::string path = IndexField("stackables", i);
             LevelLayout::Stackable s;
             r.Float((*list)[i], path, "d", 0, kFar, s.d, true);
             r.Float((*list)[i], path, "x", -10, 10, s.x, true);
@@ -238,23 +111,23 @@ void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
 }
 
 void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
-    if (const json* list = r.List(doc, "", "soapBlocks", false))
+    if (const json* list = r.List(doc, "", "soapBlocks", false, 0, kMaxItems))
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            const std::string path = Index("soapBlocks", i);
+            const std::string path = IndexField("soapBlocks", i);
             LevelLayout::SoapBlock s;
             r.Float((*list)[i], path, "d", 0, kFar, s.d, true);
             r.Float((*list)[i], path, "x", -10, 10, s.x, true);
             r.Int((*list)[i], path, "layers", 1, 20, s.layers);
             out.soapBlocks.push_back(s);
         }
-    if (const json* list = r.List(doc, "", "dishes", false))
+    if (const json* list = r.List(doc, "", "dishes", false, 0, kMaxItems))
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
-            const std::string path = Index("dishes", i);
+            const std::string path = IndexField("dishes", i);
             const json& e = (*list)[i];
             LevelLayout::Dish dish;
             r.Float(e, path, "d", 0, kFar, dish.d, true);
             r.Int(e, path, "side", -1, 1, dish.side);
-            if (r.ok() && dish.side == 0) r.Fail(Join(path, "side"), "-1 (left) or 1 (right)");
+            if (r.ok() && dish.side == 0) r.Fail(JoinField(path, "side"), "-1 (left) or 1 (right)");
             dish.kind = "plate";
             r.OneOf(e, path, "kind", {"plate", "glass"}, dish.kind);
             r.Int(e, path, "glass", 1, 4, dish.glass);
@@ -293,20 +166,20 @@ void CheckPlaces(Reader& r, LevelLayout& out, float trackLength) {
     if (!r.ok()) return;
     const float fieldLength = static_cast<float>(out.end.rows) * out.end.zAmount + 12;
     if (out.end.d + fieldLength > trackLength)
-        r.Fail("end.d", "a start that leaves " + Num(fieldLength) + " of track for the field (the track is " +
-                            Num(trackLength) + " long)");
+        r.Fail("end.d", "a start that leaves " + NumberText(fieldLength) +
+                            " of track for the field (the track is " + NumberText(trackLength) + " long)");
     auto before = [&](float d, const std::string& path) {
         if (r.ok() && d >= out.end.d)
-            r.Fail(path, "a place before the level end (end.d = " + Num(out.end.d) + ")");
+            r.Fail(path, "a place before the level end (end.d = " + NumberText(out.end.d) + ")");
     };
-    for (size_t i = 0; i < out.gates.size(); ++i) before(out.gates[i].d, Index("gates", i) + ".d");
+    for (size_t i = 0; i < out.gates.size(); ++i) before(out.gates[i].d, IndexField("gates", i) + ".d");
     for (size_t i = 0; i < out.doubleGates.size(); ++i)
-        before(out.doubleGates[i].d, Index("doubleGates", i) + ".d");
+        before(out.doubleGates[i].d, IndexField("doubleGates", i) + ".d");
     for (size_t i = 0; i < out.obstacles.size(); ++i)
-        before(out.obstacles[i].d, Index("obstacles", i) + ".d");
-    for (size_t i = 0; i < out.dishes.size(); ++i) before(out.dishes[i].d, Index("dishes", i) + ".d");
+        before(out.obstacles[i].d, IndexField("obstacles", i) + ".d");
+    for (size_t i = 0; i < out.dishes.size(); ++i) before(out.dishes[i].d, IndexField("dishes", i) + ".d");
     for (size_t i = 0; i < out.stackables.size(); ++i)
-        before(out.stackables[i].d, Index("stackables", i) + ".d");
+        before(out.stackables[i].d, IndexField("stackables", i) + ".d");
     if (out.machine.present) before(out.machine.d + out.machine.length, "machine.d");
 }
 
@@ -329,9 +202,9 @@ void CheckMachineStraight(Reader& r, const LevelLayout& out) {
         const Vec3& p = out.trackPoints[i];
         if (std::fabs(p.x) > 1e-3f || std::fabs(p.y) > 1e-3f ||
             (i > first && p.z <= out.trackPoints[i - 1].z)) {
-            r.Fail(Index("track.points", i),
+            r.Fail(IndexField("track.points", i),
                    "a point on the straight x = 0, y = 0 running towards +z (the machine at machine.d = " +
-                       Num(out.machine.d) + " stands on it from " + Num(kLeadIn) + " before)");
+                       NumberText(out.machine.d) + " stands on it from " + NumberText(kLeadIn) + " before)");
             return;
         }
     }
@@ -374,20 +247,7 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
 }
 
 std::optional<LevelLayout> LevelLayout::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The level file " + path + " couldn't be read; the level is not built.");
-        return std::nullopt;
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; the level is not built.");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(text, path, &error);
-    if (!layout) LogError(error + "; the level is not built.");
-    return layout;
+    return LoadDesignerFile(path, "The level file", "the level is not built", &LevelLayout::Parse);
 }
 
 }  // namespace suds::content

@@ -9,7 +9,6 @@ namespace suds::content {
 
 namespace {
 using json = JsonFields::json;
-constexpr size_t kMaxBytes = 1 << 20;
 
 // A list of `count` (exactly, or at most -count when count < 0) lists of `n` numbers in lo..hi.
 std::vector<std::vector<float>> Rows(JsonFields& r, const json& obj, const std::string& path,
@@ -127,20 +126,7 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
 }
 
 std::optional<MergeLayout> MergeLayout::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The merge values " + path + " couldn't be read; the merge scene is not built.");
-        return std::nullopt;
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; the merge scene is not built.");
-        return std::nullopt;
-    }
-    std::string error;
-    auto layout = Parse(text, path, &error);
-    if (!layout) LogError(error + "; the merge scene is not built.");
-    return layout;
+    return LoadDesignerFile(path, "The merge values", "the merge scene is not built", &MergeLayout::Parse);
 }
 
 }  // namespace suds::content

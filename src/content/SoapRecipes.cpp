@@ -110,23 +110,8 @@ std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& tex
 }
 
 std::vector<SoapRecipe> SoapRecipes::Load(const std::string& path) {
-    std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxFileBytes, text);
-    if (read == FileRead::Unreadable || read == FileRead::ReadError) {
-        LogError("The soap recipes " + path + " couldn't be read; no soap bars are built.");
-        return {};
-    }
-    if (read == FileRead::TooLarge) {
-        LogError(path + ": the file is larger than 1 MB; no soap bars are built.");
-        return {};
-    }
-    std::string error;
-    auto recipes = Parse(text, path, &error);
-    if (!recipes) {
-        LogError(error + "; no soap bars are built.");
-        return {};
-    }
-    return std::move(*recipes);
+    auto recipes = LoadDesignerFile(path, "The soap recipes", "no soap bars are built", &SoapRecipes::Parse);
+    return recipes ? std::move(*recipes) : std::vector<SoapRecipe>{};
 }
 
 const std::vector<SoapRecipe>& RunSoapRecipes::Get() {

@@ -290,11 +290,22 @@ void Engine::Activate(GameObject* obj) {
         }
         if (c->enabled_ && !c->destroyed_ && c->liveIndex_ < 0 && obj->activeInHierarchy()) Enable(c);
     }
-    auto kids = obj->transform_->children_;
-    for (Transform* t : kids) {
+    // The children as they were when the walk began (a callback may reparent or add some), kept on a
+    // shared stack so that switching a pooled object on and off allocates nothing once it has grown.
+    const size_t base = PushChildren(obj);
+    for (size_t i = base; i < activationStack_.size(); ++i) {
+        Transform* t = activationStack_[i];
         GameObject* child = t->gameObject();
         if (!child->destroyed_ && child->activeSelf_ && t->parent_ == obj->transform_) Activate(child);
     }
+    activationStack_.resize(base);
+}
+
+size_t Engine::PushChildren(GameObject* obj) {
+    const size_t base = activationStack_.size();
+    const auto& kids = obj->transform_->children_;
+    activationStack_.insert(activationStack_.end(), kids.begin(), kids.end());
+    return base;
 }
 
 void Engine::Deactivate(GameObject* obj) {
@@ -303,11 +314,13 @@ void Engine::Deactivate(GameObject* obj) {
         if (c->liveIndex_ >= 0) Disable(c);
         routines_->StopAll(c);
     }
-    auto kids = obj->transform_->children_;
-    for (Transform* t : kids) {
+    const size_t base = PushChildren(obj);
+    for (size_t i = base; i < activationStack_.size(); ++i) {
+        Transform* t = activationStack_[i];
         GameObject* child = t->gameObject();
         if (!child->destroyed_ && child->activeSelf_ && t->parent_ == obj->transform_) Deactivate(child);
     }
+    activationStack_.resize(base);
 }
 
 // ---- destruction ----

@@ -106,6 +106,8 @@ private:
     void Disable(Component* c);
     void Activate(GameObject* obj);
     void Deactivate(GameObject* obj);
+    // Pushes `obj`'s children on activationStack_; answers where they begin.
+    size_t PushChildren(GameObject* obj);
     void FlushDestroys();
     void DoSceneLoad(int index);
     struct CopyContext;
@@ -120,7 +122,8 @@ private:
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
 
-    std::vector<Component*> live_;  // enabled components on active objects, in enabling order
+    std::vector<Transform*> activationStack_;  // the children being walked by Activate / Deactivate
+    std::vector<Component*> live_;             // enabled components on active objects, in enabling order
     bool liveDirty_ = false;
     HookList hooked_[3];  // Update, FixedUpdate, LateUpdate
     std::vector<Ref<Component>> pendingStart_;

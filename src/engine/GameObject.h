@@ -56,14 +56,24 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (!c->destroyed_ && detail::IsA<T>(c.get())) out.push_back(detail::AsA<T>(c.get()));
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls `f(T&)` for what GetComponents lists, without building the list; `f` must not add or
+    // remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& f) const {
+        for (auto& c : components_)
+            if (!c->destroyed_ && detail::IsA<T>(c.get())) f(*detail::AsA<T>(c.get()));
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Calls `f(T&)` for what GetComponentsInChildren lists, in the same order, without building the
+    // list. `f` must not add, remove or reparent objects of this subtree.
+    template <class T, class F>
+    void ForEachComponentInChildren(bool includeInactive, F&& f) const;
     template <class T>
     T* GetComponentInParent() const;
     template <class T>
@@ -105,13 +115,16 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (Transform* c : transform_->children()) {
-        auto sub = c->gameObject()->GetComponentsInChildren<T>(includeInactive);
-        out.insert(out.end(), sub.begin(), sub.end());
-    }
+    ForEachComponentInChildren<T>(includeInactive, [&out](T& t) { out.push_back(&t); });
     return out;
+}
+
+template <class T, class F>
+void GameObject::ForEachComponentInChildren(bool includeInactive, F&& f) const {
+    if (!includeInactive && !activeInHierarchy()) return;
+    ForEachComponent<T>(f);
+    for (Transform* c : transform_->children())
+        c->gameObject()->ForEachComponentInChildren<T>(includeInactive, f);
 }
 
 template <class T>

@@ -29,14 +29,14 @@ void StackableController::SetSlider(float fillAmount, float duration, bool shoul
     Image* bar = slider.Get();
     if (!isSliderActive || !bar) return;
     Tweens::Kill(bar);
-    Ref<Image> barRef = bar;
+    // The bar is the tween's target: a destroyed bar ends it quietly, so the functions hold the plain
+    // pointer (and a hit costs no allocation).
     Tweens::To([bar] { return bar->fillAmount; }, [bar](float v) { bar->fillAmount = v; }, fillAmount,
                duration)
         .SetTarget(static_cast<const Object*>(bar))
-        .OnComplete([barRef, shouldDeactiveWhenFull] {
-            Image* b = barRef.Get();
-            if (!b || !shouldDeactiveWhenFull || b->fillAmount != 1.f) return;
-            if (Transform* p = b->transform()->parent()) p->gameObject()->SetActive(false);
+        .OnComplete([bar, shouldDeactiveWhenFull] {
+            if (!shouldDeactiveWhenFull || bar->fillAmount != 1.f) return;
+            if (Transform* p = bar->transform()->parent()) p->gameObject()->SetActive(false);
         });
 }
 

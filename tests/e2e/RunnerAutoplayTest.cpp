@@ -1,10 +1,7 @@
 // The runner levels played headless by the autoplay bot, as a process: levels won from the stored
 // progress through the organizing level, the summary and progress lines, and a recorded run replayed
 // to the same summary.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <algorithm>
@@ -13,9 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,6 +28,7 @@
 #include "runner/PlayerController.h"
 #include "engine/render/MeshRenderer.h"
 #include "runner/Throwable.h"
+#include "testkit/AppProcess.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -43,72 +39,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ProcessResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using suds::test::ProcessResult;
+using suds::test::SummaryField;
+using suds::test::WithoutWallTime;
 
 class RunnerAutoplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::path(::testing::TempDir()) /
-               ("suds_e2e_runner_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path File(const std::string& name) const { return dir_ / name; }
-
+    fs::path File(const std::string& name) const { return folder_.File(name); }
     ProcessResult Run(std::vector<std::string> args) const {
-        args.insert(args.begin(), SUDS_BINARY);
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = File("stdout.txt").string(), err = File("stderr.txt").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> env = {"SUDS_TEST=1", "HOME=" + dir_.string()};
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        ProcessResult r;
-        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            ADD_FAILURE() << "cannot start " << SUDS_BINARY;
-            return r;
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = ReadAll(out);
-        r.err = ReadAll(err);
-        return r;
+        return suds::test::RunGame(folder_, std::move(args));
     }
-
-    // The summary: the last line of standard output.
-    static std::string Summary(const std::string& out) {
-        std::string s = out;
-        while (!s.empty() && s.back() == '\n') s.pop_back();
-        const size_t nl = s.rfind('\n');
-        return nl == std::string::npos ? s : s.substr(nl + 1);
-    }
+    static std::string Summary(const std::string& out) { return suds::test::SummaryLine(out); }
     static std::string Field(const std::string& summary, const std::string& key) {
-        std::smatch m;
-        if (!std::regex_search(summary, m, std::regex("\"" + key + "\":(\\[[^\\]]*\\]|[^,}]+)"))) return "";
-        return m[1];
+        return SummaryField(summary, key);
     }
     // Plates and glasses of every kind in the summary.
     static int DishesOf(const std::string& summary) {
@@ -126,11 +69,7 @@ protected:
         return static_cast<int>(std::count_if(layout->dishes.begin(), layout->dishes.end(),
                                               [&](const auto& d) { return !kind || d.kind == kind; }));
     }
-    static std::string WithoutWallTime(const std::string& summary) {
-        return std::regex_replace(summary, std::regex("\"wall_seconds\":[^,}]+"), "");
-    }
-
-    fs::path dir_;
+    suds::test::TestFolder folder_{"suds_e2e_runner"};
 };
 
 TEST_F(RunnerAutoplay, TheBotWinsTwoLevelsThroughTheFridgeAndTheReplayGivesTheSameSummary) {
@@ -320,9 +259,10 @@ TEST_F(RunnerLevelBot, ALevelLostAtTheMachineShowsGameOverAndTheRestartKeepsTheS
     EXPECT_FALSE(Player()->isMiniGame);
 }
 
-// The phases of level 1 as the window draws them at the phone's size: the machine's pink body and the
-// soap in its pits at the mini-game, the soap blobs flying ahead of the runner at the end. With
-// SUDS_SHOTS_DIR set the frames are kept there as PNGs (start, run, mini-game, shooting).
+// The phases of level 1 as the window draws them at the phone's size: the track and the runner at the
+// start panel and during the run, the machine's pink body and the soap in its pits at the mini-game, the soap
+// blobs flying ahead of the runner at the end. With SUDS_SHOTS_DIR set the frames are kept there as PNGs
+// (start, run, mini-game, shooting).
 class RunnerLevelDrawn : public RunnerLevelBot {
 protected:
     struct Frame {
@@ -337,6 +277,29 @@ protected:
             EXPECT_TRUE(window.SaveScreenshot(std::string(dir) + "/level1_" + name + ".png")) << name;
         }
         return f;
+    }
+    // Share of the pixels in the box (fractions from the top left) that pass `test`.
+    template <class Test>
+    static double ShareOf(const Frame& f, double x0, double y0, double x1, double y1, Test test) {
+        int hits = 0, total = 0;
+        for (int y = static_cast<int>(y0 * f.height); y < static_cast<int>(y1 * f.height); ++y)
+            for (int x = static_cast<int>(x0 * f.width); x < static_cast<int>(x1 * f.width); ++x) {
+                ++total;
+                hits += test(&f.rgb[(static_cast<size_t>(y) * f.width + x) * 3]) ? 1 : 0;
+            }
+        return total ? static_cast<double>(hits) / total : 0;
+    }
+    // The track's pale blue-white lanes below the middle of the screen, and the runner's orange body
+    // standing on them.
+    static double TrackShare(const Frame& f) {
+        return ShareOf(f, 0.25, 0.55, 0.75, 0.9, [](const uint8_t* p) {
+            return p[0] > 190 && p[1] > 195 && p[2] > 220 && p[2] >= p[0];
+        });
+    }
+    static double RunnerShare(const Frame& f) {
+        return ShareOf(f, 0.3, 0.25, 0.7, 0.85, [](const uint8_t* p) {
+            return p[0] > 150 && p[1] < 180 && p[0] > p[1] + 40 && p[1] > p[2] + 20;
+        });
     }
     // Share of the pixels in rows y0..y1 (fractions from the top) of a soap pink: strong red, blue
     // well above green.
@@ -378,10 +341,14 @@ TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
     PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
     Open(1);
     engine->Step(1.f / 60);
-    Grab(window, "1_start");
+    const Frame start = Grab(window, "1_start");
+    EXPECT_GT(TrackShare(start), 0.3) << "the track's lanes are drawn";
+    EXPECT_GT(RunnerShare(start), 0.003) << "the runner is drawn on the track";
     ASSERT_TRUE(PlayUntil([] { return Player() && Player()->isGameStarted; }, 10));
     PlayUntil([] { return false; }, 4);
-    Grab(window, "2_run");
+    const Frame run = Grab(window, "2_run");
+    EXPECT_GT(TrackShare(run), 0.3) << "the track's lanes are drawn";
+    EXPECT_GT(RunnerShare(run), 0.003) << "the runner is drawn on the track";
     ASSERT_TRUE(PlayUntil(
         [] {
             GameObject* m = GameObject::Find("SoapMachine");

@@ -109,13 +109,24 @@ bool UISystem::ShapeMatches(const Tree& tree) const {
 }
 
 void UISystem::Rebuild() const {
+    // The old trees' lists keep their storage for the new ones, so a rebuild after a pooled object
+    // was switched on or off allocates nothing once the lists have grown.
+    for (Tree& old : trees_) spareTrees_.push_back(std::move(old));
     trees_.clear();
     for (const Ref<Canvas>& r : canvases_) {
         Canvas* c = r.Get();
         if (!c || !c->isActiveAndEnabled()) continue;
         Transform* parent = c->transform()->parent();
         if (parent && Canvas::Of(parent->gameObject())) continue;  // drawn in place inside its canvas
-        Tree& tree = trees_.emplace_back();
+        if (spareTrees_.empty()) {
+            trees_.emplace_back();
+        } else {
+            trees_.push_back(std::move(spareTrees_.back()));
+            spareTrees_.pop_back();
+        }
+        Tree& tree = trees_.back();
+        tree.nodes.clear();
+        tree.drawables.clear();
         tree.ref = r;
         tree.canvas = c;
         tree.worldSpace = c->isWorldSpace();
@@ -133,12 +144,13 @@ void UISystem::Rebuild() const {
             n.canvas = n.object->GetComponent<Canvas>();
             n.componentCount = n.object->components().size();
             n.childCount = t->childCount();
-            for (Graphic* g : n.object->GetComponents<Graphic>()) tree.drawables.push_back({g, index});
+            n.object->ForEachComponent<Graphic>([&](Graphic& g) { tree.drawables.push_back({&g, index}); });
             for (Transform* child : t->children()) self(self, child, index);
         };
         add(add, c->transform(), -1);
     }
-    std::stable_sort(trees_.begin(), trees_.end(), [](const Tree& a, const Tree& b) {
+    // Paths are unique, so this order is total (and sort needs no buffer, unlike stable_sort).
+    std::sort(trees_.begin(), trees_.end(), [](const Tree& a, const Tree& b) {
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.path < b.path;
     });

@@ -133,7 +133,8 @@ private:
     void PointerUp(const Input& input);
 
     std::vector<Ref<Canvas>> canvases_;
-    mutable std::vector<Tree> trees_;  // root canvases in draw order
+    mutable std::vector<Tree> trees_;       // root canvases in draw order
+    mutable std::vector<Tree> spareTrees_;  // old trees whose storage the next rebuild reuses
     mutable bool structureDirty_ = true;
     mutable std::vector<int> pathScratch_;
     mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
