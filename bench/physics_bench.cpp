@@ -73,4 +73,55 @@ void BM_TriggerStepMostlyStill(benchmark::State& state) {
 }
 BENCHMARK(BM_TriggerStepMostlyStill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
+// A level-like scene: `n` static colliders (solid boxes and trigger pickups, no bodies) strewn along
+// a track, and a few hundred kinematic trigger balls running down it, a few metres per second each.
+// Only the runners move, so a step should cost little more for the statics than reading them.
+void BM_StaticTrackStep(benchmark::State& state) {
+    const int statics = static_cast<int>(state.range(0));
+    const int runners = static_cast<int>(state.range(1));
+    Engine engine;
+    engine.log.ClearSinks();
+    engine.random.Seed(7);
+    long enters = 0;
+    const float length = statics * 0.5f;
+    for (int i = 0; i < statics; ++i) {
+        GameObject* go = GameObject::Create("s");
+        go->transform()->SetPosition({engine.random.Range(-3.f, 3.f), 0, engine.random.Range(0.f, length)});
+        if (i % 2 == 0) {
+            go->AddComponent<BoxCollider>()->size = {0.6f, 0.6f, 0.6f};
+        } else {
+            auto* s = go->AddComponent<SphereCollider>();
+            s->radius = 0.3f;
+            s->isTrigger = true;
+        }
+    }
+    std::vector<Transform*> moving;
+    std::vector<float> speed;
+    for (int i = 0; i < runners; ++i) {
+        GameObject* go = GameObject::Create("r");
+        go->transform()->SetPosition({engine.random.Range(-3.f, 3.f), 0, engine.random.Range(0.f, length)});
+        auto* s = go->AddComponent<SphereCollider>();
+        s->radius = 0.4f;
+        s->isTrigger = true;
+        go->AddComponent<Rigidbody>()->isKinematic = true;
+        go->AddComponent<Counter>()->enters = &enters;
+        moving.push_back(go->transform());
+        speed.push_back(engine.random.Range(2.f, 6.f));
+    }
+    PhysicsWorld& world = engine.physics();
+    world.Step(0.02f);
+    for (auto _ : state) {
+        for (size_t i = 0; i < moving.size(); ++i) {
+            Vec3 p = moving[i]->localPosition();
+            p.z += speed[i] * 0.02f;
+            if (p.z > length) p.z -= length;
+            moving[i]->SetLocalPosition(p);
+        }
+        world.Step(0.02f);
+    }
+    benchmark::DoNotOptimize(enters);
+    state.counters["pairs"] = static_cast<double>(world.pairCount());
+}
+BENCHMARK(BM_StaticTrackStep)->Args({1000, 200})->Args({10000, 200})->Unit(benchmark::kMicrosecond);
+
 }  // namespace

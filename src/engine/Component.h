@@ -42,6 +42,17 @@ enum FrameHook : uint8_t {
 };
 template <class T>
 constexpr uint8_t FrameHooksOf();
+
+// The same for the contact callbacks, so that the physics world calls only the classes that listen.
+enum ContactHook : uint8_t {
+    kHookTriggerEnter = 1,
+    kHookTriggerStay = 2,
+    kHookTriggerExit = 4,
+    kHookCollisionEnter = 8,
+    kContactHooksAll = 15,
+};
+template <class T>
+constexpr uint8_t ContactHooksOf();
 }  // namespace detail
 
 class Component : public Object {
@@ -85,6 +96,8 @@ public:
     virtual uint32_t concreteTypeId() const = 0;
     // Which of Update, FixedUpdate and LateUpdate the concrete class overrides (detail::FrameHook bits).
     virtual uint8_t frameHooks() const { return detail::kHookAll; }
+    // Which of the trigger and collision callbacks the concrete class overrides (detail::ContactHook bits).
+    virtual uint8_t contactHooks() const { return detail::kContactHooksAll; }
 
     // Lifecycle, called by the engine.
     virtual void Awake() {}
@@ -152,6 +165,18 @@ constexpr uint8_t detail::FrameHooksOf() {
     return hooks;
 }
 
+template <class T>
+constexpr uint8_t detail::ContactHooksOf() {
+    using OnCollider = void (Component::*)(Collider&);
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider>) hooks |= kHookTriggerEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerStay), OnCollider>) hooks |= kHookTriggerStay;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerExit), OnCollider>) hooks |= kHookTriggerExit;
+    if constexpr (!std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>)
+        hooks |= kHookCollisionEnter;
+    return hooks;
+}
+
 // Gives a component class its Clone: `class Knife : public ComponentT<Knife> {...}`, or with a base
 // that is itself a component: `class Runner : public ComponentT<Runner, GameController>`.
 template <class Derived, class Base = Component>
@@ -163,6 +188,7 @@ public:
     }
     uint32_t concreteTypeId() const override { return detail::ComponentTypeId<Derived>(); }
     uint8_t frameHooks() const override { return detail::FrameHooksOf<Derived>(); }
+    uint8_t contactHooks() const override { return detail::ContactHooksOf<Derived>(); }
 };
 
 }  // namespace suds

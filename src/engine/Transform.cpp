@@ -20,6 +20,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Vec3 ws = lossyScale();
 
     Scene* oldScene = obj->scene();
+    const int watched = static_cast<int>(watchedBelow_);
+    if (parent_ && watched) parent_->CountWatchers(-watched);
     if (parent_) {
         std::erase(parent_->children_, this);
     } else if (oldScene) {
@@ -31,6 +33,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
     if (parent) {
         parent->children_.push_back(this);
+        if (watched) parent->CountWatchers(watched);
     }
     if (newScene != oldScene && oldScene && newScene) {
         // the subtree moves with its object
@@ -43,6 +46,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         for (GameObject* g : subtree) newScene->Adopt(oldScene->Release(g));
     }
     if (!parent && newScene) newScene->AddRoot(obj);
+    if (watchedBelow_) NotifyPoseWatchers(true);
 
     if (worldPositionStays) {
         SetPosition(wp);
@@ -50,7 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1);
         localScale_ =
             Vec3(ps.x != 0 ? ws.x / ps.x : 0, ps.y != 0 ? ws.y / ps.y : 0, ps.z != 0 ? ws.z / ps.z : 0);
-        ++version_;
+        PoseChanged();
     }
     bool nowActive = obj->activeInHierarchy();
     if (wasActive != nowActive) engine.ActiveChanged(obj, nowActive);
@@ -132,7 +136,64 @@ Vec3 Transform::localEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const Vec3& e) {
     localRotation_ = math::Euler(e);
-    ++version_;
+    PoseChanged();
+}
+
+void Transform::AddPoseWatcher(PoseWatcher* w, int key, uint8_t* moved) {
+    if (!watch_.watcher)
+        watch_ = {w, key, moved};
+    else
+        moreWatches_.push_back({w, key, moved});
+    CountWatchers(1);
+}
+
+void Transform::RemovePoseWatcher(PoseWatcher* w, int key) {
+    if (watch_.Is(w, key)) {
+        watch_ = PoseWatch{};
+        if (!moreWatches_.empty()) {
+            watch_ = moreWatches_.back();
+            moreWatches_.pop_back();
+        }
+    } else {
+        auto it = std::find_if(moreWatches_.begin(), moreWatches_.end(),
+                               [&](const PoseWatch& x) { return x.Is(w, key); });
+        if (it == moreWatches_.end()) return;
+        moreWatches_.erase(it);
+    }
+    CountWatchers(-1);
+}
+
+void Transform::RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey, uint8_t* moved) {
+    if (watch_.Is(w, oldKey)) {
+        watch_.key = newKey;
+        watch_.moved = moved;
+        return;
+    }
+    auto it = std::find_if(moreWatches_.begin(), moreWatches_.end(),
+                           [&](const PoseWatch& x) { return x.Is(w, oldKey); });
+    if (it != moreWatches_.end()) it->key = newKey, it->moved = moved;
+}
+
+void Transform::CountWatchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::NotifyPoseWatchers(bool hierarchy) {
+    uint32_t own = 0;
+    auto tell = [hierarchy](const PoseWatch& w) {
+        if (hierarchy)
+            w.watcher->OnPoseChanged(w.key, true);
+        else
+            *w.moved |= 1;
+    };
+    if (watch_.watcher) {
+        tell(watch_);
+        own = 1 + static_cast<uint32_t>(moreWatches_.size());
+        for (const PoseWatch& w : moreWatches_) tell(w);
+    }
+    if (own == watchedBelow_) return;
+    for (Transform* c : children_)
+        if (c->watchedBelow_) c->NotifyPoseWatchers(hierarchy);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -163,12 +224,12 @@ Vec3 Transform::eulerAngles() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    ++version_;
+    PoseChanged();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
-    ++version_;
+    PoseChanged();
 }
 
 void Transform::SetEulerAngles(const Vec3& e) {
@@ -222,7 +283,7 @@ void Transform::Rotate(const Vec3& e, bool worldSpace) {
         SetRotation(q * rotation());
     } else {
         localRotation_ = glm::normalize(localRotation_ * q);
-        ++version_;
+        PoseChanged();
     }
 }
 

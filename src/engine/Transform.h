@@ -8,6 +8,20 @@
 
 namespace suds {
 
+class Transform;
+
+// Watches the world pose of transforms. A change of the pose (the transform's own or a parent's)
+// sets bit 1 in the byte the watcher gave, which costs a move one write; a change of the chain of
+// parents itself calls OnPoseChanged with `hierarchy` set and the key the watcher gave. A watcher
+// leaves before the transform goes.
+class PoseWatcher {
+public:
+    virtual void OnPoseChanged(int key, bool hierarchy) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -19,6 +33,7 @@ public:
     std::unique_ptr<Component> Clone() const override { return std::make_unique<Transform>(*this); }
     uint32_t concreteTypeId() const override { return detail::ComponentTypeId<Transform>(); }
     uint8_t frameHooks() const override { return 0; }
+    uint8_t contactHooks() const override { return 0; }
 
     // Hierarchy.
     Transform* parent() const { return parent_; }
@@ -44,15 +59,15 @@ public:
     Vec3 localEulerAngles() const;
     void SetLocalPosition(const Vec3& p) {
         localPosition_ = p;
-        ++version_;
+        PoseChanged();
     }
     void SetLocalRotation(const Quat& q) {
         localRotation_ = glm::normalize(q);
-        ++version_;
+        PoseChanged();
     }
     void SetLocalScale(const Vec3& s) {
         localScale_ = s;
-        ++version_;
+        PoseChanged();
     }
     void SetLocalEulerAngles(const Vec3& e);
 
@@ -86,6 +101,14 @@ public:
     // the world pose can tell it is stale by comparing the versions up the chain of parents.
     uint32_t poseVersion() const { return version_; }
 
+    // Watchers of this transform's world pose. Moving a transform tells the watchers on it and below
+    // it, and costs nothing more while there are none.
+    void AddPoseWatcher(PoseWatcher* w, int key, uint8_t* moved);
+    void RemovePoseWatcher(PoseWatcher* w, int key);
+    void RekeyPoseWatcher(PoseWatcher* w, int oldKey, int newKey, uint8_t* moved);
+    // Tells every watcher on this transform and below it, as a pose change would.
+    void NotifyPoseWatchers(bool hierarchy);
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -95,6 +118,28 @@ private:
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
+    // How many watchers sit on this transform and its descendants, so a move stops where none are.
+    uint32_t watchedBelow_ = 0;
+    // A copy starts with none. The first one sits inline, so telling it reads no other memory.
+    struct PoseWatch {
+        PoseWatcher* watcher = nullptr;
+        int key = 0;
+        uint8_t* moved = nullptr;
+        bool Is(const PoseWatcher* w, int k) const { return watcher == w && key == k; }
+    };
+    PoseWatch watch_;
+    std::vector<PoseWatch> moreWatches_;
+
+    void PoseChanged() {
+        ++version_;
+        if (!watchedBelow_) return;
+        if (watchedBelow_ == 1 && watch_.moved) {
+            *watch_.moved |= 1;
+            return;
+        }
+        NotifyPoseWatchers(false);
+    }
+    void CountWatchers(int delta);  // on this transform and up the chain of parents
 };
 
 }  // namespace suds

@@ -57,9 +57,14 @@ Collider::ShapeInput Collider::shapeInput() const {
 // gives what decomposing the full matrix would, without building it.
 ColliderShape Collider::ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
                                     const Vec3& scale) {
-    Vec3 axes[3];
     Vec3 size = glm::abs(scale);
     bool turned = !IsIdentity(rotation);
+    if (in.kind == ColliderShape::Kind::Sphere) {  // no frame needed
+        ColliderShape s;
+        SphereAtPose(in, position, rotation, scale, s);
+        return s;
+    }
+    Vec3 axes[3];
     for (int i = 0; i < 3; ++i) {
         if (size[i] <= 1e-12f) {
             axes[i] = kUnit[i];
@@ -113,10 +118,15 @@ Vec3 Collider::ClosestPoint(const Vec3& p) const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    return RaycastShape(worldShape(), ray, hit, maxDistance);
+}
+
+bool Collider::RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastHit& hit,
+                            float maxDistance) const {
     float distance = 0;
     Vec3 normal{0, 0, 0};
     Vec3 dir = math::Normalized(ray.direction);
-    if (!geom::RayHit(worldShape(), ray.origin, dir, maxDistance, distance, normal)) return false;
+    if (!geom::RayHit(shape, ray.origin, dir, maxDistance, distance, normal)) return false;
     auto* self = const_cast<Collider*>(this);
     hit.collider = self;
     hit.gameObject = gameObject();

@@ -1,6 +1,8 @@
 // Colliders: the box and sphere volumes the physics world tests for triggers, contacts and rays.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Component.h"
@@ -55,6 +57,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
+    // Raycast against this collider's volume as already placed in world space.
+    bool RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastHit& hit, float maxDistance) const;
     // What the volume is made from, besides the transform.
     struct ShapeInput {
         ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -67,6 +71,16 @@ private:
     static ColliderShape ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
                                      const Vec3& scale);
     static ColliderShape ShapeInMatrix(const ShapeInput& in, const Mat4& localToWorld);
+    // A sphere's centre and radius for a transform with no parent, written straight to `out`.
+    static void SphereAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
+                             const Vec3& scale, ColliderShape& out) {
+        const Vec3 size = glm::abs(scale);
+        const bool turned = !(rotation.w == 1 && rotation.x == 0 && rotation.y == 0 && rotation.z == 0);
+        const Vec3 offset = scale * in.center;
+        out.kind = ColliderShape::Kind::Sphere;
+        out.center = position + (turned ? rotation * offset : offset);
+        out.radius = std::fabs(in.size.x) * std::max(std::max(size.x, size.y), size.z);
+    }
     static ColliderShape Place(const ShapeInput& in, const Vec3& origin, const Vec3 (&axes)[3],
                                const Vec3& scale);
 

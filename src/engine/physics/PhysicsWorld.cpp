@@ -92,8 +92,11 @@ void Prefetch(const void* p, size_t size) {
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
-    for (Entry& e : entries_)
-        if (e.collider && e.ref) e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
+    for (Entry& e : entries_) {
+        if (!e.collider || !e.ref) continue;
+        e.transform->RemovePoseWatcher(this, static_cast<int>(&e - entries_.data()));
+        e.collider->reg_->world = nullptr, e.collider->reg_->slot = -1;
+    }
     for (BodyEntry& e : bodies_)
         if (e.body) e.body->run_->world = nullptr, e.body->run_->slot = -1;
 }
@@ -113,12 +116,15 @@ void PhysicsWorld::Register(Collider* c) {
     c->reg_->slot = static_cast<int>(entries_.size());
     c->reg_->id = e.id;
     entries_.push_back(std::move(e));
+    dirty_.push_back(kPose | kChain);
     ++liveColliders_;
     collidersJoined_ = true;
+    c->transform()->AddPoseWatcher(this, c->reg_->slot, &dirty_.back());
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
     if (!c || c->reg_->world != this) return;
+    c->transform()->RemovePoseWatcher(this, c->reg_->slot);
     if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
         entries_[c->reg_->slot].collider == c) {
         entries_[c->reg_->slot].collider = nullptr;
@@ -136,7 +142,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     b->run_->slot = static_cast<int>(bodies_.size());
     b->run_->hasLastPosition = false;
     bodies_.push_back({b, b->transform()});
-    if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
+    b->transform()->NotifyPoseWatchers(true);  // the colliders on and below it look their body up again
 }
 
 void PhysicsWorld::Unregister(Rigidbody* b) {
@@ -146,7 +152,13 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
         bodies_[b->run_->slot].body = nullptr;
     b->run_->world = nullptr;
     b->run_->slot = -1;
-    if (++bodyGeneration_ == 0) bodyGeneration_ = 1;
+    b->transform()->NotifyPoseWatchers(true);
+}
+
+// The next step refreshes the entry; nothing else is touched, so a move costs a write.
+void PhysicsWorld::OnPoseChanged(int entry, bool hierarchy) {
+    if (entry < 0 || entry >= static_cast<int>(dirty_.size())) return;
+    dirty_[entry] |= hierarchy ? kPose | kChain : kPose;
 }
 
 // ---- the step ----
@@ -179,6 +191,8 @@ void PhysicsWorld::Compact() {
             entries_[i].proxy = static_cast<int>(proxies_.size());
             Proxy p;
             p.entry = static_cast<int>(i);
+            sweepAt_.push_back(static_cast<int>(sweep_.size()));
+            sweep_.push_back({INFINITY, INFINITY, static_cast<int>(proxies_.size()), false});
             proxies_.push_back(p);
         }
     }
@@ -192,23 +206,70 @@ void PhysicsWorld::DropLeftColliders() {
         if (!entries_[r].collider) continue;
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
+            dirty_[w] = dirty_[r];
             entries_[w].collider->reg_->slot = static_cast<int>(w);
+            entries_[w].transform->RekeyPoseWatcher(this, static_cast<int>(r), static_cast<int>(w),
+                                                    &dirty_[w]);
         }
         remap[r] = static_cast<int>(w);
         ++w;
     }
     entries_.resize(w);
+    dirty_.resize(w);
     liveColliders_ = w;
+    auto keep = [&](std::vector<int>& list) {
+        size_t k = 0;
+        for (int i : list)
+            if (remap[i] >= 0) list[k++] = remap[i];
+        list.resize(k);
+    };
+    keep(reboundNext_);
+    for (Pair& p : pairs_) {
+        p.a = remap[p.a];
+        p.b = remap[p.b];
+    }
 
+    std::vector<int> proxyRemap(proxies_.size(), -1);
     size_t pw = 0;
-    for (Proxy& p : proxies_) {
+    for (size_t r = 0; r < proxies_.size(); ++r) {
+        Proxy& p = proxies_[r];
         int moved = remap[p.entry];
-        if (moved < 0) continue;
+        if (moved < 0) {
+            if (p.valid) CountCentre(p.lo, p.hi, -1);
+            continue;
+        }
         p.entry = moved;
-        proxies_[pw++] = p;
+        proxyRemap[r] = static_cast<int>(pw);
+        if (pw != r) proxies_[pw] = p;
+        ++pw;
     }
     proxies_.resize(pw);
     for (size_t i = 0; i < proxies_.size(); ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
+    size_t sw = 0;
+    for (const SweepKey& k : sweep_) {
+        const int moved = proxyRemap[k.proxy];
+        if (moved < 0) continue;
+        sweep_[sw] = k;
+        sweep_[sw++].proxy = moved;
+    }
+    sweep_.resize(sw);
+    sweepAt_.resize(pw);
+    for (size_t i = 0; i < sw; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+}
+
+void PhysicsWorld::CountCentre(const Vec3& lo, const Vec3& hi, double sign) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ += c * sign;
+    centreSquares_ += c * c * sign;
+    centresCounted_ += sign > 0 ? 1 : -1;
+}
+
+void PhysicsWorld::UpdateSweepKey(int proxy) {
+    const Proxy& p = proxies_[proxy];
+    SweepKey& k = sweep_[sweepAt_[proxy]];
+    k.lo = p.valid ? p.lo[sweepAxis_] : INFINITY;
+    k.hi = p.valid ? p.hi[sweepAxis_] : INFINITY;
+    k.body = p.body != nullptr;
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -285,61 +346,64 @@ float SweepRadius(const ColliderShape& s) {
 
 }  // namespace
 
+// Size, centre and isTrigger are plain fields, so every collider is read once a step and compared
+// with what its shape was made from; the transforms, though, are read only for the colliders whose
+// pose changed, and the shape and bounds redone only for those and the ones that swept last step.
 void PhysicsWorld::RefreshEntries() {
+    for (int i : reboundNext_) dirty_[i] |= kRebound;
+    reboundNext_.clear();
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
             Prefetch(next.collider, sizeof(SphereCollider));
-            Prefetch(next.transform, sizeof(Transform));
-            const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
-            if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+            if (dirty_[i + kAhead] || !next.hasShape) {
+                Prefetch(next.transform, sizeof(Transform));
+                const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
+                if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+            }
         }
-        Refresh(entries_[i], proxies_[entries_[i].proxy]);
+        Entry& e = entries_[i];
+        const Collider* c = e.collider;
+        uint8_t dirty = dirty_[i];
+        if (!(dirty & kPose) && !(c->shapeInput() == e.input && c->isTrigger == e.trigger)) dirty |= kPose;
+        if (!dirty && e.hasShape) continue;
+        dirty_[i] = 0;
+        Refresh(e, proxies_[e.proxy], dirty);
     }
-    refreshedGeneration_ = bodyGeneration_;
 }
 
-// Redoes the body lookup and the world shape only when something they depend on changed: the
-// chain of parents, a pose on it, the set of bodies, or the collider's own size and centre.
-void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
-    Transform* chain[Entry::kChain];
-    uint32_t versions[Entry::kChain];
-    Transform* t = e.transform;
-    for (int i = 0; i < Entry::kChain; ++i) {
-        chain[i] = t;
-        versions[i] = t ? t->poseVersion() : 0;
-        if (t) t = t->parent();
-    }
-    const bool fits = !t;
-    const bool sameChain = fits && e.chainFits && std::equal(chain, chain + Entry::kChain, e.chain);
-    const bool samePose = sameChain && std::equal(versions, versions + Entry::kChain, e.versions);
-    std::copy(chain, chain + Entry::kChain, e.chain);
-    std::copy(versions, versions + Entry::kChain, e.versions);
-    e.chainFits = fits;
-
-    if (!sameChain || e.bodyGeneration != bodyGeneration_) {
-        e.body = e.collider->attachedRigidbody();
-        e.bodyGeneration = fits ? bodyGeneration_ : 0;
-    }
+// Redoes the body lookup when the chain of parents or a body on it changed, and the world shape
+// and bounds when the pose or the designer values did.
+void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
+    const bool wasCounted = p.valid;
+    const Vec3 loBefore = p.lo, hiBefore = p.hi;
+    if (dirty & kChain) e.body = e.collider->attachedRigidbody();
     p.body = e.body;
+    p.changed = stepCount_;
+    e.trigger = p.trigger = e.collider->isTrigger;
 
-    const Collider::ShapeInput input = e.collider->shapeInput();
-    const bool moved = !samePose || !e.hasShape || !(input == e.input);
+    const bool moved = (dirty & kPose) || !e.hasShape;
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
         const Vec3 before = p.shape.center;
-        const ColliderShape shape =
-            chain[1] ? Collider::ShapeInMatrix(input, e.transform->localToWorldMatrix())
-                     : Collider::ShapeAtPose(input, e.transform->localPosition(),
-                                             e.transform->localRotation(), e.transform->localScale());
-        // A sphere never reads the box fields, which sit on the proxy's second cache line.
-        if (shape.kind == ColliderShape::Kind::Sphere) {
-            p.shape.kind = shape.kind;
-            p.shape.center = shape.center;
-            p.shape.radius = shape.radius;
+        const Collider::ShapeInput input = e.collider->shapeInput();
+        const Transform* t = e.transform;
+        if (!t->parent() && input.kind == ColliderShape::Kind::Sphere) {
+            // A sphere never reads the box fields, which sit on the proxy's second cache line.
+            Collider::SphereAtPose(input, t->localPosition(), t->localRotation(), t->localScale(), p.shape);
         } else {
-            p.shape = shape;
+            const ColliderShape shape =
+                t->parent()
+                    ? Collider::ShapeInMatrix(input, t->localToWorldMatrix())
+                    : Collider::ShapeAtPose(input, t->localPosition(), t->localRotation(), t->localScale());
+            if (shape.kind == ColliderShape::Kind::Sphere) {
+                p.shape.kind = shape.kind;
+                p.shape.center = shape.center;
+                p.shape.radius = shape.radius;
+            } else {
+                p.shape = shape;
+            }
         }
         e.input = input;
         e.hasShape = true;
@@ -348,7 +412,6 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
     } else {
         e.lastCenter = p.shape.center;
     }
-    p.trigger = e.collider->isTrigger;
     const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
         Bounds b = geom::ShapeBounds(p.shape);
@@ -358,61 +421,55 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p) const {
             const Vec3 r(SweepRadius(p.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
             p.hi = glm::max(p.hi, e.lastCenter + r);
+            reboundNext_.push_back(static_cast<int>(&e - entries_.data()));
         }
     }
     p.sweeps = sweeps;
+    if (wasCounted != p.valid || (p.valid && (loBefore != p.lo || hiBefore != p.hi))) {
+        if (wasCounted) CountCentre(loBefore, hiBefore, -1);
+        if (p.valid) CountCentre(p.lo, p.hi, 1);
+    }
+    UpdateSweepKey(e.proxy);
 }
 
-// While no body has come or gone since the entries were refreshed, their lookups still hold.
+// While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.
 Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
-    if (bodyGeneration_ == refreshedGeneration_ && e.collider == c && e.bodyGeneration != 0) return e.body;
+    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.body;
     return c->attachedRigidbody();
 }
 
 // Sweeps along the axis the colliders spread over most. Between steps the order barely changes,
 // so insertion sort runs in close to linear time; a change of axis re-sorts from scratch.
 void PhysicsWorld::SortEntries() {
-    const size_t n = proxies_.size();
-    if (n < 2) return;
-    glm::dvec3 sum(0), sum2(0);
-    size_t counted = 0;
-    for (const Proxy& p : proxies_) {
-        if (!p.valid) continue;
-        glm::dvec3 c = glm::dvec3(p.lo + p.hi) * 0.5;
-        sum += c;
-        sum2 += c * c;
-        ++counted;
-    }
-    if (counted < 2) return;
-    glm::dvec3 mean = sum / static_cast<double>(counted);
-    glm::dvec3 var = sum2 / static_cast<double>(counted) - mean * mean;
+    const size_t n = sweep_.size();
+    if (n < 2 || centresCounted_ < 2) return;
+    const glm::dvec3 mean = centreSum_ / static_cast<double>(centresCounted_);
+    const glm::dvec3 var = centreSquares_ / static_cast<double>(centresCounted_) - mean * mean;
     int best = 0;
     for (int i = 1; i < 3; ++i)
         if (var[i] > var[best]) best = i;
-    bool switchAxis = best != sweepAxis_ && var[best] > var[sweepAxis_] * 1.5;
-    if (switchAxis) sweepAxis_ = best;
-    auto key = [ax = sweepAxis_](const Proxy& p) { return p.valid ? p.lo[ax] : INFINITY; };
-    bool moved = switchAxis;
-    if (switchAxis) {
-        std::stable_sort(proxies_.begin(), proxies_.end(),
-                         [&](const Proxy& x, const Proxy& y) { return key(x) < key(y); });
-    } else {
-        for (size_t i = 1; i < n; ++i) {
-            float k = key(proxies_[i]);
-            if (!(k < key(proxies_[i - 1]))) continue;
-            moved = true;
-            Proxy moving = proxies_[i];
-            size_t j = i;
-            while (j > 0 && k < key(proxies_[j - 1])) {
-                proxies_[j] = proxies_[j - 1];
-                --j;
-            }
-            proxies_[j] = moving;
-        }
+    if (best != sweepAxis_ && var[best] > var[sweepAxis_] * 1.5) {
+        sweepAxis_ = best;
+        for (size_t i = 0; i < n; ++i) UpdateSweepKey(sweep_[i].proxy);
+        std::stable_sort(sweep_.begin(), sweep_.end(),
+                         [](const SweepKey& x, const SweepKey& y) { return x.key() < y.key(); });
+        for (size_t i = 0; i < n; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+        return;
     }
-    if (moved)
-        for (size_t i = 0; i < n; ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
+    for (size_t i = 1; i < n; ++i) {
+        const float k = sweep_[i].key();
+        if (!(k < sweep_[i - 1].key())) continue;
+        const SweepKey moving = sweep_[i];
+        size_t j = i;
+        while (j > 0 && k < sweep_[j - 1].key()) {
+            sweep_[j] = sweep_[j - 1];
+            sweepAt_[sweep_[j].proxy] = static_cast<int>(j);
+            --j;
+        }
+        sweep_[j] = moving;
+        sweepAt_[moving.proxy] = static_cast<int>(j);
+    }
 }
 
 namespace {
@@ -476,29 +533,44 @@ Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape&
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const int ax = sweepAxis_;
     const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
-    const size_t n = proxies_.size();
+    const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
     for (size_t i = 0; i < n; ++i) {
-        const Proxy& a = proxies_[i];
-        if (!a.valid) continue;
+        const SweepKey& ka = sweep_[i];
+        if (ka.lo == INFINITY) break;  // invalid proxies sort last
         for (size_t j = i + 1; j < n; ++j) {
-            const Proxy& b = proxies_[j];
-            if (!b.valid || b.lo[ax] > a.hi[ax]) break;  // invalid proxies sort last
-            if (!a.body && !b.body) continue;            // two static colliders never report
-            if (a.body == b.body) continue;              // parts of one compound body
+            const SweepKey& kb = sweep_[j];
+            if (kb.lo > ka.hi) break;
+            if (!ka.body && !kb.body) continue;  // two static colliders never report
+            const Proxy& a = proxies_[ka.proxy];
+            const Proxy& b = proxies_[kb.proxy];
+            if (a.body == b.body) continue;  // parts of one compound body
             if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
                 continue;
             Contact c;
             c.a = a.entry;
             c.b = b.entry;
             c.trigger = a.trigger || b.trigger;
+            if (a.changed != stepCount_ && b.changed != stepCount_) {
+                // Neither shape changed since the pair was last tested: it touches as it did then.
+                // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
+                if (FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id)) >= 0) out.push_back(c);
+                continue;
+            }
             if (a.sweeps || b.sweeps) {
                 SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
             }
-            if (!geom::Overlap(a.shape, b.shape, &c.c)) continue;
-            if (!c.trigger)
+            // Only a collision's enter takes the contact point, so a trigger pair and a solid pair
+            // that already touched need the plain test alone (push-out finds its own contact).
+            bool needContact = !c.trigger;
+            if (needContact) {
+                const int known = FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id));
+                needContact = known < 0 || pairs_[known].trigger;
+            }
+            if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) continue;
+            if (needContact)
                 c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
                                      (b.body ? b.body->pointVelocity() : Vec3(0));
             out.push_back(c);
@@ -516,10 +588,11 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
 void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c,
                              std::vector<SweptContact>& out) const {
     const Vec3 from = entries_[sweeper.entry].lastCenter;
-    Sweep path = SphereCast(from, sweeper.shape.center, SweepRadius(sweeper.shape), other.shape);
+    const ColliderShape& sweeperShape = sweeper.shape;
+    const ColliderShape& otherShape = other.shape;
+    Sweep path = SphereCast(from, sweeperShape.center, SweepRadius(sweeperShape), otherShape);
     const bool sweeperIsA = c.a == sweeper.entry;
-    if (geom::Overlap(sweeperIsA ? sweeper.shape : other.shape, sweeperIsA ? other.shape : sweeper.shape,
-                      &c.c)) {
+    if (geom::Overlap(sweeperIsA ? sweeperShape : otherShape, sweeperIsA ? otherShape : sweeperShape, &c.c)) {
         if (!c.trigger) {
             Rigidbody* ba = sweeperIsA ? sweeper.body : other.body;
             Rigidbody* bb = sweeperIsA ? other.body : sweeper.body;
@@ -529,7 +602,7 @@ void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c
         return;
     }
     if (!c.trigger || !path.hits || path.touchesAtStart) return;
-    Vec3 away = math::Normalized(from - sweeper.shape.center);  // back along the path
+    Vec3 away = math::Normalized(from - sweeperShape.center);  // back along the path
     c.c.point = path.point;
     c.c.normal = sweeperIsA ? away : -away;
     c.c.depth = 0;
@@ -549,7 +622,7 @@ void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
         Rigidbody* rb = IsDynamic(bodyB) ? bodyB : nullptr;
         if (!ra && !rb) continue;
         geom::Contact now;
-        if (!geom::Overlap(ea.collider->worldShape(), eb.collider->worldShape(), &now)) continue;
+        if (!geom::Overlap(CurrentShape(ea), CurrentShape(eb), &now)) continue;
         const Vec3 n = now.normal;
         float shareA = 1, shareB = 0;
         if (ra && rb) {
@@ -575,6 +648,69 @@ void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
     }
 }
 
+namespace {
+
+size_t PairHome(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
+size_t PhysicsWorld::FindSlot(uint64_t key) const {
+    const size_t mask = pairSlots_.size() - 1;
+    size_t i = PairHome(key, mask);
+    while (pairSlots_[i].key && pairSlots_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+int PhysicsWorld::FindPair(uint64_t key) const {
+    if (pairSlots_.empty()) return -1;
+    const PairSlot& slot = pairSlots_[FindSlot(key)];
+    return slot.key ? slot.pair : -1;
+}
+
+void PhysicsWorld::ResizePairSlots(size_t size) {
+    pairSlots_.assign(size, PairSlot{});
+    for (size_t i = 0; i < pairs_.size(); ++i)
+        pairSlots_[FindSlot(pairs_[i].key)] = {pairs_[i].key, static_cast<int>(i)};
+}
+
+PhysicsWorld::Pair& PhysicsWorld::AddPair(uint64_t key, bool& fresh) {
+    if ((pairs_.size() + 1) * 2 > pairSlots_.size())
+        ResizePairSlots(std::max<size_t>(64, pairSlots_.size() * 2));
+    PairSlot& slot = pairSlots_[FindSlot(key)];
+    fresh = slot.key == 0;
+    if (!fresh) return pairs_[slot.pair];
+    slot = {key, static_cast<int>(pairs_.size())};
+    Pair& p = pairs_.emplace_back();
+    p.key = key;
+    return p;
+}
+
+// Frees the key's slot, moving later slots of its probe run back into the gap so that no probe
+// stops early at a hole, and fills the pair's place in the packed list with the last pair.
+void PhysicsWorld::ErasePair(uint64_t key) {
+    if (pairSlots_.empty()) return;
+    size_t hole = FindSlot(key);
+    if (!pairSlots_[hole].key) return;
+    const int index = pairSlots_[hole].pair;
+    const size_t mask = pairSlots_.size() - 1;
+    for (size_t i = (hole + 1) & mask; pairSlots_[i].key; i = (i + 1) & mask) {
+        const size_t home = PairHome(pairSlots_[i].key, mask);
+        // The slot at i may fill the hole unless its home lies cyclically in (hole, i].
+        const bool homeBetween = hole <= i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (homeBetween) continue;
+        pairSlots_[hole] = pairSlots_[i];
+        hole = i;
+    }
+    pairSlots_[hole] = PairSlot{};
+    if (index != static_cast<int>(pairs_.size()) - 1) {
+        pairs_[index] = pairs_.back();
+        pairSlots_[FindSlot(pairs_[index].key)].pair = index;
+    }
+    pairs_.pop_back();
+}
+
 void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events) {
     using K = Event::Kind;
     for (const Contact& found : contacts) {
@@ -588,8 +724,8 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         const Entry& ea = entries_[c.a];
         const Entry& eb = entries_[c.b];
         uint64_t key = PairKey(ea.id, eb.id);
-        auto [it, fresh] = pairs_.try_emplace(key);
-        Pair& p = it->second;
+        bool fresh = false;
+        Pair& p = AddPair(key, fresh);
         bool kindChanged = !fresh && p.trigger != c.trigger;
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
@@ -597,8 +733,8 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
                 events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
             continue;
         }
-        p.a = ea.ref;
-        p.b = eb.ref;
+        p.a = c.a;
+        p.b = c.b;
         p.idA = ea.id;
         p.idB = eb.id;
         p.trigger = c.trigger;
@@ -609,22 +745,17 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     // Pairs not seen this step have separated. A pair whose collider left the world goes quietly.
     std::vector<Event>& exits = exits_;
     exits.clear();
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        Pair& p = it->second;
-        if (p.lastStep == stepCount_) {
-            ++it;
-            continue;
-        }
-        Collider* a = p.a.Get();
-        Collider* b = p.b.Get();
-        bool bothIn = a && b && a->reg_->world == this && b->reg_->world == this && a->reg_->id == p.idA &&
-                      b->reg_->id == p.idB;
-        if (bothIn && p.trigger)
-            exits.push_back(
-                {K::TriggerExit, a->reg_->slot, b->reg_->slot, p.idA, p.idB, Vec3(0), Vec3(0), it->first});
-        it = pairs_.erase(it);
+    separated_.clear();
+    for (const Pair& p : pairs_) {
+        if (p.lastStep == stepCount_) continue;
+        if (p.trigger && Live(p.a, p.idA) && Live(p.b, p.idB))
+            exits.push_back({K::TriggerExit, p.a, p.b, p.idA, p.idB, Vec3(0), Vec3(0), p.key});
+        separated_.push_back(p.key);
     }
-    // The map's order isn't part of any contract; sorting keeps replays identical.
+    for (uint64_t key : separated_) ErasePair(key);
+    if (pairSlots_.size() > 64 && pairs_.size() * 8 < pairSlots_.size())
+        ResizePairSlots(pairSlots_.size() / 4);
+    // The table's order isn't part of any contract; sorting keeps replays identical.
     std::sort(exits.begin(), exits.end(), [](const Event& x, const Event& y) { return x.key < y.key; });
     events.insert(events.end(), exits.begin(), exits.end());
 }
@@ -635,17 +766,48 @@ namespace {
 // Only called for a collider still in the world, which means enabled on an active object, so the
 // objects are known to be active. Plain pointers are enough: destroyed components and objects
 // keep their memory until the frame ends, and each one is checked again right before it is called.
-void Listeners(Collider* self, Rigidbody* body, std::vector<Component*>& out) {
+void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
         for (auto& c : go->components())
-            if (c->enabled()) out.push_back(c.get());
+            if (c->enabled() && (c->contactHooks() & hook)) out.push_back(c.get());
     };
     add(self->gameObject());
     if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
 }
 
 }  // namespace
+
+// While the cached shape holds, its bounds hold it too, so a ray that misses them (with a margin
+// for rounding) misses the shape.
+bool PhysicsWorld::MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir,
+                                float maxDistance) const {
+    if (!e.hasShape || (dirty_[&e - entries_.data()] & kPose) || !(e.collider->shapeInput() == e.input))
+        return false;
+    const Proxy& p = proxies_[e.proxy];
+    if (!p.valid) return false;
+    float tNear = 0, tFar = maxDistance;
+    for (int i = 0; i < 3; ++i) {
+        const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
+        const float lo = p.lo[i] - margin, hi = p.hi[i] + margin;
+        if (std::fabs(dir[i]) < 1e-12f) {
+            if (origin[i] < lo || origin[i] > hi) return true;
+            continue;
+        }
+        float t1 = (lo - origin[i]) / dir[i], t2 = (hi - origin[i]) / dir[i];
+        if (t1 > t2) std::swap(t1, t2);
+        tNear = std::max(tNear, t1);
+        tFar = std::min(tFar, t2);
+        if (tNear > tFar) return true;
+    }
+    return false;
+}
+
+ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
+    if (e.hasShape && !(dirty_[&e - entries_.data()] & kPose) && e.collider->shapeInput() == e.input)
+        return proxies_[e.proxy].shape;
+    return e.collider->worldShape();
+}
 
 Collider* PhysicsWorld::Live(int entry, uint32_t id) const {
     if (entry < 0 || entry >= static_cast<int>(entries_.size())) return nullptr;
@@ -662,6 +824,11 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* self = Live(selfEntry, selfId);
         Collider* other = Live(otherEntry, otherId);
         if (!self || !other) return;
+        // An earlier listener may disable a later one; deactivating the object unregisters self.
+        static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
+                                              detail::kHookTriggerExit, detail::kHookCollisionEnter};
+        Listeners(self, BodyOf(selfEntry, self), kHookOf[static_cast<int>(ev.kind)], listeners);
+        if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {
             col.emplace();
@@ -673,8 +840,6 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
             col->normal = forA ? ev.normal : -ev.normal;
             col->relativeVelocity = forA ? ev.relativeVelocity : -ev.relativeVelocity;
         }
-        // An earlier listener may disable a later one; deactivating the object unregisters self.
-        Listeners(self, BodyOf(selfEntry, self), listeners);
         for (Component* comp : listeners) {
             if (!comp->isActiveAndEnabled()) continue;
             if (!Live(selfEntry, selfId)) return;  // a callback took one of them away
@@ -743,12 +908,14 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
     if (std::isnan(maxDistance) || maxDistance < 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction) ||
         glm::dot(ray.direction, ray.direction) < 1e-12f)
         return hits;
+    const Vec3 dir = math::Normalized(ray.direction);
     for (const Entry& e : entries_) {
         Collider* c = e.collider;
-        if (!c || !e.ref || !c->isActiveAndEnabled()) continue;
+        if (!c || !e.ref || MissesBounds(e, ray.origin, dir, maxDistance)) continue;
+        if (!c->isActiveAndEnabled()) continue;
         if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
         RaycastHit h;
-        if (c->Raycast(ray, h, maxDistance)) hits.push_back(std::move(h));
+        if (c->RaycastShape(CurrentShape(e), ray, h, maxDistance)) hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });
@@ -767,7 +934,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
         Collider* c = e.collider;
         if (!c || !e.ref || !c->isActiveAndEnabled()) continue;
         if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
-        if (geom::Overlap(probe, c->worldShape(), nullptr)) out.push_back(c);
+        if (geom::Overlap(probe, CurrentShape(e), nullptr)) out.push_back(c);
     }
     return out;
 }

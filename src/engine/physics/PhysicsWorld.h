@@ -2,11 +2,12 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
+#include <deque>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/Object.h"
+#include "engine/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
 
@@ -15,7 +16,9 @@ namespace suds {
 class Rigidbody;
 struct RaycastHit;
 
-class PhysicsWorld {
+// The world watches the transforms of its colliders, so that a step refreshes only the colliders
+// that moved, however deep they sit.
+class PhysicsWorld final : private PoseWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -44,42 +47,44 @@ public:
     void Unregister(Rigidbody* b);
 
 private:
-    struct Entry {
-        Collider* collider = nullptr;  // null once it has left the world
-        Ref<Collider> ref;             // guards against a collider freed without leaving
-        uint32_t id = 0;
-        Transform* transform = nullptr;  // a component never changes objects
-        GameObject* object = nullptr;
-        Rigidbody* body = nullptr;  // refreshed every step
-        // The transform and its parents with their pose versions as they were when the shape and
-        // the body lookup were made. While the chain and its versions hold, neither is redone;
-        // deeper chains than this are redone every step.
-        static constexpr int kChain = 4;
-        Transform* chain[kChain] = {};
-        uint32_t versions[kChain] = {};
-        bool chainFits = false;
-        uint32_t bodyGeneration = 0;  // 0: no cached lookup
-        bool hasShape = false;
-        Collider::ShapeInput input;  // what the proxy's shape was made from
-        Vec3 lastCenter{0, 0, 0};    // the shape's centre at the step before, where a sweep starts
-        int proxy = -1;              // its place in the sweep list; -1 until it joins it
+    // What marks an entry for refreshing before the next step.
+    enum Dirty : uint8_t {
+        kPose = 1,     // its world pose or its designer values changed: a new shape (what a transform sets)
+        kChain = 2,    // its chain of parents or a body on it changed: a new body lookup
+        kRebound = 4,  // it swept in the last step: bounds back to the shape alone
     };
-    // What the sweep needs of a collider, kept small and in sweep order so that sorting and
-    // sweeping stay in cache; the entries themselves stay in registration order.
+    struct Entry {
+        // What every step reads of every collider comes first.
+        Collider* collider = nullptr;  // null once it has left the world
+        Collider::ShapeInput input;    // what the shape was made from
+        bool trigger = false;          // the collider's isTrigger, as of the last step
+        bool hasShape = false;
+        int proxy = -1;                  // its proxy; -1 until it has one
+        Transform* transform = nullptr;  // a component never changes objects
+        Rigidbody* body = nullptr;       // valid while kChain is clear
+        Ref<Collider> ref;               // guards against a collider freed without leaving
+        uint32_t id = 0;
+        GameObject* object = nullptr;
+        Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
+    };
+    // What the contact tests need of a collider, in registration order like the entries.
     struct alignas(64) Proxy {
         Vec3 lo{0, 0, 0}, hi{0, 0, 0};  // world bounds (for a sweeping collider, of its whole path)
         Rigidbody* body = nullptr;
         int entry = 0;
+        uint32_t changed = 0;  // the step its bounds or shape last changed in
         bool valid = false;    // false while the transform holds non-finite numbers
         bool sweeps = false;   // its body sweeps for triggers and it moved in this step
         bool trigger = false;  // the collider's isTrigger, as of this step
         ColliderShape shape;   // the volume in world space
     };
+    // A pair of colliders that touched in the last step, named by entry and id like events are.
     struct Pair {
-        Ref<Collider> a, b;
+        uint64_t key = 0;  // 0: a free slot
+        int a = 0, b = 0;  // entry indices; -1 once the collider has left
         uint32_t idA = 0, idB = 0;
-        bool trigger = false;
         uint32_t lastStep = 0;
+        bool trigger = false;
     };
     struct Contact;
     struct Event;
@@ -89,7 +94,8 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void Refresh(Entry& e, Proxy& p) const;
+    void Refresh(Entry& e, Proxy& p, uint8_t dirty);
+    void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
@@ -98,17 +104,53 @@ private:
     void ResolveContacts(const std::vector<Contact>& contacts);
     void UpdatePairs(const std::vector<Contact>& contacts, std::vector<Event>& events);
     void Dispatch(const std::vector<Event>& events);
+    // The entry's world shape as it stands now: the cached one while nothing it depends on changed.
+    ColliderShape CurrentShape(const Entry& e) const;
+    bool MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir, float maxDistance) const;
     // The collider of an entry while it still holds the one registered under `id`, else null.
     Collider* Live(int entry, uint32_t id) const;
 
     std::vector<Entry> entries_;  // registered colliders, in registration order
-    std::vector<Proxy> proxies_;  // nearly sorted along the sweep axis
+    // Each entry's Dirty bits, apart so that a move writes only here; a deque, so that the places
+    // the transforms write to stay put as entries join.
+    std::deque<uint8_t> dirty_;
+    std::vector<Proxy> proxies_;
+    // The sweep list: each proxy's extent along the sweep axis, nearly sorted by its low end. It is
+    // all the sort and most of the sweep read, so a collider costs them a few bytes; only pairs that
+    // overlap along the axis and have a body read their proxies.
+    struct SweepKey {
+        float lo = INFINITY, hi = INFINITY;  // INFINITY while the proxy isn't valid: it sorts last
+        int proxy = 0;
+        bool body = false;
+        float key() const { return lo; }
+    };
+    std::vector<SweepKey> sweep_;
+    std::vector<int> sweepAt_;  // each proxy's place in the sweep list
+    // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
+    glm::dvec3 centreSum_{0}, centreSquares_{0};
+    size_t centresCounted_ = 0;
+    void CountCentre(const Vec3& lo, const Vec3& hi, double sign);
+    void UpdateSweepKey(int proxy);
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null once it has left the world
         Transform* transform = nullptr;
     };
     std::vector<BodyEntry> bodies_;
-    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<int> reboundNext_;  // entries that sweep in this step
+    // The touching pairs, packed so that walking them reads one short array, and found by key
+    // through an open-addressed index (linear probing, a power-of-two size, at most half full).
+    struct PairSlot {
+        uint64_t key = 0;  // 0: free
+        int pair = 0;      // index in pairs_
+    };
+    std::vector<Pair> pairs_;
+    std::vector<PairSlot> pairSlots_;
+    int FindPair(uint64_t key) const;
+    size_t FindSlot(uint64_t key) const;  // the key's slot, or the free slot where it would go
+    Pair& AddPair(uint64_t key, bool& fresh);
+    void ErasePair(uint64_t key);
+    void ResizePairSlots(size_t size);
+    std::vector<uint64_t> separated_;
     // Scratch lists of one step, kept to save allocations.
     std::vector<Contact> contacts_;
     std::vector<SweptContact> swept_;
@@ -118,8 +160,6 @@ private:
     size_t liveColliders_ = 0;
     bool collidersLeft_ = false;  // since the last compaction
     bool collidersJoined_ = false;
-    uint32_t bodyGeneration_ = 1;       // changes whenever a body joins or leaves
-    uint32_t refreshedGeneration_ = 0;  // the generation the entries' bodies were looked up in
     uint32_t nextId_ = 1;
     uint32_t stepCount_ = 0;
     int sweepAxis_ = 0;

@@ -1,6 +1,8 @@
 // Physics queries: raycasts (nearest, distance, layers, triggers, camera rays) and sphere overlaps.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsTestKit.h"
 #include "engine/render/Camera.h"
 
@@ -137,6 +139,53 @@ TEST_F(QueryTest, BadRaysFindNothing) {
     EXPECT_FALSE(Physics::Raycast(Ray{{0, 0, 0}, {0, 0, 0}}));
     EXPECT_FALSE(Physics::Raycast(Ray{{NAN, 0, 0}, {0, 0, 1}}));
     EXPECT_FALSE(Physics::Raycast(Forward(), -1.f));
+}
+
+}  // namespace
+
+namespace {
+
+// A query between two steps sees the collider as it is now, not as the last step left it: a ray
+// that passed the box before a change hits it after, whether the change is to the box's pose, a
+// far parent's pose or the box's size or centre.
+TEST_F(QueryTest, RaysBetweenStepsSeeChangesSinceTheLastStep) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* box, Transform* top)> change;
+    };
+    const Case cases[] = {
+        {"moved",
+         [](GameObject* b, Transform*) {
+             b->transform()->SetPosition({0, 2, -5});
+         }},
+        {"parent moved",
+         [](GameObject*, Transform* top) {
+             top->SetPosition({0, 2, 0});
+         }},
+        {"grown",
+         [](GameObject* b, Transform*) {
+             b->GetComponent<BoxCollider>()->size = {1, 5, 1};
+         }},
+        {"centre",
+         [](GameObject* b, Transform*) {
+             b->GetComponent<BoxCollider>()->center = {0, 2, 0};
+         }},
+    };
+    const Ray beside{{-3, 2, -5}, {1, 0, 0}};  // passes 1.5 above the unit box at first
+    for (const Case& c : cases) {
+        GameObject* top = GameObject::Create("top");
+        Transform* parent = top->transform();
+        for (int i = 0; i < 5; ++i) parent = GameObject::Create("link", parent)->transform();
+        GameObject* box = Box("box", {0, 0, -5}, Vec3(1), false, parent);
+        Steps(1);
+        EXPECT_FALSE(Physics::Raycast(beside, 10)) << c.name;
+        c.change(box, top->transform());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(beside, hit, 10)) << c.name;
+        EXPECT_EQ(hit.gameObject.Get(), box) << c.name;
+        EXPECT_NEAR(hit.distance, 2.5f, 1e-4f) << c.name;
+        DestroyImmediate(top);
+    }
 }
 
 }  // namespace
