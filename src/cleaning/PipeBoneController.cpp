@@ -3,6 +3,34 @@
 
 namespace suds {
 
+void PipeBoneController::OnEnable() {
+    PoseCache& c = cache_;
+    if (c.watching) return;
+    c.moved = 1;
+    transform()->AddPoseWatcher(this, 0, &c.moved);
+    c.watching = true;
+}
+
+void PipeBoneController::OnDisable() {
+    PoseCache& c = cache_;
+    if (!c.watching) return;
+    transform()->RemovePoseWatcher(this, 0);
+    c.watching = false;
+}
+
+void PipeBoneController::OnPoseChanged(int /*key*/, bool /*hierarchy*/) {
+    cache_->moved = 1;
+}
+
+Vec3 PipeBoneController::Position() {
+    PoseCache& c = cache_;
+    if (c.moved || !c.watching) {
+        c.position = transform()->position();
+        c.moved = 0;
+    }
+    return c.position;
+}
+
 void PipeBoneController::LateUpdate() {
     Transform* t = transform();
     if (headBone) {
@@ -14,7 +42,7 @@ void PipeBoneController::LateUpdate() {
     if (collapsed_) return;
     GameObject* head = headPipe.Get();
     if (!head) return;
-    if (t->position().z < head->transform()->position().z + kPassedMargin) {
+    if (Position().z < head->transform()->position().z + kPassedMargin) {
         t->SetLocalScale(math::kZero);
         collapsed_ = true;
     }
