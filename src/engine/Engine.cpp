@@ -168,8 +168,10 @@ void Engine::CompactLive() {
 
 void Engine::RunPendingStarts() {
     for (int round = 0; round < 16 && !pendingStart_.empty(); ++round) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
+        // Swapped with a kept batch list, so both keep their storage from frame to frame.
+        std::vector<Ref<Component>>& batch = startBatch_;
+        batch.clear();
+        batch.swap(pendingStart_);
         for (auto& ref : batch) {
             Component* c = ref.Get();
             if (!c) continue;

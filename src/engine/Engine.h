@@ -127,6 +127,7 @@ private:
     bool liveDirty_ = false;
     HookList hooked_[3];  // Update, FixedUpdate, LateUpdate
     std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> startBatch_;  // the starts being run by RunPendingStarts
     struct PendingDestroy {
         RefBase target;
         float delay;

@@ -200,7 +200,9 @@ void PhysicsWorld::Compact() {
 }
 
 void PhysicsWorld::DropLeftColliders() {
-    std::vector<int> remap(entries_.size(), -1);
+    // Scratch lists kept between steps, so a blob leaving the world allocates nothing.
+    std::vector<int>& remap = remapScratch_;
+    remap.assign(entries_.size(), -1);
     size_t w = 0;
     for (size_t r = 0; r < entries_.size(); ++r) {
         if (!entries_[r].collider) continue;
@@ -229,7 +231,8 @@ void PhysicsWorld::DropLeftColliders() {
         p.b = remap[p.b];
     }
 
-    std::vector<int> proxyRemap(proxies_.size(), -1);
+    std::vector<int>& proxyRemap = proxyRemapScratch_;
+    proxyRemap.assign(proxies_.size(), -1);
     size_t pw = 0;
     for (size_t r = 0; r < proxies_.size(); ++r) {
         Proxy& p = proxies_[r];
@@ -577,9 +580,12 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         }
     }
     // A sweeping collider's contacts follow the others, in the order its path met them.
-    std::stable_sort(swept.begin(), swept.end(), [](const SweptContact& x, const SweptContact& y) {
+    // A few a step: an insertion sort keeps equal ones in order, like stable_sort, without its buffer.
+    auto before = [](const SweptContact& x, const SweptContact& y) {
         return x.sweeper != y.sweeper ? x.sweeper < y.sweeper : x.toi < y.toi;
-    });
+    };
+    for (size_t i = 1; i < swept.size(); ++i)
+        for (size_t j = i; j > 0 && before(swept[j], swept[j - 1]); --j) std::swap(swept[j], swept[j - 1]);
     for (const SweptContact& s : swept) out.push_back(s.contact);
 }
 

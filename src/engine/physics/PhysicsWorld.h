@@ -154,6 +154,7 @@ private:
     // Scratch lists of one step, kept to save allocations.
     std::vector<Contact> contacts_;
     std::vector<SweptContact> swept_;
+    std::vector<int> remapScratch_, proxyRemapScratch_;  // DropLeftColliders' maps, kept for their storage
     std::vector<Event> events_;
     std::vector<Event> exits_;
     std::vector<Component*> listeners_;
