@@ -19,6 +19,9 @@ enum class FileRead {
 // The text of `path` into `text` when it holds at most `maxBytes`.
 FileRead ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& text);
 
+// The most a designer's file may hold.
+inline constexpr size_t kDesignerFileMaxBytes = 1 << 20;
+
 // A designer's file of at most 1 MB read and parsed by `parse(text, path, &error)`, which answers an
 // optional. A file that can't be read, is too large or is refused is logged, the message ending in
 // `consequence` ("the level is not built"), and answers nothing. `what` names the file for a reader
@@ -26,9 +29,8 @@ FileRead ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& 
 template <class Parse>
 auto LoadDesignerFile(const std::string& path, const std::string& what, const std::string& consequence,
                       Parse&& parse) -> decltype(parse(std::string(), path, nullptr)) {
-    constexpr size_t kMaxBytes = 1 << 20;
     std::string text;
-    const FileRead read = ReadBoundedFile(path, kMaxBytes, text);
+    const FileRead read = ReadBoundedFile(path, kDesignerFileMaxBytes, text);
     if (read == FileRead::Unreadable || read == FileRead::ReadError) {
         LogError(what + " " + path + " couldn't be read; " + consequence + ".");
         return std::nullopt;

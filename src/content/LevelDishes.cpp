@@ -339,31 +339,31 @@ struct DishLooks {
 };
 
 // A checked layout entry.
-struct DishSpec {
+struct CheckedDish {
     DishType kind = DishType::plate;
     DirtType dirt = DirtType::alpha;
     int index = 0;  // glass kind 0..3
 };
 
-std::optional<DishSpec> Check(const LevelLayout& layout, size_t i) {
+std::optional<CheckedDish> Check(const LevelLayout& layout, size_t i) {
     const LevelLayout::Dish& dish = layout.dishes[i];
     const std::string where = layout.file + ": dishes[" + std::to_string(i) + "]: ";
-    DishSpec spec;
+    CheckedDish checked;
     if (dish.side != -1 && dish.side != 1) {
         LogError(where + "side " + std::to_string(dish.side) +
                  " is neither -1 (left) nor 1 (right); the dish is skipped");
         return std::nullopt;
     }
     if (dish.kind == "plate") {
-        spec.kind = DishType::plate;
+        checked.kind = DishType::plate;
     } else if (dish.kind == "glass") {
-        spec.kind = DishType::glass;
+        checked.kind = DishType::glass;
         if (dish.glass < 1 || dish.glass > DirtyObjectController::kGlassKinds) {
             LogError(where + "glass " + std::to_string(dish.glass) +
                      " is not a glass kind (1 to 4); the dish is skipped");
             return std::nullopt;
         }
-        spec.index = dish.glass - 1;
+        checked.index = dish.glass - 1;
     } else {
         LogError(where + "kind \"" + dish.kind + "\" is not a dish (plate or glass); the dish is skipped");
         return std::nullopt;
@@ -374,8 +374,8 @@ std::optional<DishSpec> Check(const LevelLayout& layout, size_t i) {
                  "\" is not a dirt type (alpha, solid, both, dirt, dirt_1); the dish is skipped");
         return std::nullopt;
     }
-    spec.dirt = *dirt;
-    return spec;
+    checked.dirt = *dirt;
+    return checked;
 }
 
 // ---- Dirt ----
@@ -443,29 +443,29 @@ void OnPlateFace(GameObject* part) {
 }
 
 void AddPlateDirt(Transform* dish, DirtType dirt, const LumpPlan& plan) {
-    const DirtLook look = LookOf(dirt);
+    const DirtLook checked = LookOf(dirt);
     if (dirt != DirtType::solid)
         for (size_t i = 0; i < kPlateFilms.size(); ++i) {
             const Spot& s = kPlateFilms[i];
             OnPlateFace(AddFilm(dish, "Film", {s.x, s.y, -0.045f - 0.004f * static_cast<float>(i)},
-                                {s.w, s.h, 0.02f}, look.films[std::min<size_t>(i, 1)]));
+                                {s.w, s.h, 0.02f}, checked.films[std::min<size_t>(i, 1)]));
         }
     for (int i = 0; i < plan.lumps; ++i) {
         const Spot& s = kPlateLumps[static_cast<size_t>(i) % kPlateLumps.size()];
         OnPlateFace(AddLump(dish, {s.x, s.y, -0.08f}, {s.w, s.h, 0.1f},
-                            look.lumps[static_cast<size_t>(i) % look.lumps.size()]));
+                            checked.lumps[static_cast<size_t>(i) % checked.lumps.size()]));
     }
 }
 
 void AddGlassDirt(Transform* dish, const DishLooks& looks, int index, DirtType dirt, const LumpPlan& plan) {
-    const DirtLook look = LookOf(dirt);
+    const DirtLook checked = LookOf(dirt);
     const GlassShape& g = kGlasses[static_cast<size_t>(index)];
     if (dirt != DirtType::solid) {
-        AddFilm(dish, "Film", Vec3(0), Vec3(1), look.films[0], looks.films[static_cast<size_t>(index)]);
+        AddFilm(dish, "Film", Vec3(0), Vec3(1), checked.films[0], looks.films[static_cast<size_t>(index)]);
         // A ring of dried drink inside, just under the lip.
         const float y = g.height * 0.78f;
         AddFilm(dish, "Ring", {0, kGlassBase + y, 0},
-                {2 * g.RadiusAt(y) - 0.06f, 0.05f, 2 * g.RadiusAt(y) - 0.06f}, look.films[1]);
+                {2 * g.RadiusAt(y) - 0.06f, 0.05f, 2 * g.RadiusAt(y) - 0.06f}, checked.films[1]);
     }
     for (int i = 0; i < plan.lumps; ++i) {
         const float y = g.height * (0.22f + 0.5f * static_cast<float>((i * 3) % 5) / 4.f);
@@ -473,40 +473,41 @@ void AddGlassDirt(Transform* dish, const DishLooks& looks, int index, DirtType d
             (252.f + 18.f * static_cast<float>(i % 3) - 6.f * static_cast<float>(i / 3)) * math::kDeg2Rad;
         const float r = g.RadiusAt(y) + 0.03f;
         AddLump(dish, {r * std::cos(a), kGlassBase + y, r * std::sin(a)}, {0.13f, 0.11f, 0.09f},
-                look.lumps[static_cast<size_t>(i) % look.lumps.size()]);
+                checked.lumps[static_cast<size_t>(i) % checked.lumps.size()]);
     }
 }
 
 // ---- Dishes ----
 
-float DishTop(const DishSpec& spec) {
-    return spec.kind == DishType::plate ? kPlateRadius
-                                        : kGlassBase + kGlasses[static_cast<size_t>(spec.index)].height;
+float DishTop(const CheckedDish& checked) {
+    return checked.kind == DishType::plate ? kPlateRadius
+                                           : kGlassBase + kGlasses[static_cast<size_t>(checked.index)].height;
 }
 
 // The little table a dish waits on beside the track.
-void BuildStand(Transform* parent, const TrackPlace& place, const DishSpec& spec) {
+void BuildStand(Transform* parent, const TrackPlace& place, const CheckedDish& checked) {
     GameObject* stand = GameObject::Create("DishStand", parent);
     stand->transform()->SetPositionAndRotation(place.position, place.rotation);
     const float top = kStandTop;
     Part("Top", stand->transform(), {0, top - 0.05f, 0}, {1.2f, 0.1f, 0.8f}, kStand, PrimitiveMesh::Cylinder);
     Part("Leg", stand->transform(), {0, (top + kGroundY) * 0.5f, 0}, {0.22f, top - kGroundY, 0.22f},
          kStandLeg, PrimitiveMesh::Cylinder);
-    if (spec.kind == DishType::plate)  // a ledge in front that keeps the plate on its edge
+    if (checked.kind == DishType::plate)  // a ledge in front that keeps the plate on its edge
         Part("Ledge", stand->transform(), {0, top + 0.05f, -0.34f}, {0.8f, 0.1f, 0.08f}, kStandLeg);
 }
 
-Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish& entry, const DishSpec& spec,
-                                     const TrackPlace& place, int side, float across, const DishLooks& looks,
+Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish& entry,
+                                     const CheckedDish& checked, const TrackPlace& place, int side,
+                                     float across, const DishLooks& looks,
                                      const std::shared_ptr<FloatVariable>& bandSpeed) {
-    const bool plate = spec.kind == DishType::plate;
+    const bool plate = checked.kind == DishType::plate;
     GameObject* dish = GameObject::Create(plate ? "DirtyPlate" : "DirtyGlass", parent);
     dish->SetTag("Plate");
     const float lift = plate ? kStandTop + kPlateRadius : kStandTop - kGlassBase;
     dish->transform()->SetPositionAndRotation(place.position + Vec3{0, lift, 0}, place.rotation);
 
     auto* renderer = dish->AddComponent<MeshRenderer>();
-    renderer->sharedMesh = plate ? looks.plate : looks.glasses[static_cast<size_t>(spec.index)];
+    renderer->sharedMesh = plate ? looks.plate : looks.glasses[static_cast<size_t>(checked.index)];
     renderer->SetSharedMaterials(plate ? looks.plateMaterials : looks.glassMaterials);
     auto* body = dish->AddComponent<Rigidbody>();
     body->isKinematic = true;
@@ -518,14 +519,14 @@ Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish&
             {-static_cast<float>(side) * (across - (outer + kBlobLane) * 0.5f),
              (kBlobReach + bottom) * 0.5f - lift, 0});
 
-    const LumpPlan plan = PlanLumps(spec.dirt, entry.cleaningCount);
+    const LumpPlan plan = PlanLumps(checked.dirt, entry.cleaningCount);
     if (plate)
-        AddPlateDirt(dish->transform(), spec.dirt, plan);
+        AddPlateDirt(dish->transform(), checked.dirt, plan);
     else
-        AddGlassDirt(dish->transform(), looks, spec.index, spec.dirt, plan);
+        AddGlassDirt(dish->transform(), looks, checked.index, checked.dirt, plan);
 
     // The last two children: the progress bar and the effect of the finished dish.
-    const float top = DishTop(spec);
+    const float top = DishTop(checked);
     Bar bar = MakeBar("Slider", dish->transform(), {0, top + 0.3f, -0.15f}, {1.3f, 0.22f}, kBarFill);
     GameObject* sparkle = GameObject::Create("CleanSparkle", dish->transform());
     sparkle->transform()->SetLocalRotation(math::Euler(-90, 0, 0));  // bursts upwards
@@ -538,9 +539,9 @@ Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish&
 
     auto* controller = dish->AddComponent<DirtyObjectController>();
     controller->cleaningCount = entry.cleaningCount;
-    controller->dirtType = spec.dirt;
-    controller->dishType = spec.kind;
-    controller->index = spec.index;
+    controller->dirtType = checked.dirt;
+    controller->dishType = checked.kind;
+    controller->index = checked.index;
     controller->count = plan.count;
     controller->slider = bar.root;
     controller->particle = sparkle;
@@ -667,13 +668,13 @@ void BuildDishes(VariableStore& variables, const SplinePath& track, const LevelL
     float z0 = 0, z1 = 0;
     for (size_t i = 0; i < layout.dishes.size(); ++i) {
         const LevelLayout::Dish& entry = layout.dishes[i];
-        std::optional<DishSpec> spec = Check(layout, i);
-        if (!spec) continue;
+        std::optional<CheckedDish> checked = Check(layout, i);
+        if (!checked) continue;
         const TrackPlace place = At(track, entry.d, static_cast<float>(entry.side) * across);
         CheckClearance(track, layout, i, place);
-        BuildStand(holder->transform(), place, *spec);
+        BuildStand(holder->transform(), place, *checked);
         out.dishes.push_back(
-            BuildDish(holder->transform(), entry, *spec, place, entry.side, across, looks, bandSpeed));
+            BuildDish(holder->transform(), entry, *checked, place, entry.side, across, looks, bandSpeed));
         const float z = place.position.z;
         z0 = out.dishes.size() == 1 ? z : std::min(z0, z);
         z1 = out.dishes.size() == 1 ? z : std::max(z1, z);

@@ -157,17 +157,25 @@ GameObject* MiniGameGate(const std::string& name, Transform* parent, float z, co
 }
 
 // The tank beside the entry: its liquid shows the current soap colour, the stream pours into the cup.
+// A glass cylinder and, filling the same space, a liquid at `level` (0..1) in `colour`; answers the liquid.
+GameObject* GlassOfLiquid(const std::string& glassName, const std::string& liquidName, Transform* parent,
+                          Vec3 localPos, Vec3 size, float level, Color colour) {
+    Part(glassName, parent, localPos, size, kGlass, PrimitiveMesh::Cylinder);
+    GameObject* liquid = GameObject::Create(liquidName, parent);
+    liquid->transform()->SetLocalPosition(localPos);
+    liquid->transform()->SetLocalScale(size);
+    auto* lv = liquid->AddComponent<LiquidVolume>();
+    lv->level = level;
+    lv->mainColor = colour;
+    return liquid;
+}
+
 void Tank(MiniGameController& m, Transform* root, const std::vector<Color>& colours) {
     GameObject* tank = GameObject::Create("Tank", root);
     tank->transform()->SetLocalPosition({-4.4f, 0, 1.2f});
     Part("Base", tank->transform(), {0, 0.3f, 0}, {2.f, 0.6f, 2.f}, kMachineBody, PrimitiveMesh::Cylinder);
-    Part("Glass", tank->transform(), {0, 2.f, 0}, {1.8f, 2.8f, 1.8f}, kGlass, PrimitiveMesh::Cylinder);
-    GameObject* liquid = GameObject::Create("MachineLiquid", tank->transform());
-    liquid->transform()->SetLocalPosition({0, 2.f, 0});
-    liquid->transform()->SetLocalScale({1.8f, 2.8f, 1.8f});
-    auto* lv = liquid->AddComponent<LiquidVolume>();
-    lv->level = 0.6f;
-    lv->mainColor = colours[0];
+    GameObject* liquid = GlassOfLiquid("Glass", "MachineLiquid", tank->transform(), {0, 2.f, 0},
+                                       {1.8f, 2.8f, 1.8f}, 0.6f, colours[0]);
     Part("Lid", tank->transform(), {0, 3.5f, 0}, {2.f, 0.25f, 2.f}, kMachineTrim, PrimitiveMesh::Cylinder);
     Part("Spout", tank->transform(), {0.9f, 2.6f, 0}, {0.9f, 0.22f, 0.22f}, kSteel);
     Part("SpoutTip", tank->transform(), {1.35f, 2.45f, 0}, {0.26f, 0.3f, 0.26f}, kSteel,
@@ -272,13 +280,8 @@ GameObject* DispenserTemplate(int level, Transform* list, GameObject* blob, Vari
     Part("Pump", head->transform(), {0, 0.08f, 0}, {0.16f, 0.2f, 0.16f}, Color::White(),
          PrimitiveMesh::Cylinder);
     Part("Nozzle", head->transform(), {0, 0.2f, 0.12f}, {0.12f, 0.08f, 0.3f}, Color::White());
-    Part("Bottle", t->transform(), {0, 0.38f, 0}, {0.5f, 0.76f, 0.5f}, kGlass, PrimitiveMesh::Cylinder);
-    GameObject* liquid = GameObject::Create("Liquid", t->transform());
-    liquid->transform()->SetLocalPosition({0, 0.38f, 0});
-    liquid->transform()->SetLocalScale({0.5f, 0.76f, 0.5f});
-    auto* lv = liquid->AddComponent<LiquidVolume>();
-    lv->level = 0;
-    lv->mainColor = colours[0];
+    GameObject* liquid =
+        GlassOfLiquid("Bottle", "Liquid", t->transform(), {0, 0.38f, 0}, {0.5f, 0.76f, 0.5f}, 0, colours[0]);
     const Color band = kDispenserBands[static_cast<size_t>(level)];
     Part("Band", t->transform(), {0, 0.62f, 0}, {0.54f, 0.1f, 0.54f}, band, PrimitiveMesh::Cylinder);
     Part("Foot", t->transform(), {0, 0.03f, 0}, {0.56f, 0.06f, 0.56f}, Darker(band, 0.8f),
@@ -419,18 +422,18 @@ void BuildSoapPipe(const SplinePath& path, const LevelLayout& layout, PlayerCont
 
 void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const LevelLayout& layout) {
     if (!layout.machine.present) return;
-    const LevelLayout::Machine& spec = layout.machine;
+    const LevelLayout::Machine& machine = layout.machine;
     Track track(path);
     GameObject* root = GameObject::Create("SoapMachine");
-    Place(root, track.At(spec.d));
+    Place(root, track.At(machine.d));
     Transform* r = root->transform();
     auto* m = root->AddComponent<MiniGameController>();
 
-    const float pitsLength = spec.length - kPitsStart - 6.f;
+    const float pitsLength = machine.length - kPitsStart - 6.f;
     const float toolsZ = kPitsStart + pitsLength + 0.6f;
     const std::vector<Color>& colours = SoapColours(variables);
     Tank(*m, r, colours);
-    Cup(*m, r, spec.cupLbs, colours);
+    Cup(*m, r, machine.cupLbs, colours);
     Pits(*m, r, pitsLength, colours);
     Labels(*m, r, toolsZ);
 
@@ -453,20 +456,21 @@ void BuildSoapMachine(VariableStore& variables, const SplinePath& path, const Le
 
     // The shelf of full dispensers spans the track just before the end gate.
     GameObject* shelf = GameObject::Create("Shelf", r);
-    shelf->transform()->SetLocalPosition({0, 0, spec.length - 3.f});
+    shelf->transform()->SetLocalPosition({0, 0, machine.length - 3.f});
     m->activatedDispenser = shelf;
-    Part("ShelfBoard", r, {0, 0.1f, spec.length - 3.f}, {7.4f, 0.2f, 1.f}, kMachineTrim);
-    WorldText("ShelfSign", r, {-4.3f, 1.2f, spec.length - 3.f}, "READY", 0.36f, kMachineTrim, {1.6f, 0.5f});
+    Part("ShelfBoard", r, {0, 0.1f, machine.length - 3.f}, {7.4f, 0.2f, 1.f}, kMachineTrim);
+    WorldText("ShelfSign", r, {-4.3f, 1.2f, machine.length - 3.f}, "READY", 0.36f, kMachineTrim,
+              {1.6f, 0.5f});
     m->miniGameEnd = GameObject::Create("MiniGameEnd", r);
-    m->miniGameEnd->transform()->SetLocalPosition({0, 0, spec.length});
+    m->miniGameEnd->transform()->SetLocalPosition({0, 0, machine.length});
 
     // The gates' grandparent is the machine: the runner finds it from the gate it enters.
     GameObject* gates = GameObject::Create("Gates", r);
     MiniGameGate("EntryGate", gates->transform(), 0, "POUR THE SOAP!", kGateEntry, 6.f);
-    MiniGameGate("EndGate", gates->transform(), spec.length - 1.f, "SHOOT!", kGateExit, 6.f);
+    MiniGameGate("EndGate", gates->transform(), machine.length - 1.f, "SHOOT!", kGateExit, 6.f);
 
     // The machine's floor, wider than the track: the stations and the tank stand on it.
-    Part("Floor", r, {-0.6f, -0.24f, spec.length * 0.5f}, {8.2f, 0.46f, spec.length + 3.f},
+    Part("Floor", r, {-0.6f, -0.24f, machine.length * 0.5f}, {8.2f, 0.46f, machine.length + 3.f},
          Color{0.8f, 0.86f, 1.f, 1});
 }
 

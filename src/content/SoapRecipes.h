@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cleaning/SoapBarGenerator.h"
+#include "content/BoundedFile.h"
 #include "engine/Engine.h"
 
 namespace suds::content {
@@ -38,7 +39,7 @@ public:
     // Reads and parses a file (at most kMaxFileBytes); no recipes, logged, when it is missing or refused.
     static std::vector<SoapRecipe> Load(const std::string& path);
 
-    static constexpr size_t kMaxFileBytes = 1 << 20;
+    static constexpr size_t kMaxFileBytes = kDesignerFileMaxBytes;
     static constexpr int kMaxRecipes = 64;
     static constexpr int kMaxCells = 16;   // countX, countY and countZ each
     static constexpr int kMaxLayers = 64;  // splitCount, and inner colours
