@@ -58,6 +58,13 @@ Canvas* Canvas::Of(const GameObject* obj) {
     return nullptr;
 }
 
+Canvas* Canvas::RootOf(const GameObject* obj) {
+    Canvas* root = nullptr;
+    for (Transform* t = obj ? obj->transform() : nullptr; t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
 void Canvas::SyncTransform() {
     Transform* t = transform();
     if (!t || isWorldSpace()) return;  // a world-space canvas stays where the scene put it

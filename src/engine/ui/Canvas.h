@@ -53,6 +53,8 @@ public:
 
     // The nearest canvas at or above `obj`, or null.
     static Canvas* Of(const GameObject* obj);
+    // The outermost canvas at or above `obj` (the one a nested canvas is drawn in), or null.
+    static Canvas* RootOf(const GameObject* obj);
     // Puts the Transform at the screen centre with the current scale factor (the UI system calls it
     // every frame; call it after changing the screen or the scaling mid-frame).
     void SyncTransform();
@@ -62,6 +64,10 @@ public:
     void OnDisable() override;
 
 private:
+    friend class UISystem;
+    // Set when a rectangle below this world-space canvas changed and its tree waits to be laid out.
+    RunState<bool> layoutPending_;
+
     // The scale factor for the inputs it was last computed from; the public fields may change at any
     // time, so the inputs are compared on every read.
     struct ScaleCache {

@@ -113,6 +113,7 @@ Vec2 RectTransform::SizeIn(const Frame& parent) const {
 
 void RectTransform::Changed() {
     ++layoutVersion_.get();
+    if (Engine* e = Engine::TryGet()) e->ui().MarkRectChanged(gameObject());
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
@@ -205,6 +206,15 @@ Rect RectTransform::ScreenRect() const {
         hi = glm::max(hi, s);
     }
     return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+std::array<Vec3, 4> RectTransform::WorldCorners() const {
+    if (Engine* e = Engine::TryGet()) e->ui().LayOutTreeOf(gameObject());
+    const Transform* t = transform();
+    const Mat4 m = t ? t->localToWorldMatrix() : Mat4(1);
+    const Rect r = rect();
+    auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0, 1)); };
+    return {at(r.x, r.y), at(r.x, r.y + r.height), at(r.x + r.width, r.y + r.height), at(r.x + r.width, r.y)};
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {

@@ -1,6 +1,8 @@
 // RectTransform: the rectangle of a UI element, anchored to its parent's rectangle.
 #pragma once
 
+#include <array>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Screen.h"
@@ -59,6 +61,10 @@ public:
     // Maps this element's local units (origin at the pivot) to screen pixels, rotation included.
     Mat4 localToScreenMatrix() const;
     bool ContainsScreenPoint(Vec2 p) const { return ScreenRect().Contains(p.x, p.y); }
+    // The rectangle's corners at the element's world pose (bottom left, top left, top right, bottom
+    // right), after bringing its canvas's layout up to date. On a screen-space canvas world units
+    // are screen pixels; on a world-space one they are the scene's.
+    std::array<Vec3, 4> WorldCorners() const;
 
     // Sets the size along one axis to `size` whatever the anchors (adjusts `sizeDelta`).
     void SetSizeWithCurrentAnchors(Axis axis, float size);

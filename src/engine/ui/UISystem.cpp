@@ -74,14 +74,25 @@ const std::vector<UISystem::Tree>& UISystem::Trees() const {
 
 bool UISystem::TreesCurrent() const {
     if (structureDirty_) return false;
-    for (const Tree& tree : trees_) {
-        Canvas* c = tree.ref.Get();
-        if (c != tree.canvas || !c->isActiveAndEnabled()) return false;
-        if (c->sortingOrder != tree.sortingOrder || c->isWorldSpace() != tree.worldSpace) return false;
-        HierarchyPath(c->gameObject(), pathScratch_);
-        if (pathScratch_ != tree.path || !ShapeMatches(tree)) return false;
-    }
+    for (const Tree& tree : trees_)
+        if (!TreeCurrent(tree)) return false;
     return true;
+}
+
+// What the pointer needs: world-space trees are left to their own checks.
+bool UISystem::ScreenTreesCurrent() const {
+    if (structureDirty_) return false;
+    for (const Tree& tree : trees_)
+        if (!tree.worldSpace && !TreeCurrent(tree)) return false;
+    return true;
+}
+
+bool UISystem::TreeCurrent(const Tree& tree) const {
+    Canvas* c = tree.ref.Get();
+    if (c != tree.canvas || !c->isActiveAndEnabled()) return false;
+    if (c->sortingOrder != tree.sortingOrder || c->isWorldSpace() != tree.worldSpace) return false;
+    HierarchyPath(c->gameObject(), pathScratch_);
+    return pathScratch_ == tree.path && ShapeMatches(tree);
 }
 
 // Walks the live hierarchy beside the cached list: the same objects in the same order, equally active,
@@ -113,9 +124,10 @@ void UISystem::Rebuild() const {
     // was switched on or off allocates nothing once the lists have grown.
     for (Tree& old : trees_) spareTrees_.push_back(std::move(old));
     trees_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     for (const Ref<Canvas>& r : canvases_) {
         Canvas* c = r.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled()) continue;
         Transform* parent = c->transform()->parent();
         if (parent && Canvas::Of(parent->gameObject())) continue;  // drawn in place inside its canvas
         if (spareTrees_.empty()) {
@@ -148,6 +160,7 @@ void UISystem::Rebuild() const {
             for (Transform* child : t->children()) self(self, child, index);
         };
         add(add, c->transform(), -1);
+        if (tree.worldSpace && c->layoutPending_) worldPending_ = true;
     }
     // Paths are unique, so this order is total (and sort needs no buffer, unlike stable_sort).
     std::sort(trees_.begin(), trees_.end(), [](const Tree& a, const Tree& b) {
@@ -159,10 +172,74 @@ void UISystem::Rebuild() const {
 
 // ---- layout ----
 
+UISystem::Tree* UISystem::FindTree(const Canvas* canvas) {
+    for (Tree& tree : trees_)
+        if (tree.canvas == canvas) return &tree;
+    return nullptr;
+}
+
 void UISystem::RefreshLayout() {
-    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
     Trees();
-    for (Tree& tree : trees_) LayoutTree(tree);
+    for (Tree& tree : trees_) {
+        if (tree.worldSpace) tree.canvas->layoutPending_ = false;
+        LayoutTree(tree);
+    }
+    worldPending_ = false;
+}
+
+void UISystem::LayoutWorldTrees() {
+    Trees();
+    for (Tree& tree : trees_) {
+        if (!tree.worldSpace) continue;
+        tree.canvas->layoutPending_ = false;
+        LayoutTree(tree);
+    }
+    worldPending_ = false;
+}
+
+// Every frame: the screen-space trees, then the world-space ones that reported a change.
+void UISystem::LayoutForPointer() {
+    if (!ScreenTreesCurrent()) Rebuild();
+    if (worldPending_) LayoutPendingWorldTrees();
+    for (Tree& tree : trees_)
+        if (!tree.worldSpace) LayoutTree(tree);
+}
+
+void UISystem::LayoutPendingWorldTrees() {
+    worldPending_ = false;
+    auto pending = [](const Tree& tree) { return tree.worldSpace && tree.canvas->layoutPending_; };
+    // The screen-space check did not look at these trees: make sure their shape still holds.
+    for (const Tree& tree : trees_) {
+        if (pending(tree) && !TreeCurrent(tree)) {
+            Rebuild();
+            break;
+        }
+    }
+    for (Tree& tree : trees_) {
+        if (!pending(tree)) continue;
+        tree.canvas->layoutPending_ = false;
+        LayoutTree(tree);
+    }
+}
+
+void UISystem::MarkRectChanged(const GameObject* obj) {
+    Canvas* root = Canvas::RootOf(obj);
+    if (!root || !root->isWorldSpace()) return;
+    root->layoutPending_ = true;
+    worldPending_ = true;
+}
+
+void UISystem::LayOutTreeOf(const GameObject* obj) {
+    Canvas* root = Canvas::RootOf(obj);
+    if (!root || !root->isActiveAndEnabled()) return;
+    Tree* tree = structureDirty_ ? nullptr : FindTree(root);
+    if (!tree || !TreeCurrent(*tree)) {
+        Rebuild();
+        tree = FindTree(root);
+        if (!tree) return;
+    }
+    if (tree->worldSpace) root->layoutPending_ = false;
+    LayoutTree(*tree);
 }
 
 void UISystem::LayoutTree(Tree& tree) {
@@ -235,9 +312,10 @@ std::vector<Canvas*> UISystem::Canvases() const {
     return out;
 }
 
-std::vector<Canvas*> UISystem::WorldSpaceCanvases() const {
+std::vector<Canvas*> UISystem::WorldSpaceCanvases() {
+    LayoutWorldTrees();
     std::vector<Canvas*> out;
-    for (const Tree& tree : Trees())
+    for (const Tree& tree : trees_)
         if (tree.worldSpace) out.push_back(tree.canvas);
     return out;
 }
@@ -252,7 +330,8 @@ void UISystem::ForEachDrawable(const std::function<void(Graphic&, const Canvas&)
     EachDrawable(false, fn);
 }
 
-void UISystem::ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const {
+void UISystem::ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) {
+    LayoutWorldTrees();
     EachDrawable(true, fn);
 }
 
@@ -383,7 +462,7 @@ void UISystem::PointerUp(const Input& input) {
 }
 
 void UISystem::ProcessPointer(const Input& input) {
-    RefreshLayout();
+    LayoutForPointer();
     Graphic* hit = CachedRaycast(input.PointerPosition());
     hovered_ = hit ? hit->gameObject() : nullptr;
     if (InputField* f = focused_.Get(); f && !f->isActiveAndEnabled()) focused_ = nullptr;

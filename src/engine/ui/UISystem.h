@@ -27,13 +27,18 @@ class TextLabel;
 // - the release sends PointerUp and, when it happens over the object that took the press,
 //   PointerClick;
 // - the focused input field gets the frame's typed text.
-// World-space canvases are laid out like the others but never take the pointer.
+// World-space canvases never take the pointer.
 //
 // The layout is cached: the system keeps each root canvas's tree of active elements with what it
-// last computed for each (parent frame, size, screen matrix and rectangle). Every frame it checks
-// that the tree still has the same shape (children, activity, components; UI components also report
-// arriving and leaving) and then revisits an element only when its Transform, its rectangle or its
-// parent's layout changed since the last frame.
+// last computed for each (parent frame, size, screen matrix and rectangle). For a screen-space tree
+// it checks every frame that the tree still has the same shape (children, activity, components; UI
+// components also report arriving and leaving) and then revisits an element only when its
+// Transform, its rectangle or its parent's layout changed since the last frame.
+//
+// A world-space tree costs nothing per frame while nothing changes in it: it is checked and laid out
+// when it is listed for drawing (WorldSpaceCanvases, ForEachWorldSpaceDrawable, RefreshLayout), when
+// an element inside it is asked for its world corners (RectTransform::WorldCorners), and after a
+// frame in which one of its rectangles changed (size, anchors, pivot).
 class UISystem {
 public:
     // Pixels the pointer must travel from the press before a drag begins.
@@ -55,14 +60,14 @@ public:
     // Screen-space root canvases (those not inside another canvas) that are active and enabled,
     // bottom first.
     std::vector<Canvas*> Canvases() const;
-    // The same for world-space canvases (drawn in the 3D pass), in hierarchy order.
-    std::vector<Canvas*> WorldSpaceCanvases() const;
+    // The same for world-space canvases (drawn in the 3D pass), laid out for drawing.
+    std::vector<Canvas*> WorldSpaceCanvases();
     // Every active and enabled graphic on a screen-space canvas, in draw order: canvas order, then
     // depth first in hierarchy order (a parent before its children, earlier siblings first).
     void ForEachDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const;
     std::vector<Graphic*> Drawables() const;
-    // Every active and enabled graphic on a world-space canvas, canvas by canvas in hierarchy order.
-    void ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn) const;
+    // Every active and enabled graphic on a world-space canvas, canvas by canvas, laid out for drawing.
+    void ForEachWorldSpaceDrawable(const std::function<void(Graphic&, const Canvas&)>& fn);
     // Every active and enabled world-space text label, in hierarchy order.
     void ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) const;
 
@@ -76,8 +81,13 @@ public:
     // UI components call it when they arrive, leave, are enabled or disabled: the cached trees are
     // rebuilt before their next use.
     void MarkStructureChanged() { structureDirty_ = true; }
+    // RectTransform calls it when its size, anchors or pivot change: a world-space tree it belongs to
+    // is laid out before the next frame's pointer pass (a screen-space one is checked anyway).
+    void MarkRectChanged(const GameObject* obj);
     // Brings every canvas Transform and anchored position up to date with the screen and the parents.
     void RefreshLayout();
+    // Brings the tree that holds `obj` up to date (nothing when it is on no live canvas).
+    void LayOutTreeOf(const GameObject* obj);
 
 private:
     // One object of a canvas tree, with what the layout last computed for it.
@@ -120,8 +130,14 @@ private:
     // The cached trees, rebuilt first when anything they were built from changed.
     const std::vector<Tree>& Trees() const;
     bool TreesCurrent() const;
+    bool ScreenTreesCurrent() const;
+    bool TreeCurrent(const Tree& tree) const;
     bool ShapeMatches(const Tree& tree) const;
     void Rebuild() const;
+    Tree* FindTree(const Canvas* canvas);
+    void LayoutForPointer();
+    void LayoutPendingWorldTrees();
+    void LayoutWorldTrees();
     void LayoutTree(Tree& tree);
     void LayoutNode(Tree& tree, Node& node);
     Graphic* CachedRaycast(Vec2 screenPoint) const;
@@ -132,10 +148,12 @@ private:
     void PointerMoved(const Input& input);
     void PointerUp(const Input& input);
 
-    std::vector<Ref<Canvas>> canvases_;
+    mutable std::vector<Ref<Canvas>> canvases_;
     mutable std::vector<Tree> trees_;       // root canvases in draw order
     mutable std::vector<Tree> spareTrees_;  // old trees whose storage the next rebuild reuses
     mutable bool structureDirty_ = true;
+    // A world-space canvas reported a changed rectangle since its tree was last laid out.
+    mutable bool worldPending_ = false;
     mutable std::vector<int> pathScratch_;
     mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
     uint64_t nextStamp_ = 0;

@@ -1,6 +1,7 @@
 // The cached layout: every kind of change reaches hit areas and Transforms, world-space canvases, copies.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -176,6 +177,140 @@ TEST_F(LayoutCacheTest, WorldSpaceCanvasKeepsItsPlaceAndIgnoresThePointer) {
         EXPECT_FALSE(ui().IsPointerOverUI()) << p.x << "," << p.y;
     }
     EXPECT_EQ(clicks, 0);
+}
+
+// A world-space sign is laid out only when asked, so every read straight after a change must see it.
+TEST_F(LayoutCacheTest, WorldSpaceReadsAreCurrentWithoutAFrame) {
+    // A 400 × 200 sign at (10, 2, 5), 100 units a metre, holding a panel inset 100 × 50 from its
+    // edges (200 × 100) with a 50 × 50 image pinned by its top right corner to the panel's.
+    struct Sign {
+        Canvas* canvas;
+        RectTransform* panel;
+        RectTransform* corner;
+        Image* panelImage;
+        Image* cornerImage;
+    };
+    auto build = [this] {
+        auto* obj = GameObject::Create("Sign");
+        auto* c = obj->AddComponent<Canvas>();
+        c->renderMode = Canvas::RenderMode::WorldSpace;
+        obj->AddComponent<RectTransform>()->SetSizeDelta({400, 200});
+        obj->transform()->SetPosition({10, 2, 5});
+        obj->transform()->SetLocalScale(Vec3(0.01f));
+        Image* panelImage = MakeImage("Panel", {0, 0}, {0, 0}, obj->transform());
+        RectTransform* panel = panelImage->rectTransform();
+        panel->StretchToParent(100, 50, 100, 50);
+        Image* cornerImage = MakeImage("Corner", {0, 0}, {50, 50}, panel->transform());
+        cornerImage->rectTransform()->AnchorTo({1, 1});
+        return Sign{c, panel, cornerImage->rectTransform(), panelImage, cornerImage};
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Sign&)> change;
+        Vec2 topRight;  // where the corner's top right lands, in sign units from the sign's centre
+    } cases[] = {
+        {"nothing changed", [](Sign&) {}, {100, 50}},
+        {"sign resized",
+         [](Sign& s) {
+             s.canvas->GetComponent<RectTransform>()->SetSizeDelta({600, 200});
+         },
+         {200, 50}},
+        {"panel resized",
+         [](Sign& s) {
+             s.panel->SetSizeDelta({-100, -100});
+         },
+         {150, 50}},
+        {"panel's pivot moved to its bottom left",
+         [](Sign& s) {
+             s.panel->SetPivot({0, 0});
+         },
+         {0, 0}},
+        {"corner re-anchored to the panel's bottom left",
+         [](Sign& s) {
+             s.corner->SetAnchors({0, 0}, {0, 0});
+         },
+         {-100, -50}},
+        {"panel moved by its Transform",
+         [](Sign& s) {
+             s.panel->transform()->SetLocalPosition({-100, 0, 0});
+         },
+         {0, 50}},
+        {"corner shown again after the panel was resized",
+         [](Sign& s) {
+             s.corner->gameObject()->SetActive(false);
+             s.panel->SetSizeDelta({-100, -100});
+             s.corner->gameObject()->SetActive(true);
+         },
+         {150, 50}},
+        {"re-parented onto a wider panel, keeping its local position",
+         [this](Sign& s) {
+             RectTransform* wide = MakeRect("Wide", {0, -20}, {300, 100}, s.canvas->transform());
+             s.corner->transform()->SetParent(wide->transform(), false);
+         },
+         {100, 30}},
+    };
+    auto world = [](Vec2 signUnits) { return Vec3(10, 2, 5) + Vec3(signUnits, 0) * 0.01f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sign s = build();
+        Frames(1);
+        c.change(s);
+        const std::array<Vec3, 4> corners = s.corner->WorldCorners();
+        EXPECT_TRUE(math::Approximately(corners[2], world(c.topRight)));
+        EXPECT_TRUE(math::Approximately(corners[0], world(c.topRight - Vec2(50, 50))));
+        // The pivot is that corner: the element's Transform was brought up to date with it.
+        EXPECT_TRUE(math::Approximately(s.corner->transform()->position(), world(c.topRight)));
+        DestroyImmediate(s.canvas->gameObject());
+    }
+}
+
+TEST_F(LayoutCacheTest, WorldSpaceDrawListIsCurrentWithoutAFrame) {
+    auto* obj = GameObject::Create("Bar");
+    auto* bar = obj->AddComponent<Canvas>();
+    bar->renderMode = Canvas::RenderMode::WorldSpace;
+    obj->AddComponent<RectTransform>()->SetSizeDelta({100, 20});
+    Image* back = MakeImage("Back", {0, 0}, {100, 20}, obj->transform());
+    Image* fill = MakeImage("Fill", {0, 0}, {80, 10}, obj->transform());
+    Frames(2);
+    auto drawn = [this] {
+        std::vector<Graphic*> out;
+        ui().ForEachWorldSpaceDrawable([&](Graphic& g, const Canvas&) { out.push_back(&g); });
+        return out;
+    };
+    EXPECT_EQ((std::vector<Graphic*>{back, fill}), drawn());
+
+    fill->gameObject()->SetActive(false);
+    EXPECT_EQ(std::vector<Graphic*>{back}, drawn());
+    fill->gameObject()->SetActive(true);
+    back->transform()->SetAsLastSibling();
+    EXPECT_EQ((std::vector<Graphic*>{fill, back}), drawn());
+    Image* mark = MakeImage("Mark", {0, 0}, {10, 10}, fill->transform());
+    EXPECT_EQ((std::vector<Graphic*>{fill, mark, back}), drawn());
+    // A plain object between the canvas and its images, switched off: its branch goes.
+    GameObject* group = GameObject::Create("Group", obj->transform());
+    fill->transform()->SetParent(group->transform(), false);
+    group->SetActive(false);
+    EXPECT_EQ(std::vector<Graphic*>{back}, drawn());
+
+    bar->SetEnabled(false);
+    EXPECT_TRUE(ui().WorldSpaceCanvases().empty());
+    EXPECT_TRUE(drawn().empty());
+    bar->SetEnabled(true);
+    EXPECT_EQ(std::vector<Canvas*>{bar}, ui().WorldSpaceCanvases());
+}
+
+TEST_F(LayoutCacheTest, ScreenSpaceCornersAreScreenPixelsAtOnce) {
+    RectTransform* panel = MakeRect("Panel", {0, 0}, {400, 400});
+    RectTransform* corner = MakeRect("Corner", {0, 0}, {100, 100}, panel->transform());
+    corner->AnchorTo({1, 1});
+    Frames(1);
+    panel->SetSizeDelta({800, 400});
+    const std::array<Vec3, 4> corners = corner->WorldCorners();
+    // Half a pixel per canvas unit: the top right corner of the panel is 200 px right, 100 px up.
+    EXPECT_TRUE(math::Approximately(corners[2], Vec3(Px({400, 200}), 0)));
+    EXPECT_TRUE(math::Approximately(corners[0], Vec3(Px({300, 100}), 0)));
+    const Rect r = corner->ScreenRect();
+    EXPECT_TRUE(math::Approximately(Vec2(corners[0]), Vec2(r.x, r.y)));
 }
 
 TEST_F(LayoutCacheTest, CopiesTakeDesignerValuesAndStartTheirRunStateAfresh) {
