@@ -70,11 +70,17 @@ void Canvas::SyncTransform() {
     if (!t || isWorldSpace()) return;  // a world-space canvas stays where the scene put it
     Rect r = ScreenRect();
     float sf = scaleFactor();
+    // A root canvas nobody moved, on the same screen at the same scale, is already in place. (Below
+    // a parent its world pose also follows the parent's, so it is set again.)
+    Synced now{r.width, r.height, sf, t->poseVersion()};
+    if (!t->parent() && *synced_ == now) return;
     t->SetPosition({r.width * 0.5f, r.height * 0.5f, 0});
     t->SetRotation(Quat(1, 0, 0, 0));
     Vec3 parentScale = t->parent() ? t->parent()->lossyScale() : Vec3(1);
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
     t->SetLocalScale({safeDiv(sf, parentScale.x), safeDiv(sf, parentScale.y), safeDiv(sf, parentScale.z)});
+    now.poseVersion = t->poseVersion();
+    synced_ = now;
 }
 
 void Canvas::Awake() {

@@ -67,6 +67,13 @@ private:
     friend class UISystem;
     // Set when a rectangle below this world-space canvas changed and its tree waits to be laid out.
     RunState<bool> layoutPending_;
+    // What SyncTransform last placed the Transform for, and the pose version it left.
+    struct Synced {
+        float width = -1, height = -1, scale = 0;
+        uint32_t poseVersion = 0;
+        bool operator==(const Synced&) const = default;
+    };
+    RunState<Synced> synced_;
 
     // The scale factor for the inputs it was last computed from; the public fields may change at any
     // time, so the inputs are compared on every read.

@@ -31,8 +31,11 @@ void HierarchyPath(const GameObject* obj, std::vector<int>& path) {
     std::reverse(path.begin(), path.end());
 }
 
+// Whether an object seen below a live canvas lists its branch. Destroying an object takes it out of
+// its parent's children at once, so a walk from a live canvas never meets a destroyed one and need
+// not read its life token.
 bool IsLive(const GameObject* obj) {
-    return obj->activeSelf() && obj->IsAlive();
+    return obj->activeSelf();
 }
 
 Mat4 TRS(const Vec3& p, const Quat& q, const Vec3& s) {
@@ -75,24 +78,18 @@ const std::vector<UISystem::Tree>& UISystem::Trees() const {
 bool UISystem::TreesCurrent() const {
     if (structureDirty_) return false;
     for (const Tree& tree : trees_)
-        if (!TreeCurrent(tree)) return false;
+        if (!HeaderCurrent(tree) || !ShapeMatches(tree)) return false;
     return true;
 }
 
-// What the pointer needs: world-space trees are left to their own checks.
-bool UISystem::ScreenTreesCurrent() const {
-    if (structureDirty_) return false;
-    for (const Tree& tree : trees_)
-        if (!tree.worldSpace && !TreeCurrent(tree)) return false;
-    return true;
-}
-
-bool UISystem::TreeCurrent(const Tree& tree) const {
+// The canvas itself: still there, live, in the same mode, order and place. While no structure change
+// is pending every tree's canvas is alive: a canvas that is disabled or destroyed unregisters.
+bool UISystem::HeaderCurrent(const Tree& tree) const {
     Canvas* c = tree.ref.Get();
     if (c != tree.canvas || !c->isActiveAndEnabled()) return false;
     if (c->sortingOrder != tree.sortingOrder || c->isWorldSpace() != tree.worldSpace) return false;
     HierarchyPath(c->gameObject(), pathScratch_);
-    return pathScratch_ == tree.path && ShapeMatches(tree);
+    return pathScratch_ == tree.path;
 }
 
 // Walks the live hierarchy beside the cached list: the same objects in the same order, equally active,
@@ -179,14 +176,19 @@ UISystem::Tree* UISystem::FindTree(const Canvas* canvas) {
 }
 
 void UISystem::RefreshLayout() {
-    Trees();
-    for (Tree& tree : trees_) {
-        if (tree.worldSpace) tree.canvas->layoutPending_ = false;
-        LayoutTree(tree);
-    }
+    if (LayOut([](const Tree&) { return true; })) screenRectsChanged_ = false;
     worldPending_ = false;
 }
 
+// Every frame: the screen-space trees, then the world-space ones that reported a change.
+void UISystem::LayoutForPointer() {
+    if (LayOut([](const Tree& tree) { return !tree.worldSpace; })) screenRectsChanged_ = false;
+    if (!worldPending_) return;
+    worldPending_ = false;
+    LayOut([](const Tree& tree) { return tree.worldSpace && tree.canvas->layoutPending_; });
+}
+
+// For drawing: the lists are checked whole, then every world-space tree is laid out.
 void UISystem::LayoutWorldTrees() {
     Trees();
     for (Tree& tree : trees_) {
@@ -197,34 +199,67 @@ void UISystem::LayoutWorldTrees() {
     worldPending_ = false;
 }
 
-// Every frame: the screen-space trees, then the world-space ones that reported a change.
-void UISystem::LayoutForPointer() {
-    if (!ScreenTreesCurrent()) Rebuild();
-    if (worldPending_) LayoutPendingWorldTrees();
-    for (Tree& tree : trees_)
-        if (!tree.worldSpace) LayoutTree(tree);
+// Lays out the trees `pick` selects, checking each one's shape on the way. When one no longer
+// matches the hierarchy, everything is rebuilt and the picked trees are laid out again. False when
+// even the rebuilt trees did not match (a hierarchy changed while it was being laid out).
+template <class Pick>
+bool UISystem::LayOut(Pick pick) {
+    if (structureDirty_) Rebuild();
+    for (int pass = 0; pass < 2; ++pass) {
+        bool matched = true;
+        for (Tree& tree : trees_) {
+            if (pick(tree) && !CheckAndLayOut(tree)) {
+                matched = false;
+                break;
+            }
+        }
+        if (matched) {
+            for (Tree& tree : trees_)
+                if (tree.worldSpace && pick(tree)) tree.canvas->layoutPending_ = false;
+            return true;
+        }
+        Rebuild();
+    }
+    return false;
 }
 
-void UISystem::LayoutPendingWorldTrees() {
-    worldPending_ = false;
-    auto pending = [](const Tree& tree) { return tree.worldSpace && tree.canvas->layoutPending_; };
-    // The screen-space check did not look at these trees: make sure their shape still holds.
-    for (const Tree& tree : trees_) {
-        if (pending(tree) && !TreeCurrent(tree)) {
-            Rebuild();
-            break;
-        }
-    }
-    for (Tree& tree : trees_) {
-        if (!pending(tree)) continue;
-        tree.canvas->layoutPending_ = false;
-        LayoutTree(tree);
-    }
+// ShapeMatches and LayoutTree in one walk, so each element is visited once a frame: an element is
+// laid out as soon as it and everything above it are confirmed. A mismatch leaves the tree partly
+// laid out, which is harmless: it is rebuilt and laid out afresh.
+bool UISystem::CheckAndLayOut(Tree& tree) {
+    if (!HeaderCurrent(tree)) return false;
+    LayoutRoot(tree);
+    const bool rects = tree.worldSpace || screenRectsChanged_;
+    std::vector<Node>& nodes = tree.nodes;
+    size_t k = 0;
+    auto visit = [&](auto&& self, Transform* t) -> bool {
+        if (k >= nodes.size()) return false;
+        const size_t index = k++;
+        Node& n = nodes[index];
+        if (n.transform != t) return false;
+        const GameObject* obj = t->gameObject();
+        const bool active = IsLive(obj);
+        if (active != n.active) return false;
+        if (!active) return true;
+        const auto& children = t->children();
+        if (obj->components().size() != n.componentCount ||
+            children.size() != static_cast<size_t>(n.childCount))
+            return false;
+        if (index > 0) LayoutNode(tree, n, rects);
+        for (Transform* child : children)
+            if (!self(self, child)) return false;
+        return true;
+    };
+    return visit(visit, tree.canvas->transform()) && k == nodes.size();
 }
 
 void UISystem::MarkRectChanged(const GameObject* obj) {
     Canvas* root = Canvas::RootOf(obj);
-    if (!root || !root->isWorldSpace()) return;
+    if (!root) return;  // on no canvas: nothing is cached for it
+    if (!root->isWorldSpace()) {
+        screenRectsChanged_ = true;
+        return;
+    }
     root->layoutPending_ = true;
     worldPending_ = true;
 }
@@ -233,7 +268,7 @@ void UISystem::LayOutTreeOf(const GameObject* obj) {
     Canvas* root = Canvas::RootOf(obj);
     if (!root || !root->isActiveAndEnabled()) return;
     Tree* tree = structureDirty_ ? nullptr : FindTree(root);
-    if (!tree || !TreeCurrent(*tree)) {
+    if (!tree || !HeaderCurrent(*tree) || !ShapeMatches(*tree)) {
         Rebuild();
         tree = FindTree(root);
         if (!tree) return;
@@ -243,6 +278,12 @@ void UISystem::LayOutTreeOf(const GameObject* obj) {
 }
 
 void UISystem::LayoutTree(Tree& tree) {
+    LayoutRoot(tree);
+    for (size_t i = 1; i < tree.nodes.size(); ++i)
+        if (tree.nodes[i].active) LayoutNode(tree, tree.nodes[i], true);
+}
+
+void UISystem::LayoutRoot(Tree& tree) {
     Canvas* c = tree.canvas;
     if (!tree.worldSpace) c->SyncTransform();
     Node& root = tree.nodes.front();
@@ -256,12 +297,12 @@ void UISystem::LayoutTree(Tree& tree) {
         root.stamp = ++nextStamp_;
         root.fresh = false;
     }
-    for (size_t i = 1; i < tree.nodes.size(); ++i)
-        if (tree.nodes[i].active) LayoutNode(tree, tree.nodes[i]);
 }
 
-// Recomputes one element when its parent's layout, its rectangle or its Transform changed.
-void UISystem::LayoutNode(Tree& tree, Node& n) {
+// Recomputes one element when its parent's layout, its rectangle or its Transform changed. `rects`
+// false skips reading the rectangle's version: no rectangle of the tree changed since it was last
+// laid out.
+void UISystem::LayoutNode(Tree& tree, Node& n, bool rects) {
     const Node& p = tree.nodes[n.parent];
     const Transform* t = n.transform;
     if (n.canvas) {  // a nested canvas sizes itself from the screen, whatever its parent
@@ -276,10 +317,8 @@ void UISystem::LayoutNode(Tree& tree, Node& n) {
         n.fresh = false;
         return;
     }
-    const bool dirty = n.fresh || p.stamp != n.parentStamp ||
-                       (n.rect && n.rect->layoutVersion() != n.rectVersion) ||
-                       t->localPosition() != n.localPosition || t->localRotation() != n.localRotation ||
-                       t->localScale() != n.localScale;
+    const bool dirty = n.fresh || p.stamp != n.parentStamp || t->poseVersion() != n.poseVersion ||
+                       (rects && n.rect && n.rect->layoutVersion() != n.rectVersion);
     if (!dirty) return;
     const RectTransform::Frame parentFrame{p.size, p.pivot};
     if (n.rect) {
@@ -295,9 +334,7 @@ void UISystem::LayoutNode(Tree& tree, Node& n) {
         n.pivot = Vec2(0.5f);
         n.toScreen = p.toScreen * TRS(t->localPosition(), t->localRotation(), t->localScale());
     }
-    n.localPosition = t->localPosition();
-    n.localRotation = t->localRotation();
-    n.localScale = t->localScale();
+    n.poseVersion = t->poseVersion();  // after SettleIn, which may have moved it
     n.parentStamp = p.stamp;
     n.stamp = ++nextStamp_;
     n.fresh = false;
@@ -378,7 +415,8 @@ Graphic* UISystem::CachedRaycast(Vec2 p) const {
         for (auto d = tree->drawables.rbegin(); d != tree->drawables.rend(); ++d) {
             Graphic* g = d->graphic;
             const Node& n = tree->nodes[d->node];
-            if (!n.rect || !g->enabled() || !g->raycastTarget || !n.screenRect.Contains(p.x, p.y)) continue;
+            // The rectangle first: it was just laid out, while the graphic itself may be far in memory.
+            if (!n.rect || !n.screenRect.Contains(p.x, p.y) || !g->enabled() || !g->raycastTarget) continue;
             if (g->HitTest(p)) return g;
         }
     }

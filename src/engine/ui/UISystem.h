@@ -105,9 +105,7 @@ private:
         uint64_t stamp = 0;  // changes whenever frame or toScreen change
         uint64_t parentStamp = 0;
         uint32_t rectVersion = 0;
-        Vec3 localPosition{0};
-        Quat localRotation{1, 0, 0, 0};
-        Vec3 localScale{1};
+        uint32_t poseVersion = 0;
         Vec2 size{0, 0};  // the frame it offers its children
         Vec2 pivot{0.5f, 0.5f};
         Mat4 toScreen{1};
@@ -130,16 +128,18 @@ private:
     // The cached trees, rebuilt first when anything they were built from changed.
     const std::vector<Tree>& Trees() const;
     bool TreesCurrent() const;
-    bool ScreenTreesCurrent() const;
-    bool TreeCurrent(const Tree& tree) const;
+    bool HeaderCurrent(const Tree& tree) const;
     bool ShapeMatches(const Tree& tree) const;
     void Rebuild() const;
     Tree* FindTree(const Canvas* canvas);
     void LayoutForPointer();
-    void LayoutPendingWorldTrees();
     void LayoutWorldTrees();
+    template <class Pick>
+    bool LayOut(Pick pick);
+    bool CheckAndLayOut(Tree& tree);
     void LayoutTree(Tree& tree);
-    void LayoutNode(Tree& tree, Node& node);
+    void LayoutRoot(Tree& tree);
+    void LayoutNode(Tree& tree, Node& node, bool rects);
     Graphic* CachedRaycast(Vec2 screenPoint) const;
     void EachDrawable(bool worldSpace, const std::function<void(Graphic&, const Canvas&)>& fn) const;
     GameObject* HandlerObject(GameObject* hit) const;
@@ -154,6 +154,8 @@ private:
     mutable bool structureDirty_ = true;
     // A world-space canvas reported a changed rectangle since its tree was last laid out.
     mutable bool worldPending_ = false;
+    // A rectangle on a screen-space canvas changed since every screen-space tree was last laid out.
+    bool screenRectsChanged_ = true;
     mutable std::vector<int> pathScratch_;
     mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
     uint64_t nextStamp_ = 0;
