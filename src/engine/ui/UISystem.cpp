@@ -159,11 +159,17 @@ void UISystem::Rebuild() const {
         add(add, c->transform(), -1);
         if (tree.worldSpace && c->layoutPending_) worldPending_ = true;
     }
-    // Paths are unique, so this order is total (and sort needs no buffer, unlike stable_sort).
+    // Screen-space trees first, so the per-frame passes never step over the world-space ones (the two
+    // kinds are never ordered against each other). Paths are unique, so this order is total (and sort
+    // needs no buffer, unlike stable_sort).
     std::sort(trees_.begin(), trees_.end(), [](const Tree& a, const Tree& b) {
+        if (a.worldSpace != b.worldSpace) return b.worldSpace;
         if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
         return a.path < b.path;
     });
+    screenTreeCount_ = static_cast<size_t>(
+        std::find_if(trees_.begin(), trees_.end(), [](const Tree& t) { return t.worldSpace; }) -
+        trees_.begin());
     structureDirty_ = false;
 }
 
@@ -175,47 +181,55 @@ UISystem::Tree* UISystem::FindTree(const Canvas* canvas) {
     return nullptr;
 }
 
-void UISystem::RefreshLayout() {
-    if (LayOut([](const Tree&) { return true; })) screenRectsChanged_ = false;
-    worldPending_ = false;
+std::span<UISystem::Tree> UISystem::TreesOfKind(bool worldSpace) const {
+    std::span<Tree> all(trees_);
+    return worldSpace ? all.subspan(screenTreeCount_) : all.first(screenTreeCount_);
 }
 
-// Every frame: the screen-space trees, then the world-space ones that reported a change.
-void UISystem::LayoutForPointer() {
-    if (LayOut([](const Tree& tree) { return !tree.worldSpace; })) screenRectsChanged_ = false;
-    if (!worldPending_) return;
+void UISystem::RefreshLayout() {
+    LayOut(true, [](const Tree&) { return true; });
     worldPending_ = false;
-    LayOut([](const Tree& tree) { return tree.worldSpace && tree.canvas->layoutPending_; });
+    if (LayOut(false, [](const Tree&) { return true; })) screenRectsChanged_ = false;
+}
+
+// Every frame: the world-space trees that reported a change, then the screen-space ones (last, so
+// that a rebuild on the way leaves them laid out for the raycast that follows).
+void UISystem::LayoutForPointer() {
+    if (worldPending_) {
+        worldPending_ = false;
+        LayOut(true, [](const Tree& tree) { return tree.canvas->layoutPending_.get(); });
+    }
+    if (LayOut(false, [](const Tree&) { return true; })) screenRectsChanged_ = false;
 }
 
 // For drawing: the lists are checked whole, then every world-space tree is laid out.
 void UISystem::LayoutWorldTrees() {
     Trees();
-    for (Tree& tree : trees_) {
-        if (!tree.worldSpace) continue;
+    for (Tree& tree : TreesOfKind(true)) {
         tree.canvas->layoutPending_ = false;
         LayoutTree(tree);
     }
     worldPending_ = false;
 }
 
-// Lays out the trees `pick` selects, checking each one's shape on the way. When one no longer
-// matches the hierarchy, everything is rebuilt and the picked trees are laid out again. False when
-// even the rebuilt trees did not match (a hierarchy changed while it was being laid out).
+// Lays out the trees of one kind that `pick` selects, checking each one's shape on the way. When one
+// no longer matches the hierarchy, everything is rebuilt and the picked trees are laid out again.
+// False when even the rebuilt trees did not match (a hierarchy changed while it was being laid out).
 template <class Pick>
-bool UISystem::LayOut(Pick pick) {
+bool UISystem::LayOut(bool worldSpace, Pick pick) {
     if (structureDirty_) Rebuild();
     for (int pass = 0; pass < 2; ++pass) {
         bool matched = true;
-        for (Tree& tree : trees_) {
+        for (Tree& tree : TreesOfKind(worldSpace)) {
             if (pick(tree) && !CheckAndLayOut(tree)) {
                 matched = false;
                 break;
             }
         }
         if (matched) {
-            for (Tree& tree : trees_)
-                if (tree.worldSpace && pick(tree)) tree.canvas->layoutPending_ = false;
+            if (worldSpace)
+                for (Tree& tree : TreesOfKind(true))
+                    if (pick(tree)) tree.canvas->layoutPending_ = false;
             return true;
         }
         Rebuild();
@@ -343,17 +357,16 @@ void UISystem::LayoutNode(Tree& tree, Node& n, bool rects) {
 // ---- draw order and hit tests ----
 
 std::vector<Canvas*> UISystem::Canvases() const {
+    Trees();
     std::vector<Canvas*> out;
-    for (const Tree& tree : Trees())
-        if (!tree.worldSpace) out.push_back(tree.canvas);
+    for (const Tree& tree : TreesOfKind(false)) out.push_back(tree.canvas);
     return out;
 }
 
 std::vector<Canvas*> UISystem::WorldSpaceCanvases() {
     LayoutWorldTrees();
     std::vector<Canvas*> out;
-    for (const Tree& tree : trees_)
-        if (tree.worldSpace) out.push_back(tree.canvas);
+    for (const Tree& tree : TreesOfKind(true)) out.push_back(tree.canvas);
     return out;
 }
 
@@ -378,10 +391,9 @@ void UISystem::EachDrawable(bool worldSpace, const std::function<void(Graphic&, 
     std::vector<std::pair<Graphic*, Canvas*>> list;
     list.swap(drawScratch_);
     list.clear();
-    for (const Tree& tree : Trees()) {
-        if (tree.worldSpace != worldSpace) continue;
+    Trees();
+    for (const Tree& tree : TreesOfKind(worldSpace))
         for (const DrawItem& d : tree.drawables) list.emplace_back(d.graphic, tree.canvas);
-    }
     for (auto [g, c] : list)
         if (g->IsAlive() && g->enabled()) fn(*g, *c);
     if (drawScratch_.capacity() < list.capacity()) drawScratch_.swap(list);
@@ -397,9 +409,9 @@ void UISystem::ForEachWorldLabel(const std::function<void(TextLabel&)>& fn) cons
 }
 
 Graphic* UISystem::Raycast(Vec2 p) const {
-    const auto& trees = Trees();
+    Trees();
+    const std::span<Tree> trees = TreesOfKind(false);  // the pointer never reaches a panel in the 3D world
     for (auto tree = trees.rbegin(); tree != trees.rend(); ++tree) {
-        if (tree->worldSpace) continue;  // the pointer never reaches a panel in the 3D world
         for (auto d = tree->drawables.rbegin(); d != tree->drawables.rend(); ++d) {
             Graphic* g = d->graphic;
             if (g->enabled() && g->raycastTarget && g->HitTest(p)) return g;
@@ -410,8 +422,8 @@ Graphic* UISystem::Raycast(Vec2 p) const {
 
 // Raycast over the rectangles the layout has just computed; HitTest only confirms a candidate.
 Graphic* UISystem::CachedRaycast(Vec2 p) const {
-    for (auto tree = trees_.rbegin(); tree != trees_.rend(); ++tree) {
-        if (tree->worldSpace) continue;
+    const std::span<Tree> trees = TreesOfKind(false);
+    for (auto tree = trees.rbegin(); tree != trees.rend(); ++tree) {
         for (auto d = tree->drawables.rbegin(); d != tree->drawables.rend(); ++d) {
             Graphic* g = d->graphic;
             const Node& n = tree->nodes[d->node];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -134,8 +135,9 @@ private:
     Tree* FindTree(const Canvas* canvas);
     void LayoutForPointer();
     void LayoutWorldTrees();
+    std::span<Tree> TreesOfKind(bool worldSpace) const;
     template <class Pick>
-    bool LayOut(Pick pick);
+    bool LayOut(bool worldSpace, Pick pick);
     bool CheckAndLayOut(Tree& tree);
     void LayoutTree(Tree& tree);
     void LayoutRoot(Tree& tree);
@@ -149,7 +151,8 @@ private:
     void PointerUp(const Input& input);
 
     mutable std::vector<Ref<Canvas>> canvases_;
-    mutable std::vector<Tree> trees_;       // root canvases in draw order
+    mutable std::vector<Tree> trees_;  // root canvases: screen-space ones in draw order, then world-space
+    mutable size_t screenTreeCount_ = 0;
     mutable std::vector<Tree> spareTrees_;  // old trees whose storage the next rebuild reuses
     mutable bool structureDirty_ = true;
     // A world-space canvas reported a changed rectangle since its tree was last laid out.

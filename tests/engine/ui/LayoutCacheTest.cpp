@@ -299,6 +299,23 @@ TEST_F(LayoutCacheTest, WorldSpaceDrawListIsCurrentWithoutAFrame) {
     EXPECT_EQ(std::vector<Canvas*>{bar}, ui().WorldSpaceCanvases());
 }
 
+// A world-space change that forces a rebuild in the same frame must not leave the screen-space
+// hit areas unlaid for that frame's press.
+TEST_F(LayoutCacheTest, WorldSpaceRebuildLeavesThePointerWorking) {
+    int clicks = 0;
+    MakeButton("Play", {0, 0}, {200, 200}, &clicks);
+    auto* sign = GameObject::Create("Sign");
+    sign->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    auto* signRect = sign->AddComponent<RectTransform>();
+    GameObject* a = GameObject::Create("A", sign->transform());
+    GameObject* b = GameObject::Create("B", sign->transform());
+    Frames(2);
+    b->transform()->SetParent(a->transform(), false);  // a shape change nothing reports
+    signRect->SetSizeDelta({300, 100});                // and a reported one
+    Tap(Px({0, 0}));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(LayoutCacheTest, ScreenSpaceCornersAreScreenPixelsAtOnce) {
     RectTransform* panel = MakeRect("Panel", {0, 0}, {400, 400});
     RectTransform* corner = MakeRect("Corner", {0, 0}, {100, 100}, panel->transform());
