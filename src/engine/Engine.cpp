@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/RoutineScheduler.h"
 #include "engine/StaticReset.h"
@@ -384,6 +385,7 @@ void Engine::DestroyNow(GameObject* obj) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->MarkWorldStale();
     }
     for (GameObject* g : subtree) {
         if (Scene* s = g->scene_) {
@@ -434,6 +436,10 @@ void Engine::MakePersistent(GameObject* obj) {
 
 struct Engine::CopyContext {
     std::unordered_map<const Object*, Object*> map;
+    // A copy placed inside its own original grows the tree it is read from: then each child list is
+    // read from a snapshot and the objects this copy made are not copied again.
+    bool intoSource = false;
+    std::unordered_set<const GameObject*> made;
 };
 
 GameObject* Engine::CopyTree(const GameObject* src, Transform* parent, CopyContext& ctx) {
@@ -455,6 +461,14 @@ GameObject* Engine::CopyTree(const GameObject* src, Transform* parent, CopyConte
         dst->Attach(std::move(copy));
     }
     if (!src->activeSelf()) dst->SetActive(false);
+    if (ctx.intoSource) {
+        ctx.made.insert(dst);
+        const std::vector<Transform*> children = st->children();
+        for (Transform* child : children)
+            if (child->gameObject()->IsAlive() && !ctx.made.contains(child->gameObject()))
+                CopyTree(child->gameObject(), dt, ctx);
+        return dst;
+    }
     for (Transform* child : st->children())
         if (child->gameObject()->IsAlive()) CopyTree(child->gameObject(), dt, ctx);
     return dst;
@@ -474,6 +488,7 @@ GameObject* Engine::InstantiateCopy(const GameObject* original, Transform* paren
     bool wasBuilding = building_;
     building_ = true;
     CopyContext ctx;
+    ctx.intoSource = parent && parent->IsChildOf(original->transform());
     GameObject* root = CopyTree(original, parent, ctx);
     collector = savedCollector;
     for (RefBase* r : refs) {
