@@ -16,6 +16,7 @@
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Prefs.h"
 #include "runner/PlayerController.h"
 #include "runner/Throwable.h"
@@ -125,6 +126,8 @@ void BM_PlayOrganizingLevel(benchmark::State& state) {
         engine->prefs().SetInt(Data::GlassCount1, 2);
         engine->prefs().SetFloat(Data::GemTotalCurrency, 6);
         auto bot = app::MakeFridgeBot(1);
+        // In a run the sounds were made at the first level; the next level's load here reuses them.
+        for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
         engine->LoadSceneNow("FillTheFridge");
         state.ResumeTiming();
         int frames = 0;
