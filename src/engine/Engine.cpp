@@ -367,6 +367,7 @@ void Engine::DestroyNow(GameObject* obj) {
     };
     collect(obj);
     for (GameObject* g : subtree) g->destroyed_ = true;
+    GameObject::ActivityChanged();
     for (GameObject* g : subtree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
@@ -386,6 +387,7 @@ void Engine::DestroyNow(GameObject* obj) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
         t->MarkWorldStale();
+        GameObject::ActivityChanged();
     }
     for (GameObject* g : subtree) {
         if (Scene* s = g->scene_) {

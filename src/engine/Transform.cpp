@@ -30,6 +30,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     ++version_;
     MarkWorldStale();
+    GameObject::ActivityChanged();
     Engine& engine = Engine::Get();
     Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
     if (parent) {
