@@ -17,6 +17,7 @@ struct PhysicsWorld::Contact {
     int a = 0, b = 0;  // entry indices
     geom::Contact c;   // c.normal moves a out of b
     bool trigger = false;
+    int pair = -1;                   // its index in the pair list when the sweep looked it up, else -1
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
@@ -192,7 +193,11 @@ void PhysicsWorld::Compact() {
             Proxy p;
             p.entry = static_cast<int>(i);
             sweepAt_.push_back(static_cast<int>(sweep_.size()));
-            sweep_.push_back({INFINITY, INFINITY, static_cast<int>(proxies_.size()), false});
+            SweepKey k;
+            k.proxy = static_cast<int>(proxies_.size());
+            k.entry = static_cast<int>(i);
+            k.id = entries_[i].id;
+            sweep_.push_back(k);
             proxies_.push_back(p);
         }
     }
@@ -253,6 +258,7 @@ void PhysicsWorld::DropLeftColliders() {
         const int moved = proxyRemap[k.proxy];
         if (moved < 0) continue;
         sweep_[sw] = k;
+        sweep_[sw].entry = proxies_[moved].entry;
         sweep_[sw++].proxy = moved;
     }
     sweep_.resize(sw);
@@ -270,9 +276,16 @@ void PhysicsWorld::CountCentre(const Vec3& lo, const Vec3& hi, double sign) {
 void PhysicsWorld::UpdateSweepKey(int proxy) {
     const Proxy& p = proxies_[proxy];
     SweepKey& k = sweep_[sweepAt_[proxy]];
+    const int o1 = (sweepAxis_ + 1) % 3, o2 = (sweepAxis_ + 2) % 3;
     k.lo = p.valid ? p.lo[sweepAxis_] : INFINITY;
     k.hi = p.valid ? p.hi[sweepAxis_] : INFINITY;
-    k.body = p.body != nullptr;
+    k.lo1 = p.lo[o1], k.hi1 = p.hi[o1];
+    k.lo2 = p.lo[o2], k.hi2 = p.hi[o2];
+    k.body = p.body;
+    k.entry = p.entry;
+    k.id = entries_[p.entry].id;
+    k.changed = p.changed;
+    k.trigger = p.trigger;
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -300,6 +313,7 @@ void PhysicsWorld::Integrate(float dt) {
         Rigidbody* rb = be.body;
         if (!rb) continue;
         Transform* t = be.transform;
+        bodies_[i].sweeps = rb->sweepTriggers;
         if (rb->run_->hasMove) t->SetPosition(rb->run_->movePosition);
         if (rb->run_->hasTurn) t->SetRotation(rb->run_->moveRotation);
         rb->run_->hasMove = rb->run_->hasTurn = false;
@@ -356,41 +370,54 @@ void PhysicsWorld::RefreshEntries() {
     for (int i : reboundNext_) dirty_[i] |= kRebound;
     reboundNext_.clear();
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
+    auto dirtyAt = dirty_.begin(), dirtyAhead = dirty_.begin();
+    dirtyAhead += static_cast<std::ptrdiff_t>(std::min(n, kAhead));
+    for (size_t i = 0; i < n; ++i, ++dirtyAt) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
             Prefetch(next.collider, sizeof(SphereCollider));
-            if (dirty_[i + kAhead] || !next.hasShape) {
+            if (*dirtyAhead || !next.hasShape) {
                 Prefetch(next.transform, sizeof(Transform));
                 const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
                 if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
             }
+            ++dirtyAhead;
         }
         Entry& e = entries_[i];
         const Collider* c = e.collider;
-        uint8_t dirty = dirty_[i];
-        if (!(dirty & kPose) && !(c->shapeInput() == e.input && c->isTrigger == e.trigger)) dirty |= kPose;
+        const Collider::ShapeInput input = c->shapeInput();
+        const bool trigger = c->isTrigger;
+        uint8_t dirty = *dirtyAt;
+        if (!(input == e.input && trigger == e.trigger)) dirty |= kPose;
         if (!dirty && e.hasShape) continue;
-        dirty_[i] = 0;
-        Refresh(e, proxies_[e.proxy], dirty);
+        *dirtyAt = 0;
+        Refresh(e, proxies_[e.proxy], dirty, input, trigger);
     }
+}
+
+bool PhysicsWorld::BodySweeps(Entry& e) {
+    const auto known = [&](int slot) {
+        return slot >= 0 && slot < static_cast<int>(bodies_.size()) && bodies_[slot].body == e.body;
+    };
+    if (!known(e.bodySlot)) e.bodySlot = e.body->run_->slot;
+    return known(e.bodySlot) ? bodies_[e.bodySlot].sweeps : e.body->sweepTriggers;
 }
 
 // Redoes the body lookup when the chain of parents or a body on it changed, and the world shape
 // and bounds when the pose or the designer values did.
-void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
+void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input,
+                           bool trigger) {
     const bool wasCounted = p.valid;
     const Vec3 loBefore = p.lo, hiBefore = p.hi;
     if (dirty & kChain) e.body = e.collider->attachedRigidbody();
     p.body = e.body;
     p.changed = stepCount_;
-    e.trigger = p.trigger = e.collider->isTrigger;
+    e.trigger = p.trigger = trigger;
 
     const bool moved = (dirty & kPose) || !e.hasShape;
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
         const Vec3 before = p.shape.center;
-        const Collider::ShapeInput input = e.collider->shapeInput();
         const Transform* t = e.transform;
         if (!t->parent() && input.kind == ColliderShape::Kind::Sphere) {
             // A sphere never reads the box fields, which sit on the proxy's second cache line.
@@ -415,7 +442,7 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
     } else {
         e.lastCenter = p.shape.center;
     }
-    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
+    const bool sweeps = moved && p.valid && e.body && BodySweeps(e) && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
         Bounds b = geom::ShapeBounds(p.shape);
         p.lo = b.min();
@@ -534,8 +561,6 @@ Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape&
 }  // namespace
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    const int ax = sweepAxis_;
-    const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
@@ -545,22 +570,21 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         for (size_t j = i + 1; j < n; ++j) {
             const SweepKey& kb = sweep_[j];
             if (kb.lo > ka.hi) break;
-            if (!ka.body && !kb.body) continue;  // two static colliders never report
-            const Proxy& a = proxies_[ka.proxy];
-            const Proxy& b = proxies_[kb.proxy];
-            if (a.body == b.body) continue;  // parts of one compound body
-            if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
-                continue;
+            if (ka.body == kb.body) continue;  // two static colliders never report, nor parts of one body
+            if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) continue;
             Contact c;
-            c.a = a.entry;
-            c.b = b.entry;
-            c.trigger = a.trigger || b.trigger;
-            if (a.changed != stepCount_ && b.changed != stepCount_) {
+            c.a = ka.entry;
+            c.b = kb.entry;
+            c.trigger = ka.trigger || kb.trigger;
+            if (ka.changed != stepCount_ && kb.changed != stepCount_) {
                 // Neither shape changed since the pair was last tested: it touches as it did then.
                 // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
-                if (FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id)) >= 0) out.push_back(c);
+                c.pair = FindPair(PairKey(ka.id, kb.id));
+                if (c.pair >= 0) out.push_back(c);
                 continue;
             }
+            const Proxy& a = proxies_[ka.proxy];
+            const Proxy& b = proxies_[kb.proxy];
             if (a.sweeps || b.sweeps) {
                 SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
@@ -569,8 +593,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             // that already touched need the plain test alone (push-out finds its own contact).
             bool needContact = !c.trigger;
             if (needContact) {
-                const int known = FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id));
-                needContact = known < 0 || pairs_[known].trigger;
+                c.pair = FindPair(PairKey(ka.id, kb.id));
+                needContact = c.pair < 0 || pairs_[c.pair].trigger;
             }
             if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) continue;
             if (needContact)
@@ -731,7 +755,7 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
         const Entry& eb = entries_[c.b];
         uint64_t key = PairKey(ea.id, eb.id);
         bool fresh = false;
-        Pair& p = AddPair(key, fresh);
+        Pair& p = c.pair >= 0 ? pairs_[c.pair] : AddPair(key, fresh);
         bool kindChanged = !fresh && p.trigger != c.trigger;
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {

@@ -62,6 +62,7 @@ private:
         int proxy = -1;                  // its proxy; -1 until it has one
         Transform* transform = nullptr;  // a component never changes objects
         Rigidbody* body = nullptr;       // valid while kChain is clear
+        int bodySlot = -1;               // where body was last seen in the body list
         Ref<Collider> ref;               // guards against a collider freed without leaving
         uint32_t id = 0;
         GameObject* object = nullptr;
@@ -94,7 +95,7 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void Refresh(Entry& e, Proxy& p, uint8_t dirty);
+    void Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input, bool trigger);
     void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
@@ -115,13 +116,18 @@ private:
     // the transforms write to stay put as entries join.
     std::deque<uint8_t> dirty_;
     std::vector<Proxy> proxies_;
-    // The sweep list: each proxy's extent along the sweep axis, nearly sorted by its low end. It is
-    // all the sort and most of the sweep read, so a collider costs them a few bytes; only pairs that
-    // overlap along the axis and have a body read their proxies.
+    // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, with
+    // what the broad phase needs to pass over a pair: the sweep reads this list alone until a pair's
+    // bounds overlap on every axis, and a pair in which neither shape changed reads nothing more.
     struct SweepKey {
-        float lo = INFINITY, hi = INFINITY;  // INFINITY while the proxy isn't valid: it sorts last
+        float lo = INFINITY, hi = INFINITY;        // INFINITY while the proxy isn't valid: it sorts last
+        float lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;  // along the two other axes, in turn after the sweep axis
+        Rigidbody* body = nullptr;
         int proxy = 0;
-        bool body = false;
+        int entry = 0;
+        uint32_t id = 0;       // the entry's collider id
+        uint32_t changed = 0;  // the step its bounds or shape last changed in
+        bool trigger = false;
         float key() const { return lo; }
     };
     std::vector<SweepKey> sweep_;
@@ -134,7 +140,10 @@ private:
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null once it has left the world
         Transform* transform = nullptr;
+        bool sweeps = false;  // its sweepTriggers, as of this step's integration
     };
+    // Whether the entry's body sweeps for triggers, read from the body list where it can be.
+    bool BodySweeps(Entry& e);
     std::vector<BodyEntry> bodies_;
     std::vector<int> reboundNext_;  // entries that sweep in this step
     // The touching pairs, packed so that walking them reads one short array, and found by key
