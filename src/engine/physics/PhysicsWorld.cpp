@@ -90,6 +90,21 @@ void Prefetch(const void* p, size_t size) {
 
 }  // namespace
 
+// The same sums a signed add would give: adding the negated terms is subtracting them.
+inline void PhysicsWorld::AddCentre(const Vec3& lo, const Vec3& hi) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ += c;
+    centreSquares_ += c * c;
+    ++centresCounted_;
+}
+
+inline void PhysicsWorld::RemoveCentre(const Vec3& lo, const Vec3& hi) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ -= c;
+    centreSquares_ -= c * c;
+    --centresCounted_;
+}
+
 PhysicsWorld::PhysicsWorld() = default;
 
 PhysicsWorld::~PhysicsWorld() {
@@ -243,7 +258,7 @@ void PhysicsWorld::DropLeftColliders() {
         Proxy& p = proxies_[r];
         int moved = remap[p.entry];
         if (moved < 0) {
-            if (p.valid) CountCentre(p.lo, p.hi, -1);
+            if (p.valid) RemoveCentre(p.lo, p.hi);
             continue;
         }
         p.entry = moved;
@@ -266,24 +281,20 @@ void PhysicsWorld::DropLeftColliders() {
     for (size_t i = 0; i < sw; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
 }
 
-void PhysicsWorld::CountCentre(const Vec3& lo, const Vec3& hi, double sign) {
-    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
-    centreSum_ += c * sign;
-    centreSquares_ += c * c * sign;
-    centresCounted_ += sign > 0 ? 1 : -1;
+void PhysicsWorld::UpdateSweepKey(int proxy) {
+    WriteSweepKey(proxies_[proxy], entries_[proxies_[proxy].entry].id);
 }
 
-void PhysicsWorld::UpdateSweepKey(int proxy) {
-    const Proxy& p = proxies_[proxy];
-    SweepKey& k = sweep_[sweepAt_[proxy]];
-    const int o1 = (sweepAxis_ + 1) % 3, o2 = (sweepAxis_ + 2) % 3;
-    k.lo = p.valid ? p.lo[sweepAxis_] : INFINITY;
-    k.hi = p.valid ? p.hi[sweepAxis_] : INFINITY;
+inline void PhysicsWorld::WriteSweepKey(const Proxy& p, uint32_t id) {
+    SweepKey& k = sweep_[sweepAt_[&p - proxies_.data()]];
+    const int ax = sweepAxis_, o1 = ax == 2 ? 0 : ax + 1, o2 = ax == 0 ? 2 : ax - 1;
+    k.lo = p.valid ? p.lo[ax] : INFINITY;
+    k.hi = p.valid ? p.hi[ax] : INFINITY;
     k.lo1 = p.lo[o1], k.hi1 = p.hi[o1];
     k.lo2 = p.lo[o2], k.hi2 = p.hi[o2];
     k.body = p.body;
     k.entry = p.entry;
-    k.id = entries_[p.entry].id;
+    k.id = id;
     k.changed = p.changed;
     k.trigger = p.trigger;
 }
@@ -354,6 +365,13 @@ void PhysicsWorld::Integrate(float dt) {
 
 namespace {
 
+// geom::IsFinite, inline for the sphere that most refreshes place.
+bool ShapeIsFinite(const ColliderShape& s) {
+    if (s.kind != ColliderShape::Kind::Sphere) return geom::IsFinite(s);
+    return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+           std::isfinite(s.radius);
+}
+
 // The radius of the sphere a collider sweeps with: the sphere itself, or the largest sphere inside
 // a box, so that a sweep never reports what the box would not have touched.
 float SweepRadius(const ColliderShape& s) {
@@ -391,8 +409,39 @@ void PhysicsWorld::RefreshEntries() {
         if (!(input == e.input && trigger == e.trigger)) dirty |= kPose;
         if (!dirty && e.hasShape) continue;
         *dirtyAt = 0;
-        Refresh(e, proxies_[e.proxy], dirty, input, trigger);
+        Proxy& p = proxies_[e.proxy];
+        if (dirty != kPose || !MoveSphere(e, p, input, trigger)) Refresh(e, p, dirty, input, trigger);
     }
+}
+
+// The common move, a valid sphere on a root object that doesn't sweep, placed as Refresh would
+// place it without the rest of Refresh's cases; false, with nothing changed, for any other case.
+bool PhysicsWorld::MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger) {
+    const Transform* t = e.transform;
+    if (!e.hasShape || !p.valid || p.sweeps || input.kind != ColliderShape::Kind::Sphere || t->parent())
+        return false;
+    ColliderShape placed;
+    Collider::SphereAtPose(input, t->localPosition(), t->localRotation(), t->localScale(), placed);
+    if (!ShapeIsFinite(placed)) return false;
+    const Vec3 before = p.shape.center;
+    if (e.body && before != placed.center && BodySweeps(e)) return false;
+    const Vec3 lo = placed.center - Vec3(placed.radius), hi = placed.center + Vec3(placed.radius);
+    if (lo != p.lo || hi != p.hi) {
+        RemoveCentre(p.lo, p.hi);
+        AddCentre(lo, hi);
+    }
+    p.body = e.body;
+    p.changed = stepCount_;
+    e.trigger = p.trigger = trigger;
+    p.shape.kind = placed.kind;
+    p.shape.center = placed.center;
+    p.shape.radius = placed.radius;
+    p.lo = lo;
+    p.hi = hi;
+    e.input = input;
+    e.lastCenter = before;
+    WriteSweepKey(p, e.id);
+    return true;
 }
 
 bool PhysicsWorld::BodySweeps(Entry& e) {
@@ -437,16 +486,21 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::Sh
         }
         e.input = input;
         e.hasShape = true;
-        p.valid = geom::IsFinite(p.shape);
+        p.valid = ShapeIsFinite(p.shape);
         e.lastCenter = hadShape && p.valid ? before : p.shape.center;
     } else {
         e.lastCenter = p.shape.center;
     }
     const bool sweeps = moved && p.valid && e.body && BodySweeps(e) && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
-        Bounds b = geom::ShapeBounds(p.shape);
-        p.lo = b.min();
-        p.hi = b.max();
+        if (p.shape.kind == ColliderShape::Kind::Sphere) {
+            p.lo = p.shape.center - Vec3(p.shape.radius);
+            p.hi = p.shape.center + Vec3(p.shape.radius);
+        } else {
+            Bounds b = geom::ShapeBounds(p.shape);
+            p.lo = b.min();
+            p.hi = b.max();
+        }
         if (sweeps) {
             const Vec3 r(SweepRadius(p.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
@@ -456,10 +510,10 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::Sh
     }
     p.sweeps = sweeps;
     if (wasCounted != p.valid || (p.valid && (loBefore != p.lo || hiBefore != p.hi))) {
-        if (wasCounted) CountCentre(loBefore, hiBefore, -1);
-        if (p.valid) CountCentre(p.lo, p.hi, 1);
+        if (wasCounted) RemoveCentre(loBefore, hiBefore);
+        if (p.valid) AddCentre(p.lo, p.hi);
     }
-    UpdateSweepKey(e.proxy);
+    WriteSweepKey(p, e.id);
 }
 
 // While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.

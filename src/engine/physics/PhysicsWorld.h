@@ -96,6 +96,7 @@ private:
     void Integrate(float dt);
     void RefreshEntries();
     void Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input, bool trigger);
+    bool MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger);
     void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     void SortEntries();
@@ -135,8 +136,10 @@ private:
     // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
     glm::dvec3 centreSum_{0}, centreSquares_{0};
     size_t centresCounted_ = 0;
-    void CountCentre(const Vec3& lo, const Vec3& hi, double sign);
+    void AddCentre(const Vec3& lo, const Vec3& hi);
+    void RemoveCentre(const Vec3& lo, const Vec3& hi);
     void UpdateSweepKey(int proxy);
+    void WriteSweepKey(const Proxy& p, uint32_t id);
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null once it has left the world
         Transform* transform = nullptr;
