@@ -18,6 +18,7 @@ struct PhysicsWorld::Contact {
     geom::Contact c;   // c.normal moves a out of b
     bool trigger = false;
     int pair = -1;                   // its index in the pair list when the sweep looked it up, else -1
+    uint32_t idA = 0, idB = 0;       // the colliders' ids
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
@@ -458,7 +459,10 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::Sh
                            bool trigger) {
     const bool wasCounted = p.valid;
     const Vec3 loBefore = p.lo, hiBefore = p.hi;
-    if (dirty & kChain) e.body = e.collider->attachedRigidbody();
+    if (dirty & kChain) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyObject = e.body ? e.body->gameObject() : nullptr;
+    }
     p.body = e.body;
     p.changed = stepCount_;
     e.trigger = p.trigger = trigger;
@@ -521,6 +525,13 @@ Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
     if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.body;
     return c->attachedRigidbody();
+}
+
+GameObject* PhysicsWorld::BodyObjectOf(int entry, const Collider* c) const {
+    const Entry& e = entries_[entry];
+    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.bodyObject;
+    const Rigidbody* body = c->attachedRigidbody();
+    return body ? body->gameObject() : nullptr;
 }
 
 // Sweeps along the axis the colliders spread over most. Between steps the order barely changes,
@@ -629,6 +640,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             Contact c;
             c.a = ka.entry;
             c.b = kb.entry;
+            c.idA = ka.id;
+            c.idB = kb.id;
             c.trigger = ka.trigger || kb.trigger;
             if (ka.changed != stepCount_ && kb.changed != stepCount_) {
                 // Neither shape changed since the pair was last tested: it touches as it did then.
@@ -800,29 +813,28 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     for (const Contact& found : contacts) {
         // The older collider of a pair always hears first, whatever the sweep order.
         Contact c = found;
-        if (entries_[c.a].id > entries_[c.b].id) {
+        if (c.idA > c.idB) {
             std::swap(c.a, c.b);
+            std::swap(c.idA, c.idB);
             c.c.normal = -c.c.normal;
             c.relativeVelocity = -c.relativeVelocity;
         }
-        const Entry& ea = entries_[c.a];
-        const Entry& eb = entries_[c.b];
-        uint64_t key = PairKey(ea.id, eb.id);
+        uint64_t key = PairKey(c.idA, c.idB);
         bool fresh = false;
         Pair& p = c.pair >= 0 ? pairs_[c.pair] : AddPair(key, fresh);
         bool kindChanged = !fresh && p.trigger != c.trigger;
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
             if (c.trigger)
-                events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
+                events.push_back({K::TriggerStay, c.a, c.b, c.idA, c.idB, c.c.point, c.c.normal, key});
             continue;
         }
         p.a = c.a;
         p.b = c.b;
-        p.idA = ea.id;
-        p.idB = eb.id;
+        p.idA = c.idA;
+        p.idB = c.idB;
         p.trigger = c.trigger;
-        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, ea.id, eb.id, c.c.point,
+        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, c.idA, c.idB, c.c.point,
                           c.c.normal, key, c.relativeVelocity});
     }
 
@@ -850,14 +862,14 @@ namespace {
 // Only called for a collider still in the world, which means enabled on an active object, so the
 // objects are known to be active. Plain pointers are enough: destroyed components and objects
 // keep their memory until the frame ends, and each one is checked again right before it is called.
-void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Component*>& out) {
+void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
         for (auto& c : go->components())
             if (c->enabled() && (c->contactHooks() & hook)) out.push_back(c.get());
     };
-    add(self->gameObject());
-    if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
+    add(self);
+    if (body && body != self) add(body);
 }
 
 }  // namespace
@@ -911,7 +923,8 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         // An earlier listener may disable a later one; deactivating the object unregisters self.
         static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
                                               detail::kHookTriggerExit, detail::kHookCollisionEnter};
-        Listeners(self, BodyOf(selfEntry, self), kHookOf[static_cast<int>(ev.kind)], listeners);
+        Listeners(entries_[selfEntry].object, BodyObjectOf(selfEntry, self),
+                  kHookOf[static_cast<int>(ev.kind)], listeners);
         if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {

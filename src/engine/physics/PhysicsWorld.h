@@ -53,20 +53,23 @@ private:
         kChain = 2,    // its chain of parents or a body on it changed: a new body lookup
         kRebound = 4,  // it swept in the last step: bounds back to the shape alone
     };
-    struct Entry {
-        // What every step reads of every collider comes first.
+    // A registered collider. Its first cache line is what every event and every step reads of it
+    // (for an event, through a look-up in entry order: one line each); what only the refresh
+    // reads, in entry order, follows on the second.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;  // null once it has left the world
-        Collider::ShapeInput input;    // what the shape was made from
-        bool trigger = false;          // the collider's isTrigger, as of the last step
-        bool hasShape = false;
-        int proxy = -1;                  // its proxy; -1 until it has one
-        Transform* transform = nullptr;  // a component never changes objects
-        Rigidbody* body = nullptr;       // valid while kChain is clear
-        int bodySlot = -1;               // where body was last seen in the body list
-        Ref<Collider> ref;               // guards against a collider freed without leaving
         uint32_t id = 0;
-        GameObject* object = nullptr;
-        Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
+        bool trigger = false;  // the collider's isTrigger, as of the last step
+        bool hasShape = false;
+        int proxy = -1;                    // its proxy; -1 until it has one
+        Transform* transform = nullptr;    // a component never changes objects
+        Rigidbody* body = nullptr;         // valid while kChain is clear
+        GameObject* object = nullptr;      // the collider's object
+        GameObject* bodyObject = nullptr;  // the body's object, null without a body
+        int bodySlot = -1;                 // where body was last seen in the body list
+        Collider::ShapeInput input;        // what the shape was made from
+        Vec3 lastCenter{0, 0, 0};          // the shape's centre at the step before, where a sweep starts
+        Ref<Collider> ref;                 // guards against a collider freed without leaving
     };
     // What the contact tests need of a collider, in registration order like the entries.
     struct alignas(64) Proxy {
@@ -99,6 +102,7 @@ private:
     bool MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger);
     void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
+    GameObject* BodyObjectOf(int entry, const Collider* c) const;
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
     struct SweptContact;
