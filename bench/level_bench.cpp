@@ -131,7 +131,7 @@ void BM_EndRunFrame(benchmark::State& state) {
         PlayerController::OnShootEnd.Add(nullptr, [&] { ++shootEnds; });
         engine->LoadSceneNow("Level " + std::to_string(level));
         for (int i = 0; i < 60 * 240 && shootStarts == 0; ++i) engine->Step(kFrame, bot->Next(*engine));
-        // Two seconds further in: every dispenser fires and the blob pools have grown to their need.
+        // Two seconds further in: every dispenser has reached its place and fires.
         for (int i = 0; i < 120; ++i) engine->Step(kFrame, bot->Next(*engine));
         return shootStarts > 0 && shootEnds == 0;
     };

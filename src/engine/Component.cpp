@@ -13,10 +13,6 @@ uint32_t detail::NextComponentTypeId() {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const {
-    return gameObject_ ? gameObject_->transform() : nullptr;
-}
-
 const std::string& Component::name() const {
     static const std::string kNone;
     return gameObject_ ? gameObject_->name() : kNone;

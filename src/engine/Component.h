@@ -64,7 +64,7 @@ public:
     ~Component() override;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     bool CompareTag(const std::string& tag) const;
 
@@ -119,6 +119,7 @@ private:
     friend class Engine;
     void Kill() { MarkDestroyed(); }
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept at attachment
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/RoutineScheduler.h"
 #include "engine/StaticReset.h"
@@ -366,6 +367,7 @@ void Engine::DestroyNow(GameObject* obj) {
     };
     collect(obj);
     for (GameObject* g : subtree) g->destroyed_ = true;
+    GameObject::ActivityChanged();
     for (GameObject* g : subtree) {
         for (size_t i = 0; i < g->components_.size(); ++i) {
             Component* c = g->components_[i].get();
@@ -384,6 +386,8 @@ void Engine::DestroyNow(GameObject* obj) {
     if (t->parent_) {
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
+        t->MarkWorldStale();
+        GameObject::ActivityChanged();
     }
     for (GameObject* g : subtree) {
         if (Scene* s = g->scene_) {
@@ -434,6 +438,10 @@ void Engine::MakePersistent(GameObject* obj) {
 
 struct Engine::CopyContext {
     std::unordered_map<const Object*, Object*> map;
+    // A copy placed inside its own original grows the tree it is read from: then each child list is
+    // read from a snapshot and the objects this copy made are not copied again.
+    bool intoSource = false;
+    std::unordered_set<const GameObject*> made;
 };
 
 GameObject* Engine::CopyTree(const GameObject* src, Transform* parent, CopyContext& ctx) {
@@ -455,6 +463,14 @@ GameObject* Engine::CopyTree(const GameObject* src, Transform* parent, CopyConte
         dst->Attach(std::move(copy));
     }
     if (!src->activeSelf()) dst->SetActive(false);
+    if (ctx.intoSource) {
+        ctx.made.insert(dst);
+        const std::vector<Transform*> children = st->children();
+        for (Transform* child : children)
+            if (child->gameObject()->IsAlive() && !ctx.made.contains(child->gameObject()))
+                CopyTree(child->gameObject(), dt, ctx);
+        return dst;
+    }
     for (Transform* child : st->children())
         if (child->gameObject()->IsAlive()) CopyTree(child->gameObject(), dt, ctx);
     return dst;
@@ -474,6 +490,7 @@ GameObject* Engine::InstantiateCopy(const GameObject* original, Transform* paren
     bool wasBuilding = building_;
     building_ = true;
     CopyContext ctx;
+    ctx.intoSource = parent && parent->IsChildOf(original->transform());
     GameObject* root = CopyTree(original, parent, ctx);
     collector = savedCollector;
     for (RefBase* r : refs) {

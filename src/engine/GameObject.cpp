@@ -45,16 +45,20 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
 }
 
 bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const Transform* t = transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
-    return true;
+    if (activeEpoch_ == activityEpoch_) return activeCached_;
+    bool active = !destroyed_;
+    for (const Transform* t = transform_; t && active; t = t->parent())
+        if (!t->gameObject()->activeSelf_) active = false;
+    activeCached_ = active;
+    activeEpoch_ = activityEpoch_;
+    return active;
 }
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_ || destroyed_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    ActivityChanged();
     bool now = activeInHierarchy();
     if (was != now) Engine::Get().ActiveChanged(this, now);
 }
@@ -64,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
+    raw->transform_ = transform_;
     Engine::Get().Attached(raw);
 }
 

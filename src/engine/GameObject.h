@@ -86,6 +86,7 @@ public:
 private:
     friend class Engine;
     friend class Scene;
+    friend class Transform;
     GameObject() = default;
     void Attach(std::unique_ptr<Component> c);
     void Kill() { MarkDestroyed(); }
@@ -96,6 +97,14 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool persistent_ = false;
+    // activeInHierarchy as of the activity epoch in `activeEpoch_`; any change of activity, parent
+    // or destruction anywhere starts a new epoch (ActivityChanged).
+    mutable bool activeCached_ = false;
+    mutable uint32_t activeEpoch_ = 0;
+    static inline uint32_t activityEpoch_ = 1;
+    static void ActivityChanged() {
+        if (++activityEpoch_ == 0) activityEpoch_ = 1;
+    }
     bool inRoots_ = false;  // listed among its scene's roots
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;

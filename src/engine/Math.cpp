@@ -31,10 +31,12 @@ bool Approximately(const Quat& a, const Quat& b) {
 }
 
 Quat Euler(const Vec3& d) {
-    Quat qx = glm::angleAxis(d.x * kDeg2Rad, kRight);
-    Quat qy = glm::angleAxis(d.y * kDeg2Rad, kUp);
-    Quat qz = glm::angleAxis(d.z * kDeg2Rad, kForward);
-    return glm::normalize(qy * qx * qz);
+    // An axis at 0 contributes the identity exactly, so most turns (about one axis) cost one sincos.
+    Quat q(1, 0, 0, 0);
+    if (d.y != 0) q = glm::angleAxis(d.y * kDeg2Rad, kUp);
+    if (d.x != 0) q = q * glm::angleAxis(d.x * kDeg2Rad, kRight);
+    if (d.z != 0) q = q * glm::angleAxis(d.z * kDeg2Rad, kForward);
+    return glm::normalize(q);
 }
 
 static float Wrap360(float deg) {

@@ -29,6 +29,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     ++version_;
+    MarkWorldStale();
+    GameObject::ActivityChanged();
     Engine& engine = Engine::Get();
     Scene* newScene = parent ? parent->gameObject()->scene() : (oldScene ? oldScene : engine.activeScene());
     if (parent) {
@@ -196,10 +198,59 @@ void Transform::NotifyPoseWatchers(bool hierarchy) {
         if (c->watchedBelow_) c->NotifyPoseWatchers(hierarchy);
 }
 
+void Transform::MarkWorldStale() {
+    worldStale_ = toLocalStale_ = true;
+    for (Transform* c : children_)
+        if (!c->worldStale_) c->MarkWorldStale();
+}
+
+void Transform::RefreshWorld() const {
+    // local = translate * rotate * scale, as an affine map
+    glm::mat3 local = glm::mat3_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    if (parent_) {
+        const WorldPose& p = parent_->World();
+        world_.toWorld.m = p.toWorld.m * local;
+        world_.toWorld.t = p.toWorld.Apply(localPosition_);
+        world_.rotation = glm::normalize(p.rotation * localRotation_);
+        world_.scale = p.scale * localScale_;
+    } else {
+        world_.toWorld.m = local;
+        world_.toWorld.t = localPosition_;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
+    }
+    worldStale_ = false;
+    toLocalStale_ = true;
+}
+
+const Transform::Affine& Transform::ToLocal() const {
+    World();  // a current inverse implies a current world pose, so marking stale reaches both
+    if (!toLocalStale_) return world_.toLocal;
+    // x -> S^-1 (R^-1 (x - t)), a zero scale axis giving 0, applied after the parent's inverse
+    auto inv = [](float s) { return s != 0 ? 1.f / s : 0.f; };
+    glm::mat3 m = glm::mat3_cast(glm::inverse(localRotation_));
+    const Vec3 is(inv(localScale_.x), inv(localScale_.y), inv(localScale_.z));
+    for (int c = 0; c < 3; ++c) m[c] *= is;  // diag(is) * m
+    Affine own{m, -(m * localPosition_)};
+    if (parent_) {
+        const Affine& p = parent_->ToLocal();
+        world_.toLocal.m = own.m * p.m;
+        world_.toLocal.t = own.Apply(p.t);
+    } else {
+        world_.toLocal = own;
+    }
+    toLocalStale_ = false;
+    return world_.toLocal;
+}
+
 Mat4 Transform::localToWorldMatrix() const {
-    Mat4 m = glm::translate(Mat4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-             glm::scale(Mat4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * m : m;
+    const Affine& a = World().toWorld;
+    Mat4 m(a.m);
+    m[3] = glm::vec4(a.t, 1.f);
+    return m;
 }
 
 Mat4 Transform::worldToLocalMatrix() const {
@@ -207,15 +258,15 @@ Mat4 Transform::worldToLocalMatrix() const {
 }
 
 Vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    return World().toWorld.t;
 }
 
 Quat Transform::rotation() const {
-    return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
+    return World().rotation;
 }
 
 Vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
+    return World().scale;
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -255,15 +306,11 @@ void Transform::SetForward(const Vec3& f) {
 }
 
 Vec3 Transform::TransformPoint(const Vec3& p) const {
-    Vec3 local = localRotation_ * (localScale_ * p) + localPosition_;
-    return parent_ ? parent_->TransformPoint(local) : local;
+    return World().toWorld.Apply(p);
 }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Vec3 v = glm::inverse(localRotation_) * (inParent - localPosition_);
-    return Vec3(localScale_.x != 0 ? v.x / localScale_.x : 0, localScale_.y != 0 ? v.y / localScale_.y : 0,
-                localScale_.z != 0 ? v.z / localScale_.z : 0);
+    return ToLocal().Apply(p);
 }
 
 Vec3 Transform::TransformDirection(const Vec3& d) const {

@@ -130,8 +130,33 @@ private:
     PoseWatch watch_;
     std::vector<PoseWatch> moreWatches_;
 
+    // The world pose, kept until this transform or a parent moves. A stale transform has only stale
+    // transforms below it, so marking a subtree stops where it meets one.
+    struct Affine {
+        glm::mat3 m{1.f};
+        Vec3 t{0, 0, 0};
+        Vec3 Apply(const Vec3& p) const { return m * p + t; }
+    };
+    struct WorldPose {
+        Affine toWorld;
+        Affine toLocal;  // filled on first use after each move
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+    };
+    mutable WorldPose world_;
+    mutable bool worldStale_ = true;
+    mutable bool toLocalStale_ = true;
+    const WorldPose& World() const {
+        if (worldStale_) RefreshWorld();
+        return world_;
+    }
+    const Affine& ToLocal() const;
+    void RefreshWorld() const;
+    void MarkWorldStale();
+
     void PoseChanged() {
         ++version_;
+        if (!worldStale_) MarkWorldStale();
         if (!watchedBelow_) return;
         if (watchedBelow_ == 1 && watch_.moved) {
             *watch_.moved |= 1;

@@ -3,6 +3,7 @@
 
 #include "cleaning/DispenserController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/MeshRenderer.h"
@@ -30,6 +31,22 @@ float Shooter::FireInterval(float rate) {
     return 1.f / std::pow(1.1f, rate);
 }
 
+int Shooter::ThrowablesInFlight(float rate, float flightRange, float speed) {
+    // One for a throwable that lands in the frame of a shot (it is back in the pool only after the
+    // shot took one), one for rounding.
+    constexpr int kMargin = 2;
+    constexpr double kMost = 1e6;  // far above any pool's maximum size
+    // The game runs at 60 frames per second and a shooter fires at most once a frame.
+    constexpr double kMostShotsPerSecond = 60;
+    if (!(flightRange > 0) || !(speed > 0)) return kMargin;
+    const double seconds = static_cast<double>(flightRange) / static_cast<double>(speed);
+    const double perSecond =
+        std::isnan(rate) ? 1.0 : std::min(std::pow(1.1, static_cast<double>(rate)), kMostShotsPerSecond);
+    const double inFlight = std::ceil(seconds * perSecond);
+    if (!(inFlight < kMost)) return static_cast<int>(kMost);
+    return static_cast<int>(inFlight) + kMargin;
+}
+
 void Shooter::Start() {
     auto* manager = GetComponent<ThrowablePoolManager>();
     if (!manager) {
@@ -37,6 +54,19 @@ void Shooter::Start() {
         return;
     }
     throwablePool = &manager->ThrowablePool;
+    if (canShoot) FillPool();
+}
+
+// The pool gets up front every throwable this shooter can have in flight at the top of its limits (the
+// values themselves where there is no limit), so that no shot creates one.
+void Shooter::FillPool() {
+    auto* manager = GetComponent<ThrowablePoolManager>();
+    if (!manager) return;
+    auto highest = [](float value, const std::shared_ptr<ClampVariable>& limits) {
+        return limits ? std::max(limits->MinValue, limits->MaxValue) : value;
+    };
+    manager->CreateUpFront(
+        ThrowablesInFlight(highest(fireRate, fireRateLimits), highest(range, rangeLimits), throwableSpeed));
 }
 
 void Shooter::OnEnable() {
@@ -81,6 +111,7 @@ void Shooter::OnShootStart(GameObject* startedDispenser, GameObject* head, int s
     dispenserPos = startedDispenser->transform()->localPosition().y;
     posY = head ? head->transform()->localPosition().y : 0;
     canShoot = true;
+    FillPool();
 }
 
 void Shooter::SetVariablesWithLimits() {

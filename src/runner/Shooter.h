@@ -29,6 +29,10 @@ public:
 
     // Seconds between two shots: 1 / 1.1^fireRate.
     static float FireInterval(float fireRate);
+    // Throwables in flight at once when firing at `fireRate` with `range` and `throwableSpeed`: the
+    // flight time times the shots per second, plus a margin. A value that is not a number counts as 0;
+    // a range or speed of 0 or below means a flight that ends at once.
+    static int ThrowablesInFlight(float fireRate, float range, float throwableSpeed);
 
     void Start() override;
     void OnEnable() override;
@@ -46,6 +50,7 @@ private:
     void OnShootEnd();
     void Recoil();
     void ShootWithTimer();
+    void FillPool();
 };
 
 }  // namespace suds

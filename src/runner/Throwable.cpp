@@ -28,6 +28,10 @@ void Throwable::Awake() {
     } else {
         LogWarning("Throwable \"" + name() + "\" has no Rigidbody; it will hit nothing");
     }
+    // The hit burst stays off until the first hit; its room is made now, with the throwable, so that
+    // the hit allocates nothing.
+    if (GameObject* burst = particle.Get())
+        if (auto* ps = burst->GetComponent<ParticleSystem>()) ps->ReserveParticles();
 }
 
 void Throwable::SetPool(Pool* pool) {

@@ -1,6 +1,9 @@
 // ThrowablePoolManager: the pool's callbacks and the return of finished throwables.
 #include "runner/ThrowablePoolManager.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/Wombix.h"
 #include "core/WombixExtensions.h"
 #include "engine/tween/Tweens.h"
@@ -31,6 +34,23 @@ void ThrowablePoolManager::Update() {
     ActiveCount = ThrowablePool.CountActive();
 }
 
+void ThrowablePoolManager::CreateUpFront(int count) {
+    const int target = std::min(count, maxCapacity);
+    const int before = ThrowablePool.CountAll();
+    if (before >= target) return;
+    std::vector<Throwable*> batch;
+    creatingUpFront_ = true;
+    while (ThrowablePool.CountAll() < target) {
+        Throwable* t = ThrowablePool.Take();
+        if (!t) break;  // logged by the create step; the pool grows with the shots instead
+        batch.push_back(t);
+    }
+    // The last one returned is the first taken: shots use the throwables in the order they were made.
+    for (auto it = batch.rbegin(); it != batch.rend(); ++it) ThrowablePool.Return(*it);
+    creatingUpFront_ = false;
+    if (ThrowablePool.CountAll() > before) WombixSDK::Wombix::VibrateSoft();
+}
+
 Throwable* ThrowablePoolManager::CreateThrowable() {
     GameObject* prefab = ThrowablePrefab.Get();
     if (!prefab) {
@@ -45,13 +65,13 @@ Throwable* ThrowablePoolManager::CreateThrowable() {
         return nullptr;
     }
     t->SetPool(&ThrowablePool);
-    WombixSDK::Wombix::VibrateSoft();
+    if (!creatingUpFront_) WombixSDK::Wombix::VibrateSoft();
     return t;
 }
 
 void ThrowablePoolManager::OnTakeThrowableFromPool(Throwable* t) {
     t->gameObject()->SetActive(true);
-    WombixSDK::Wombix::VibrateSoft();
+    if (!creatingUpFront_) WombixSDK::Wombix::VibrateSoft();
     t->InPool = false;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/util/ObjectPool.h"
+#include "engine/util/RunState.h"
 #include "runner/Throwable.h"
 
 namespace suds {
@@ -21,6 +22,10 @@ public:
     void OnDisable() override;
     void Update() override;
 
+    // Creates throwables until the pool holds `count` (at most maxCapacity), all resting in it, so that
+    // later shots only take from the pool. The batch vibrates once, not once per throwable.
+    void CreateUpFront(int count);
+
     Throwable* CreateThrowable();
     void OnTakeThrowableFromPool(Throwable* t);
     void OnReturnThrowableToPool(Throwable* t);
@@ -28,6 +33,8 @@ public:
 
 private:
     void ReturnObjectToPool(Throwable* t, ObjectPool<Throwable>* pool);
+
+    RunState<bool> creatingUpFront_;
 };
 
 }  // namespace suds

@@ -170,6 +170,24 @@ TEST_F(GameObjectTest, InstantiateCopiesTheTreeAndRepointsInnerReferences) {
     EXPECT_EQ(link->child.Get(), child) << "the template is untouched";
 }
 
+TEST_F(GameObjectTest, InstantiateUnderItselfCopiesTheOriginalTreeOnce) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a->transform());
+    GameObject::Create("c", b->transform());
+    // under the original itself, then under a grandchild: each copy holds the tree as it was
+    GameObject* first = Instantiate(a, a->transform());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(a->transform()->childCount(), 2);
+    ASSERT_EQ(first->transform()->childCount(), 1);
+    EXPECT_EQ(first->transform()->GetChild(0)->childCount(), 1);
+    Transform* grandchild = b->transform()->GetChild(0);
+    GameObject* second = Instantiate(b, grandchild);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->transform()->parent(), grandchild);
+    ASSERT_EQ(second->transform()->childCount(), 1);
+    EXPECT_EQ(second->transform()->GetChild(0)->childCount(), 0) << "the new copy is not copied into itself";
+}
+
 TEST_F(GameObjectTest, InstantiateOfMissingTemplateLogsAndReturnsNull) {
     EXPECT_EQ(Instantiate(static_cast<const GameObject*>(nullptr)), nullptr);
     EXPECT_TRUE(Logged("Instantiate"));

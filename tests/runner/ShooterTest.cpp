@@ -1,4 +1,7 @@
 // Shooters and throwables: fire interval, shooting start, limits, recoil, flight, hits and pools.
+#include <algorithm>
+#include <limits>
+
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -115,9 +118,62 @@ TEST_F(ShooterTest, UpgradesAddUpButTheLimitsHoldFromTheNextFrame) {
     EXPECT_FLOAT_EQ(1.09f, s[0]->shootAmount) << "the amount has no limit";
 }
 
+TEST_F(ShooterTest, ThrowablesInFlightCoversTheFlightAtTheFireRateAndGuardsDesignerValues) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float rate, range, speed;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, 10, 5, 4},          // 2 s of flight, one shot a second, and the margin of 2
+        {8, 40, 22, 6},         // the shipped limits: 1.82 s at 2.14 shots a second
+        {20, 12, 5, 19},        // 2.4 s at 6.73 shots a second
+        {-kInf, 10, 5, 2},      // never fires
+        {kNaN, 10, 5, 4},       // counts as 0: one shot a second
+        {kInf, 10, 5, 122},     // at most a shot a frame at 60 frames a second
+        {0, 10, 0, 2},          // a speed of 0 lands at once
+        {0, 10, -3, 2},         // so does a speed below 0
+        {0, 10, kNaN, 2},       // or one that is not a number
+        {0, -4, 5, 2},          // nothing to fly
+        {0, kNaN, 5, 2},        // nor a range that is not a number
+        {0, kInf, 5, 1000000},  // more than any pool keeps: the pool's maximum decides
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, Shooter::ThrowablesInFlight(c.rate, c.range, c.speed))
+            << c.rate << " " << c.range << " " << c.speed;
+}
+
+TEST_F(ShooterTest, ShootingStartFillsThePoolSoThatShotsAtTheLimitsCreateNone) {
+    Build();
+    StartShooting(s[0].Get());
+    // The highest fire rate (20) and range (12) at 5 units per second.
+    const size_t upFront = static_cast<size_t>(Shooter::ThrowablesInFlight(20, 12, 5));
+    ThrowablePoolManager* pool = PoolOf(s[0].Get());
+    ASSERT_EQ(upFront, Blobs(s[0].Get()).size());
+    for (Throwable* t : Blobs(s[0].Get())) {
+        EXPECT_TRUE(t->InPool);
+        EXPECT_FALSE(t->gameObject()->activeSelf());
+    }
+    EXPECT_EQ(1, Haptics(platform::Haptic::SoftImpact)) << "the batch vibrates once";
+    StartShooting(s[0].Get());
+    EXPECT_EQ(upFront, Blobs(s[0].Get()).size()) << "a full pool gets no more";
+
+    s[0]->fireRate = 20;
+    s[0]->range = 12;
+    int mostInFlight = 0;
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        Frames(1);
+        mostInFlight = std::max(mostInFlight, pool->ActiveCount);
+    }
+    EXPECT_EQ(upFront, Blobs(s[0].Get()).size()) << "no shot created a throwable";
+    EXPECT_LE(upFront, static_cast<size_t>(2 * mostInFlight)) << "and not far more than it needs";
+}
+
 TEST_F(ShooterTest, ShootsOncePerIntervalAndReusesReturnedBlobs) {
     Build();
     StartShooting(s[0].Get());
+    const size_t upFront = Blobs(s[0].Get()).size();
     s[0]->fireRate = 0;
     s[0]->range = 1;  // each blob lands after 0.2 s
     RunFor(4.2f);     // a shot frame adds no time, so each interval takes one frame more
@@ -125,8 +181,8 @@ TEST_F(ShooterTest, ShootsOncePerIntervalAndReusesReturnedBlobs) {
     EXPECT_EQ(4, takes);
     RunFor(0.3f);  // the last blob lands
     ThrowablePoolManager* pool = PoolOf(s[0].Get());
-    EXPECT_EQ(1u, Blobs(s[0].Get()).size()) << "one blob serves every shot";
-    EXPECT_EQ(1, pool->InactiveCount);
+    EXPECT_EQ(upFront, Blobs(s[0].Get()).size()) << "the shots reuse the blobs made up front";
+    EXPECT_EQ(static_cast<int>(upFront), pool->InactiveCount);
     EXPECT_EQ(0, pool->ActiveCount);
 }
 
@@ -203,8 +259,8 @@ TEST_F(ShooterTest, PoolsNeverTakeBackEachOthersBlobs) {
     Frames(1);
     EXPECT_TRUE(first->InPool);
     EXPECT_FALSE(second->InPool);
-    EXPECT_EQ(1, PoolOf(s[0].Get())->InactiveCount);
-    EXPECT_EQ(0, PoolOf(s[1].Get())->InactiveCount);
+    EXPECT_EQ(0, PoolOf(s[0].Get())->ActiveCount);
+    EXPECT_EQ(PoolOf(s[0].Get())->ThrowablePool.CountAll(), PoolOf(s[0].Get())->InactiveCount);
     EXPECT_EQ(1, PoolOf(s[1].Get())->ActiveCount);
     // A second report of the same blob is refused by the pool.
     Throwable::OnMovementCompleted.Raise(first, first->throwablePool.get());
@@ -287,6 +343,10 @@ TEST_F(ThrowableHitTest, PassesOrdinaryObstaclesAndStopsAtTheEndObstacle) {
     Build();
     Throwable* blob = Fire(Vec3{0}, 2.9f);
     ASSERT_TRUE(blob);
+    // The burst, still off, already has room for its particles: the hit allocates none.
+    const std::vector<Particle>& burst = blob->particle->GetComponent<ParticleSystem>()->particles();
+    const Particle* room = burst.data();
+    EXPECT_NE(nullptr, room);
     RunFor(0.8f);  // past the wall at z 3
     EXPECT_FALSE(blob->InPool);
     EXPECT_FLOAT_EQ(5.f, regular->currentHealth);
@@ -298,6 +358,9 @@ TEST_F(ThrowableHitTest, PassesOrdinaryObstaclesAndStopsAtTheEndObstacle) {
     EXPECT_EQ(1, shoot->plays);
     EXPECT_TRUE(blob->particle->activeSelf());
     EXPECT_EQ(nullptr, blob->particle->transform()->parent()) << "the burst stays where it played";
+    RunFor(1.f);
+    EXPECT_GT(burst.size(), 0u);
+    EXPECT_EQ(room, burst.data()) << "the burst played in the room made with the throwable";
 }
 
 TEST_F(ThrowableHitTest, GateHitBuffsByTheAmountAndStackableStacksByOne) {

@@ -59,15 +59,16 @@ void ParticleSystem::EmitOne() {
     particles_.push_back(p);
 }
 
+void ParticleSystem::ReserveParticles() {
+    if (particles_.capacity() > 0) return;
+    const float steady = std::max(0.f, emissionRate) * std::max(0.f, startLifetime);
+    const float peak = static_cast<float>(std::max(0, burstCount)) + std::min(steady, 1e6f) + 1;
+    particles_.reserve(static_cast<size_t>(std::min(peak, static_cast<float>(std::max(0, maxParticles)))));
+}
+
 void ParticleSystem::OnEnable() {
-    // Room for as many particles as a burst and a lifetime of emission keep alive at once, so that
-    // playing a pooled effect allocates nothing after its first enabling.
-    if (particles_.capacity() == 0) {
-        const float steady = std::max(0.f, emissionRate) * std::max(0.f, startLifetime);
-        const float peak = static_cast<float>(std::max(0, burstCount)) + std::min(steady, 1e6f) + 1;
-        particles_.reserve(
-            static_cast<size_t>(std::min(peak, static_cast<float>(std::max(0, maxParticles)))));
-    }
+    // A pooled effect allocates nothing after its first enabling.
+    ReserveParticles();
     if (playOnAwake) {
         playing_ = false;
         Play(false);

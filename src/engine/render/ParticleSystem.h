@@ -43,6 +43,10 @@ public:
     void Clear(bool withChildren = true);
     // Emits `count` particles now, whether playing or not.
     void Emit(int count);
+    // Makes room for as many particles as a burst and a lifetime of emission keep alive at once, so
+    // that playing allocates nothing. Enabling does it too; an effect that stays switched off until its
+    // first play (a pooled object's hit burst) is given its room up front with this.
+    void ReserveParticles();
 
     // Emitting, or finished emitting with particles still alive, until Stop.
     bool isPlaying() const { return playing_; }
