@@ -74,6 +74,12 @@ Vec3 RotationFreedom(const Rigidbody& rb) {
     return FrozenMask(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
 }
 
+// A root's world position is its local one; reading that leaves its cached world pose unbuilt
+// until something needs it.
+Vec3 WorldPosition(const Transform* t) {
+    return t->parent() ? t->position() : t->localPosition();
+}
+
 bool IsDynamic(const Rigidbody* rb) {
     return rb && !rb->isKinematic;
 }
@@ -331,7 +337,7 @@ void PhysicsWorld::Integrate(float dt) {
         rb->run_->hasMove = rb->run_->hasTurn = false;
 
         if (rb->isKinematic) {
-            Vec3 now = t->position();
+            Vec3 now = WorldPosition(t);
             rb->run_->stepVelocity =
                 rb->run_->hasLastPosition ? (now - rb->run_->lastPosition) / dt : Vec3(0);
             rb->run_->lastPosition = now;
@@ -355,11 +361,11 @@ void PhysicsWorld::Integrate(float dt) {
         }
         rb->velocity = v;
         rb->angularVelocity = w;
-        if (v != Vec3(0)) t->SetPosition(t->position() + v * dt);
+        if (v != Vec3(0)) t->SetPosition(WorldPosition(t) + v * dt);
         float speed = glm::length(w);
         if (speed > 1e-9f) t->SetRotation(glm::angleAxis(speed * dt, w / speed) * t->rotation());
         rb->run_->stepVelocity = v;
-        rb->run_->lastPosition = t->position();
+        rb->run_->lastPosition = WorldPosition(t);
         rb->run_->hasLastPosition = true;
     }
 }
