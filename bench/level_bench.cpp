@@ -10,11 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/bots/FridgeBot.h"
 #include "app/bots/RunnerBot.h"
 #include "content/GameScenes.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Prefs.h"
 #include "runner/PlayerController.h"
 #include "runner/Throwable.h"
@@ -109,6 +111,37 @@ void BM_PlayRunnerLevel(benchmark::State& state) {
     state.counters["realtime_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayRunnerLevel)->DenseRange(1, content::kRunnerLevelCount)->Unit(benchmark::kMillisecond);
+
+// The organizing level between two runner levels, played by its bot from the scene's start until it
+// leaves for the next runner level, with the dishes a few cleaned plates and glasses bring and the
+// gems for one drawer. "realtime_x" as above.
+void BM_PlayOrganizingLevel(benchmark::State& state) {
+    double simulated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        engine->prefs().SetFloat(Data::Version, 1);
+        engine->prefs().SetInt(Data::Level, 3);
+        engine->prefs().SetInt(Data::PlateCount, 3);
+        engine->prefs().SetInt(Data::GlassCount1, 2);
+        engine->prefs().SetFloat(Data::GemTotalCurrency, 6);
+        auto bot = app::MakeFridgeBot(1);
+        // In a run the sounds were made at the first level; the next level's load here reuses them.
+        for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
+        engine->LoadSceneNow("FillTheFridge");
+        state.ResumeTiming();
+        int frames = 0;
+        for (; frames < 60 * 240 && engine->activeScene()->name() == "FillTheFridge"; ++frames)
+            engine->Step(kFrame, bot->Next(*engine));
+        simulated += frames * kFrame;
+        if (engine->activeScene()->name() == "FillTheFridge") {
+            state.SkipWithError("the bot did not leave the organizing level");
+            return;
+        }
+    }
+    state.counters["realtime_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayOrganizingLevel)->Unit(benchmark::kMillisecond);
 
 // The heaviest runner frame: the last level's end run, its dispensers shooting blobs at the standing
 // end field while the pipe's bones and the machine are still in the scene. The bot plays up to the

@@ -27,6 +27,9 @@ void DirtyObjectController::Start() {
     fillImage = fill ? fill->gameObject()->GetComponent<Image>() : nullptr;
     if (!fillImage)
         LogWarning("DirtyObjectController on \"" + name() + "\": no fill image on child 1 of the slider");
+    // The effects stay off until the first hit: their room is made now, not in the middle of a run.
+    for (GameObject* effect : {particle.Get(), cleaningParticle.Get()})
+        if (auto* ps = effect ? effect->GetComponent<ParticleSystem>() : nullptr) ps->ReserveParticles();
 }
 
 void DirtyObjectController::Update() {
@@ -156,12 +159,10 @@ void DirtyObjectController::Cleaned() {
     if (GameObject* bar = slider.Get()) bar->SetActive(false);
     float y = dishType == DishType::plate ? 1.4f : 0.6f;
     Tweens::MoveY(transform(), y, 0.5f).SetDelay(0.1f);
-    Ref<DirtyObjectController> self = this;
-    Tweens::MoveX(transform(), -5.f, 0.5f).SetDelay(0.1f).OnComplete([self] {
-        DirtyObjectController* me = self.Get();
-        if (!me) return;
-        me->inBand = true;
-        me->CountCleanDish();
+    // Owned by this controller, the tween never calls back into a removed one.
+    Tweens::MoveX(transform(), -5.f, 0.5f).SetDelay(0.1f).SetOwner(this).OnComplete([this] {
+        inBand = true;
+        CountCleanDish();
     });
 }
 

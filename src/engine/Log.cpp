@@ -2,6 +2,7 @@
 #include "engine/Log.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "engine/Engine.h"
@@ -39,6 +40,16 @@ void Log::RemoveSink(const LogSink* sink) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // A sink may add or remove sinks while it writes, so the line goes to the sinks as they were;
+    // the usual few are held on the stack, which keeps logging free of allocation.
+    constexpr size_t kOnStack = 8;
+    if (sinks_.size() <= kOnStack) {
+        std::array<std::shared_ptr<LogSink>, kOnStack> held;
+        const size_t n = sinks_.size();
+        std::copy(sinks_.begin(), sinks_.end(), held.begin());
+        for (size_t i = 0; i < n; ++i) held[i]->Write(level, text);
+        return;
+    }
     auto sinks = sinks_;
     for (auto& s : sinks) s->Write(level, text);
 }
