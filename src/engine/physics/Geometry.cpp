@@ -64,39 +64,61 @@ bool SphereBox(const ColliderShape& s, const ColliderShape& b, Contact* out) {
     return true;
 }
 
-float ProjectedRadius(const ColliderShape& b, const Vec3& axis) {
-    return b.halfExtents.x * std::fabs(glm::dot(b.axes[0], axis)) +
-           b.halfExtents.y * std::fabs(glm::dot(b.axes[1], axis)) +
-           b.halfExtents.z * std::fabs(glm::dot(b.axes[2], axis));
-}
-
 // Separating axes: three faces of each box and the nine edge crossings. The axis of least overlap
 // gives the normal; face axes win near-ties so resting boxes don't jitter over edge normals.
+// The fifteen tests are independent, so they run as one pass over plain arrays that the compiler
+// can vectorise; every test still does the same arithmetic in the same order, so the answer,
+// normal and depth are exactly those of testing the axes one by one.
 bool BoxBox(const ColliderShape& a, const ColliderShape& b, Contact* out) {
-    Vec3 between = b.center - a.center;
-    float bestScore = INFINITY, bestDepth = 0;
-    Vec3 bestAxis{0, 1, 0};
-    auto test = [&](Vec3 axis, bool edge) {
-        float len2 = glm::dot(axis, axis);
-        if (len2 < 1e-10f) return true;  // parallel edges: the face axes already cover it
-        axis /= std::sqrt(len2);
-        float dist = glm::dot(between, axis);
-        float depth = ProjectedRadius(a, axis) + ProjectedRadius(b, axis) - std::fabs(dist);
-        if (depth < 0) return false;
-        float score = edge ? depth * 1.05f + 1e-4f : depth;
-        if (score < bestScore) {
-            bestScore = score;
-            bestDepth = depth;
-            bestAxis = dist > 0 ? -axis : axis;
+    constexpr int kFaces = 6, kAxes = 15;
+    // Faces of a and b in turn, then a's axis i crossed with b's axis j, row by row.
+    float x[kAxes], y[kAxes], z[kAxes];
+    for (int i = 0; i < 3; ++i) {
+        x[2 * i] = a.axes[i].x, y[2 * i] = a.axes[i].y, z[2 * i] = a.axes[i].z;
+        x[2 * i + 1] = b.axes[i].x, y[2 * i + 1] = b.axes[i].y, z[2 * i + 1] = b.axes[i].z;
+    }
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const Vec3 c = glm::cross(a.axes[i], b.axes[j]);
+            const int k = kFaces + 3 * i + j;
+            x[k] = c.x, y[k] = c.y, z[k] = c.z;
         }
-        return true;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (!test(a.axes[i], false) || !test(b.axes[i], false)) return false;
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (!test(glm::cross(a.axes[i], b.axes[j]), true)) return false;
+    }
+    const Vec3 between = b.center - a.center;
+    float depth[kAxes], dist[kAxes], len[kAxes];
+    bool used[kAxes];  // false for a crossing of parallel edges: the face axes already cover it
+    // The square roots apart, as their error handling would keep the main pass from vectorising.
+    for (int k = 0; k < kAxes; ++k) {
+        const float len2 = x[k] * x[k] + y[k] * y[k] + z[k] * z[k];
+        used[k] = !(len2 < 1e-10f);
+        len[k] = std::sqrt(len2);
+    }
+    for (int k = 0; k < kAxes; ++k) {
+        const float nx = x[k] / len[k], ny = y[k] / len[k], nz = z[k] / len[k];
+        x[k] = nx, y[k] = ny, z[k] = nz;
+        auto projected = [&](const ColliderShape& s) {
+            auto along = [&](const Vec3& v) { return std::fabs(v.x * nx + v.y * ny + v.z * nz); };
+            return s.halfExtents.x * along(s.axes[0]) + s.halfExtents.y * along(s.axes[1]) +
+                   s.halfExtents.z * along(s.axes[2]);
+        };
+        dist[k] = between.x * nx + between.y * ny + between.z * nz;
+        depth[k] = projected(a) + projected(b) - std::fabs(dist[k]);
+    }
+    bool separated = false;
+    for (int k = 0; k < kAxes; ++k) separated |= used[k] && depth[k] < 0;
+    if (separated) return false;
     if (out) {
+        float bestScore = INFINITY, bestDepth = 0;
+        Vec3 bestAxis{0, 1, 0};
+        for (int k = 0; k < kAxes; ++k) {
+            if (!used[k]) continue;
+            const float score = k >= kFaces ? depth[k] * 1.05f + 1e-4f : depth[k];
+            if (!(score < bestScore)) continue;
+            bestScore = score;
+            bestDepth = depth[k];
+            const Vec3 axis(x[k], y[k], z[k]);
+            bestAxis = dist[k] > 0 ? -axis : axis;
+        }
         out->normal = bestAxis;
         out->depth = bestDepth;
         Vec3 onB = ClosestPoint(b, a.center);

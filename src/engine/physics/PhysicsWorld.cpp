@@ -17,6 +17,8 @@ struct PhysicsWorld::Contact {
     int a = 0, b = 0;  // entry indices
     geom::Contact c;   // c.normal moves a out of b
     bool trigger = false;
+    int pair = -1;                   // its index in the pair list when the sweep looked it up, else -1
+    uint32_t idA = 0, idB = 0;       // the colliders' ids
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's, before the push-out stops them
 };
 
@@ -72,6 +74,12 @@ Vec3 RotationFreedom(const Rigidbody& rb) {
     return FrozenMask(rb.constraints, C::FreezeRotationX, C::FreezeRotationY, C::FreezeRotationZ);
 }
 
+// A root's world position is its local one; reading that leaves its cached world pose unbuilt
+// until something needs it.
+Vec3 WorldPosition(const Transform* t) {
+    return t->parent() ? t->position() : t->localPosition();
+}
+
 bool IsDynamic(const Rigidbody* rb) {
     return rb && !rb->isKinematic;
 }
@@ -88,6 +96,21 @@ void Prefetch(const void* p, size_t size) {
 }
 
 }  // namespace
+
+// The same sums a signed add would give: adding the negated terms is subtracting them.
+inline void PhysicsWorld::AddCentre(const Vec3& lo, const Vec3& hi) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ += c;
+    centreSquares_ += c * c;
+    ++centresCounted_;
+}
+
+inline void PhysicsWorld::RemoveCentre(const Vec3& lo, const Vec3& hi) {
+    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
+    centreSum_ -= c;
+    centreSquares_ -= c * c;
+    --centresCounted_;
+}
 
 PhysicsWorld::PhysicsWorld() = default;
 
@@ -192,7 +215,11 @@ void PhysicsWorld::Compact() {
             Proxy p;
             p.entry = static_cast<int>(i);
             sweepAt_.push_back(static_cast<int>(sweep_.size()));
-            sweep_.push_back({INFINITY, INFINITY, static_cast<int>(proxies_.size()), false});
+            SweepKey k;
+            k.proxy = static_cast<int>(proxies_.size());
+            k.entry = static_cast<int>(i);
+            k.id = entries_[i].id;
+            sweep_.push_back(k);
             proxies_.push_back(p);
         }
     }
@@ -238,7 +265,7 @@ void PhysicsWorld::DropLeftColliders() {
         Proxy& p = proxies_[r];
         int moved = remap[p.entry];
         if (moved < 0) {
-            if (p.valid) CountCentre(p.lo, p.hi, -1);
+            if (p.valid) RemoveCentre(p.lo, p.hi);
             continue;
         }
         p.entry = moved;
@@ -253,6 +280,7 @@ void PhysicsWorld::DropLeftColliders() {
         const int moved = proxyRemap[k.proxy];
         if (moved < 0) continue;
         sweep_[sw] = k;
+        sweep_[sw].entry = proxies_[moved].entry;
         sweep_[sw++].proxy = moved;
     }
     sweep_.resize(sw);
@@ -260,19 +288,22 @@ void PhysicsWorld::DropLeftColliders() {
     for (size_t i = 0; i < sw; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
 }
 
-void PhysicsWorld::CountCentre(const Vec3& lo, const Vec3& hi, double sign) {
-    const glm::dvec3 c = glm::dvec3(lo + hi) * 0.5;
-    centreSum_ += c * sign;
-    centreSquares_ += c * c * sign;
-    centresCounted_ += sign > 0 ? 1 : -1;
+void PhysicsWorld::UpdateSweepKey(int proxy) {
+    WriteSweepKey(proxies_[proxy], entries_[proxies_[proxy].entry].id);
 }
 
-void PhysicsWorld::UpdateSweepKey(int proxy) {
-    const Proxy& p = proxies_[proxy];
-    SweepKey& k = sweep_[sweepAt_[proxy]];
-    k.lo = p.valid ? p.lo[sweepAxis_] : INFINITY;
-    k.hi = p.valid ? p.hi[sweepAxis_] : INFINITY;
-    k.body = p.body != nullptr;
+inline void PhysicsWorld::WriteSweepKey(const Proxy& p, uint32_t id) {
+    SweepKey& k = sweep_[sweepAt_[&p - proxies_.data()]];
+    const int ax = sweepAxis_, o1 = ax == 2 ? 0 : ax + 1, o2 = ax == 0 ? 2 : ax - 1;
+    k.lo = p.valid ? p.lo[ax] : INFINITY;
+    k.hi = p.valid ? p.hi[ax] : INFINITY;
+    k.lo1 = p.lo[o1], k.hi1 = p.hi[o1];
+    k.lo2 = p.lo[o2], k.hi2 = p.hi[o2];
+    k.body = p.body;
+    k.entry = p.entry;
+    k.id = id;
+    k.changed = p.changed;
+    k.trigger = p.trigger;
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -300,12 +331,13 @@ void PhysicsWorld::Integrate(float dt) {
         Rigidbody* rb = be.body;
         if (!rb) continue;
         Transform* t = be.transform;
+        bodies_[i].sweeps = rb->sweepTriggers;
         if (rb->run_->hasMove) t->SetPosition(rb->run_->movePosition);
         if (rb->run_->hasTurn) t->SetRotation(rb->run_->moveRotation);
         rb->run_->hasMove = rb->run_->hasTurn = false;
 
         if (rb->isKinematic) {
-            Vec3 now = t->position();
+            Vec3 now = WorldPosition(t);
             rb->run_->stepVelocity =
                 rb->run_->hasLastPosition ? (now - rb->run_->lastPosition) / dt : Vec3(0);
             rb->run_->lastPosition = now;
@@ -329,16 +361,23 @@ void PhysicsWorld::Integrate(float dt) {
         }
         rb->velocity = v;
         rb->angularVelocity = w;
-        if (v != Vec3(0)) t->SetPosition(t->position() + v * dt);
+        if (v != Vec3(0)) t->SetPosition(WorldPosition(t) + v * dt);
         float speed = glm::length(w);
         if (speed > 1e-9f) t->SetRotation(glm::angleAxis(speed * dt, w / speed) * t->rotation());
         rb->run_->stepVelocity = v;
-        rb->run_->lastPosition = t->position();
+        rb->run_->lastPosition = WorldPosition(t);
         rb->run_->hasLastPosition = true;
     }
 }
 
 namespace {
+
+// geom::IsFinite, inline for the sphere that most refreshes place.
+bool ShapeIsFinite(const ColliderShape& s) {
+    if (s.kind != ColliderShape::Kind::Sphere) return geom::IsFinite(s);
+    return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+           std::isfinite(s.radius);
+}
 
 // The radius of the sphere a collider sweeps with: the sphere itself, or the largest sphere inside
 // a box, so that a sweep never reports what the box would not have touched.
@@ -356,41 +395,88 @@ void PhysicsWorld::RefreshEntries() {
     for (int i : reboundNext_) dirty_[i] |= kRebound;
     reboundNext_.clear();
     const size_t n = entries_.size();
-    for (size_t i = 0; i < n; ++i) {
+    auto dirtyAt = dirty_.begin(), dirtyAhead = dirty_.begin();
+    dirtyAhead += static_cast<std::ptrdiff_t>(std::min(n, kAhead));
+    for (size_t i = 0; i < n; ++i, ++dirtyAt) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
             Prefetch(next.collider, sizeof(SphereCollider));
-            if (dirty_[i + kAhead] || !next.hasShape) {
+            if (*dirtyAhead || !next.hasShape) {
                 Prefetch(next.transform, sizeof(Transform));
                 const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
                 if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
             }
+            ++dirtyAhead;
         }
         Entry& e = entries_[i];
         const Collider* c = e.collider;
-        uint8_t dirty = dirty_[i];
-        if (!(dirty & kPose) && !(c->shapeInput() == e.input && c->isTrigger == e.trigger)) dirty |= kPose;
+        const Collider::ShapeInput input = c->shapeInput();
+        const bool trigger = c->isTrigger;
+        uint8_t dirty = *dirtyAt;
+        if (!(input == e.input && trigger == e.trigger)) dirty |= kPose;
         if (!dirty && e.hasShape) continue;
-        dirty_[i] = 0;
-        Refresh(e, proxies_[e.proxy], dirty);
+        *dirtyAt = 0;
+        Proxy& p = proxies_[e.proxy];
+        if (dirty != kPose || !MoveSphere(e, p, input, trigger)) Refresh(e, p, dirty, input, trigger);
     }
+}
+
+// The common move, a valid sphere on a root object that doesn't sweep, placed as Refresh would
+// place it without the rest of Refresh's cases; false, with nothing changed, for any other case.
+bool PhysicsWorld::MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger) {
+    const Transform* t = e.transform;
+    if (!e.hasShape || !p.valid || p.sweeps || input.kind != ColliderShape::Kind::Sphere || t->parent())
+        return false;
+    ColliderShape placed;
+    Collider::SphereAtPose(input, t->localPosition(), t->localRotation(), t->localScale(), placed);
+    if (!ShapeIsFinite(placed)) return false;
+    const Vec3 before = p.shape.center;
+    if (e.body && before != placed.center && BodySweeps(e)) return false;
+    const Vec3 lo = placed.center - Vec3(placed.radius), hi = placed.center + Vec3(placed.radius);
+    if (lo != p.lo || hi != p.hi) {
+        RemoveCentre(p.lo, p.hi);
+        AddCentre(lo, hi);
+    }
+    p.body = e.body;
+    p.changed = stepCount_;
+    e.trigger = p.trigger = trigger;
+    p.shape.kind = placed.kind;
+    p.shape.center = placed.center;
+    p.shape.radius = placed.radius;
+    p.lo = lo;
+    p.hi = hi;
+    e.input = input;
+    e.lastCenter = before;
+    WriteSweepKey(p, e.id);
+    return true;
+}
+
+bool PhysicsWorld::BodySweeps(Entry& e) {
+    const auto known = [&](int slot) {
+        return slot >= 0 && slot < static_cast<int>(bodies_.size()) && bodies_[slot].body == e.body;
+    };
+    if (!known(e.bodySlot)) e.bodySlot = e.body->run_->slot;
+    return known(e.bodySlot) ? bodies_[e.bodySlot].sweeps : e.body->sweepTriggers;
 }
 
 // Redoes the body lookup when the chain of parents or a body on it changed, and the world shape
 // and bounds when the pose or the designer values did.
-void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
+void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input,
+                           bool trigger) {
     const bool wasCounted = p.valid;
     const Vec3 loBefore = p.lo, hiBefore = p.hi;
-    if (dirty & kChain) e.body = e.collider->attachedRigidbody();
+    if (dirty & kChain) {
+        e.body = e.collider->attachedRigidbody();
+        e.bodyObject = e.body ? e.body->gameObject() : nullptr;
+    }
     p.body = e.body;
     p.changed = stepCount_;
-    e.trigger = p.trigger = e.collider->isTrigger;
+    e.trigger = p.trigger = trigger;
 
     const bool moved = (dirty & kPose) || !e.hasShape;
     if (moved) {
         const bool hadShape = e.hasShape && p.valid;
         const Vec3 before = p.shape.center;
-        const Collider::ShapeInput input = e.collider->shapeInput();
         const Transform* t = e.transform;
         if (!t->parent() && input.kind == ColliderShape::Kind::Sphere) {
             // A sphere never reads the box fields, which sit on the proxy's second cache line.
@@ -410,16 +496,21 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
         }
         e.input = input;
         e.hasShape = true;
-        p.valid = geom::IsFinite(p.shape);
+        p.valid = ShapeIsFinite(p.shape);
         e.lastCenter = hadShape && p.valid ? before : p.shape.center;
     } else {
         e.lastCenter = p.shape.center;
     }
-    const bool sweeps = moved && p.valid && e.body && e.body->sweepTriggers && e.lastCenter != p.shape.center;
+    const bool sweeps = moved && p.valid && e.body && BodySweeps(e) && e.lastCenter != p.shape.center;
     if (p.valid && (moved || p.sweeps)) {
-        Bounds b = geom::ShapeBounds(p.shape);
-        p.lo = b.min();
-        p.hi = b.max();
+        if (p.shape.kind == ColliderShape::Kind::Sphere) {
+            p.lo = p.shape.center - Vec3(p.shape.radius);
+            p.hi = p.shape.center + Vec3(p.shape.radius);
+        } else {
+            Bounds b = geom::ShapeBounds(p.shape);
+            p.lo = b.min();
+            p.hi = b.max();
+        }
         if (sweeps) {
             const Vec3 r(SweepRadius(p.shape));
             p.lo = glm::min(p.lo, e.lastCenter - r);
@@ -429,10 +520,10 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty) {
     }
     p.sweeps = sweeps;
     if (wasCounted != p.valid || (p.valid && (loBefore != p.lo || hiBefore != p.hi))) {
-        if (wasCounted) CountCentre(loBefore, hiBefore, -1);
-        if (p.valid) CountCentre(p.lo, p.hi, 1);
+        if (wasCounted) RemoveCentre(loBefore, hiBefore);
+        if (p.valid) AddCentre(p.lo, p.hi);
     }
-    UpdateSweepKey(e.proxy);
+    WriteSweepKey(p, e.id);
 }
 
 // While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.
@@ -440,6 +531,13 @@ Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
     if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.body;
     return c->attachedRigidbody();
+}
+
+GameObject* PhysicsWorld::BodyObjectOf(int entry, const Collider* c) const {
+    const Entry& e = entries_[entry];
+    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.bodyObject;
+    const Rigidbody* body = c->attachedRigidbody();
+    return body ? body->gameObject() : nullptr;
 }
 
 // Sweeps along the axis the colliders spread over most. Between steps the order barely changes,
@@ -534,8 +632,6 @@ Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape&
 }  // namespace
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
-    const int ax = sweepAxis_;
-    const int o1 = (ax + 1) % 3, o2 = (ax + 2) % 3;
     const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
@@ -545,22 +641,23 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         for (size_t j = i + 1; j < n; ++j) {
             const SweepKey& kb = sweep_[j];
             if (kb.lo > ka.hi) break;
-            if (!ka.body && !kb.body) continue;  // two static colliders never report
-            const Proxy& a = proxies_[ka.proxy];
-            const Proxy& b = proxies_[kb.proxy];
-            if (a.body == b.body) continue;  // parts of one compound body
-            if (b.lo[o1] > a.hi[o1] || a.lo[o1] > b.hi[o1] || b.lo[o2] > a.hi[o2] || a.lo[o2] > b.hi[o2])
-                continue;
+            if (ka.body == kb.body) continue;  // two static colliders never report, nor parts of one body
+            if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) continue;
             Contact c;
-            c.a = a.entry;
-            c.b = b.entry;
-            c.trigger = a.trigger || b.trigger;
-            if (a.changed != stepCount_ && b.changed != stepCount_) {
+            c.a = ka.entry;
+            c.b = kb.entry;
+            c.idA = ka.id;
+            c.idB = kb.id;
+            c.trigger = ka.trigger || kb.trigger;
+            if (ka.changed != stepCount_ && kb.changed != stepCount_) {
                 // Neither shape changed since the pair was last tested: it touches as it did then.
                 // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
-                if (FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id)) >= 0) out.push_back(c);
+                c.pair = FindPair(PairKey(ka.id, kb.id));
+                if (c.pair >= 0) out.push_back(c);
                 continue;
             }
+            const Proxy& a = proxies_[ka.proxy];
+            const Proxy& b = proxies_[kb.proxy];
             if (a.sweeps || b.sweeps) {
                 SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
                 continue;
@@ -569,8 +666,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             // that already touched need the plain test alone (push-out finds its own contact).
             bool needContact = !c.trigger;
             if (needContact) {
-                const int known = FindPair(PairKey(entries_[a.entry].id, entries_[b.entry].id));
-                needContact = known < 0 || pairs_[known].trigger;
+                c.pair = FindPair(PairKey(ka.id, kb.id));
+                needContact = c.pair < 0 || pairs_[c.pair].trigger;
             }
             if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) continue;
             if (needContact)
@@ -722,29 +819,28 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     for (const Contact& found : contacts) {
         // The older collider of a pair always hears first, whatever the sweep order.
         Contact c = found;
-        if (entries_[c.a].id > entries_[c.b].id) {
+        if (c.idA > c.idB) {
             std::swap(c.a, c.b);
+            std::swap(c.idA, c.idB);
             c.c.normal = -c.c.normal;
             c.relativeVelocity = -c.relativeVelocity;
         }
-        const Entry& ea = entries_[c.a];
-        const Entry& eb = entries_[c.b];
-        uint64_t key = PairKey(ea.id, eb.id);
+        uint64_t key = PairKey(c.idA, c.idB);
         bool fresh = false;
-        Pair& p = AddPair(key, fresh);
+        Pair& p = c.pair >= 0 ? pairs_[c.pair] : AddPair(key, fresh);
         bool kindChanged = !fresh && p.trigger != c.trigger;
         p.lastStep = stepCount_;
         if (!fresh && !kindChanged) {
             if (c.trigger)
-                events.push_back({K::TriggerStay, c.a, c.b, ea.id, eb.id, c.c.point, c.c.normal, key});
+                events.push_back({K::TriggerStay, c.a, c.b, c.idA, c.idB, c.c.point, c.c.normal, key});
             continue;
         }
         p.a = c.a;
         p.b = c.b;
-        p.idA = ea.id;
-        p.idB = eb.id;
+        p.idA = c.idA;
+        p.idB = c.idB;
         p.trigger = c.trigger;
-        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, ea.id, eb.id, c.c.point,
+        events.push_back({c.trigger ? K::TriggerEnter : K::CollisionEnter, c.a, c.b, c.idA, c.idB, c.c.point,
                           c.c.normal, key, c.relativeVelocity});
     }
 
@@ -772,14 +868,14 @@ namespace {
 // Only called for a collider still in the world, which means enabled on an active object, so the
 // objects are known to be active. Plain pointers are enough: destroyed components and objects
 // keep their memory until the frame ends, and each one is checked again right before it is called.
-void Listeners(Collider* self, Rigidbody* body, uint8_t hook, std::vector<Component*>& out) {
+void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Component*>& out) {
     out.clear();
     auto add = [&](GameObject* go) {
         for (auto& c : go->components())
             if (c->enabled() && (c->contactHooks() & hook)) out.push_back(c.get());
     };
-    add(self->gameObject());
-    if (body && body->gameObject() != self->gameObject()) add(body->gameObject());
+    add(self);
+    if (body && body != self) add(body);
 }
 
 }  // namespace
@@ -833,7 +929,8 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         // An earlier listener may disable a later one; deactivating the object unregisters self.
         static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
                                               detail::kHookTriggerExit, detail::kHookCollisionEnter};
-        Listeners(self, BodyOf(selfEntry, self), kHookOf[static_cast<int>(ev.kind)], listeners);
+        Listeners(entries_[selfEntry].object, BodyObjectOf(selfEntry, self),
+                  kHookOf[static_cast<int>(ev.kind)], listeners);
         if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {

@@ -53,19 +53,23 @@ private:
         kChain = 2,    // its chain of parents or a body on it changed: a new body lookup
         kRebound = 4,  // it swept in the last step: bounds back to the shape alone
     };
-    struct Entry {
-        // What every step reads of every collider comes first.
+    // A registered collider. Its first cache line is what every event and every step reads of it
+    // (for an event, through a look-up in entry order: one line each); what only the refresh
+    // reads, in entry order, follows on the second.
+    struct alignas(64) Entry {
         Collider* collider = nullptr;  // null once it has left the world
-        Collider::ShapeInput input;    // what the shape was made from
-        bool trigger = false;          // the collider's isTrigger, as of the last step
-        bool hasShape = false;
-        int proxy = -1;                  // its proxy; -1 until it has one
-        Transform* transform = nullptr;  // a component never changes objects
-        Rigidbody* body = nullptr;       // valid while kChain is clear
-        Ref<Collider> ref;               // guards against a collider freed without leaving
         uint32_t id = 0;
-        GameObject* object = nullptr;
-        Vec3 lastCenter{0, 0, 0};  // the shape's centre at the step before, where a sweep starts
+        bool trigger = false;  // the collider's isTrigger, as of the last step
+        bool hasShape = false;
+        int proxy = -1;                    // its proxy; -1 until it has one
+        Transform* transform = nullptr;    // a component never changes objects
+        Rigidbody* body = nullptr;         // valid while kChain is clear
+        GameObject* object = nullptr;      // the collider's object
+        GameObject* bodyObject = nullptr;  // the body's object, null without a body
+        int bodySlot = -1;                 // where body was last seen in the body list
+        Collider::ShapeInput input;        // what the shape was made from
+        Vec3 lastCenter{0, 0, 0};          // the shape's centre at the step before, where a sweep starts
+        Ref<Collider> ref;                 // guards against a collider freed without leaving
     };
     // What the contact tests need of a collider, in registration order like the entries.
     struct alignas(64) Proxy {
@@ -94,9 +98,11 @@ private:
     void DropLeftColliders();
     void Integrate(float dt);
     void RefreshEntries();
-    void Refresh(Entry& e, Proxy& p, uint8_t dirty);
+    void Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input, bool trigger);
+    bool MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger);
     void OnPoseChanged(int entry, bool hierarchy) override;
     Rigidbody* BodyOf(int entry, const Collider* c) const;
+    GameObject* BodyObjectOf(int entry, const Collider* c) const;
     void SortEntries();
     void FindContacts(std::vector<Contact>& out);
     struct SweptContact;
@@ -115,13 +121,18 @@ private:
     // the transforms write to stay put as entries join.
     std::deque<uint8_t> dirty_;
     std::vector<Proxy> proxies_;
-    // The sweep list: each proxy's extent along the sweep axis, nearly sorted by its low end. It is
-    // all the sort and most of the sweep read, so a collider costs them a few bytes; only pairs that
-    // overlap along the axis and have a body read their proxies.
+    // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, with
+    // what the broad phase needs to pass over a pair: the sweep reads this list alone until a pair's
+    // bounds overlap on every axis, and a pair in which neither shape changed reads nothing more.
     struct SweepKey {
-        float lo = INFINITY, hi = INFINITY;  // INFINITY while the proxy isn't valid: it sorts last
+        float lo = INFINITY, hi = INFINITY;        // INFINITY while the proxy isn't valid: it sorts last
+        float lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;  // along the two other axes, in turn after the sweep axis
+        Rigidbody* body = nullptr;
         int proxy = 0;
-        bool body = false;
+        int entry = 0;
+        uint32_t id = 0;       // the entry's collider id
+        uint32_t changed = 0;  // the step its bounds or shape last changed in
+        bool trigger = false;
         float key() const { return lo; }
     };
     std::vector<SweepKey> sweep_;
@@ -129,12 +140,17 @@ private:
     // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
     glm::dvec3 centreSum_{0}, centreSquares_{0};
     size_t centresCounted_ = 0;
-    void CountCentre(const Vec3& lo, const Vec3& hi, double sign);
+    void AddCentre(const Vec3& lo, const Vec3& hi);
+    void RemoveCentre(const Vec3& lo, const Vec3& hi);
     void UpdateSweepKey(int proxy);
+    void WriteSweepKey(const Proxy& p, uint32_t id);
     struct BodyEntry {
         Rigidbody* body = nullptr;  // null once it has left the world
         Transform* transform = nullptr;
+        bool sweeps = false;  // its sweepTriggers, as of this step's integration
     };
+    // Whether the entry's body sweeps for triggers, read from the body list where it can be.
+    bool BodySweeps(Entry& e);
     std::vector<BodyEntry> bodies_;
     std::vector<int> reboundNext_;  // entries that sweep in this step
     // The touching pairs, packed so that walking them reads one short array, and found by key

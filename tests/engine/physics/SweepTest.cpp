@@ -71,6 +71,22 @@ TEST_F(SweepTest, GatesCrossedInOneStepReportInPathOrder) {
     EXPECT_EQ(calls, want);
 }
 
+// Turned on in flight, after an earlier body left the world and the shot's body moved up the
+// world's list of bodies, the sweep still counts from the next step.
+TEST_F(SweepTest, SweepTurnedOnInFlightAfterAnEarlierBodyLeft) {
+    GameObject* early = Ball("early", {50, 0, 0});
+    Body(early, true);
+    Gate("gate", 10);
+    Rigidbody* shot = Shot(false);
+    const int start = engine->time.frameCount;
+    Steps(1);
+    early->SetActive(false);
+    shot->sweepTriggers = true;
+    Steps(3);
+    Strings want = {std::to_string(start + 3) + ":enter:gate", std::to_string(start + 4) + ":exit:gate"};
+    EXPECT_EQ(calls, want);
+}
+
 struct StopAtFirstHit : ComponentT<StopAtFirstHit> {
     std::vector<std::string> hits;
     void OnTriggerEnter(Collider& other) override {
