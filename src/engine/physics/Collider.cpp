@@ -42,17 +42,6 @@ Collider::~Collider() {
     if (reg_->world) reg_->world->Unregister(this);
 }
 
-Collider::ShapeInput Collider::shapeInput() const {
-    ShapeInput in;
-    in.kind = kind_;
-    in.center = center;
-    if (kind_ == ColliderShape::Kind::Sphere)
-        in.size = Vec3(static_cast<const SphereCollider*>(this)->radius, 0, 0);
-    else
-        in.size = static_cast<const BoxCollider*>(this)->size;
-    return in;
-}
-
 // A matrix column's length is the scale along that axis (its sign folds into the axis), so this
 // gives what decomposing the full matrix would, without building it.
 ColliderShape Collider::ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
@@ -127,15 +116,20 @@ bool Collider::RaycastShape(const ColliderShape& shape, const Ray& ray, RaycastH
     Vec3 normal{0, 0, 0};
     Vec3 dir = math::Normalized(ray.direction);
     if (!geom::RayHit(shape, ray.origin, dir, maxDistance, distance, normal)) return false;
+    FillHit(ray.origin, dir, distance, normal, hit);
+    return true;
+}
+
+void Collider::FillHit(const Vec3& origin, const Vec3& dir, float distance, const Vec3& normal,
+                       RaycastHit& hit) const {
     auto* self = const_cast<Collider*>(this);
     hit.collider = self;
     hit.gameObject = gameObject();
     hit.transform = transform();
     hit.rigidbody = attachedRigidbody();
-    hit.point = ray.origin + dir * distance;
+    hit.point = origin + dir * distance;
     hit.normal = normal;
     hit.distance = distance;
-    return true;
 }
 
 void Collider::OnEnable() {

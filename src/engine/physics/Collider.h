@@ -66,7 +66,10 @@ private:
         Vec3 size{0, 0, 0};  // a box's size; a sphere's radius in x
         bool operator==(const ShapeInput&) const = default;
     };
-    ShapeInput shapeInput() const;
+    inline ShapeInput shapeInput() const;
+    // Writes a hit at `distance` along the unit direction `dir` from `origin`.
+    void FillHit(const Vec3& origin, const Vec3& dir, float distance, const Vec3& normal,
+                 RaycastHit& hit) const;
     // The volume for a transform with no parent: no matrix needed.
     static ColliderShape ShapeAtPose(const ShapeInput& in, const Vec3& position, const Quat& rotation,
                                      const Vec3& scale);
@@ -105,5 +108,17 @@ public:
     SphereCollider() : ComponentT(ColliderShape::Kind::Sphere) {}
     float radius = 0.5f;  // scaled by the largest axis of the object's scale
 };
+
+// Inline: the physics world compares every collider's input with its cached one each step.
+inline Collider::ShapeInput Collider::shapeInput() const {
+    ShapeInput in;
+    in.kind = kind_;
+    in.center = center;
+    if (kind_ == ColliderShape::Kind::Sphere)
+        in.size = Vec3(static_cast<const SphereCollider*>(this)->radius, 0, 0);
+    else
+        in.size = static_cast<const BoxCollider*>(this)->size;
+    return in;
+}
 
 }  // namespace suds

@@ -631,49 +631,66 @@ Sweep SphereCast(const Vec3& from, const Vec3& to, float r, const ColliderShape&
 
 }  // namespace
 
+// Two static colliders never report, nor two parts of one body. A static collider's candidates are
+// therefore the colliders with a body after it in the sweep list: its loop steps from one to the
+// next through `withBody_`, in the sweep order, and passes over the static ones between unread.
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
+    withBody_.resize(n + 1);
+    withBody_[n] = static_cast<int>(n);
+    for (size_t i = n; i-- > 0;) withBody_[i] = sweep_[i].body ? static_cast<int>(i) : withBody_[i + 1];
+    auto candidate = [&](const SweepKey& ka, const SweepKey& kb) {
+        if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) return;
+        Contact c;
+        c.a = ka.entry;
+        c.b = kb.entry;
+        c.idA = ka.id;
+        c.idB = kb.id;
+        c.trigger = ka.trigger || kb.trigger;
+        if (ka.changed != stepCount_ && kb.changed != stepCount_) {
+            // Neither shape changed since the pair was last tested: it touches as it did then.
+            // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
+            c.pair = FindPair(PairKey(ka.id, kb.id));
+            if (c.pair >= 0) out.push_back(c);
+            return;
+        }
+        const Proxy& a = proxies_[ka.proxy];
+        const Proxy& b = proxies_[kb.proxy];
+        if (a.sweeps || b.sweeps) {
+            SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
+            return;
+        }
+        // Only a collision's enter takes the contact point, so a trigger pair and a solid pair
+        // that already touched need the plain test alone (push-out finds its own contact).
+        bool needContact = !c.trigger;
+        if (needContact) {
+            c.pair = FindPair(PairKey(ka.id, kb.id));
+            needContact = c.pair < 0 || pairs_[c.pair].trigger;
+        }
+        if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) return;
+        if (needContact)
+            c.relativeVelocity =
+                (a.body ? a.body->pointVelocity() : Vec3(0)) - (b.body ? b.body->pointVelocity() : Vec3(0));
+        out.push_back(c);
+    };
     for (size_t i = 0; i < n; ++i) {
         const SweepKey& ka = sweep_[i];
         if (ka.lo == INFINITY) break;  // invalid proxies sort last
+        if (!ka.body) {
+            for (size_t j = withBody_[i + 1]; j < n; j = withBody_[j + 1]) {
+                const SweepKey& kb = sweep_[j];
+                if (kb.lo > ka.hi) break;  // the list is sorted, so a static one here would have ended it too
+                candidate(ka, kb);
+            }
+            continue;
+        }
         for (size_t j = i + 1; j < n; ++j) {
             const SweepKey& kb = sweep_[j];
             if (kb.lo > ka.hi) break;
-            if (ka.body == kb.body) continue;  // two static colliders never report, nor parts of one body
-            if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) continue;
-            Contact c;
-            c.a = ka.entry;
-            c.b = kb.entry;
-            c.idA = ka.id;
-            c.idB = kb.id;
-            c.trigger = ka.trigger || kb.trigger;
-            if (ka.changed != stepCount_ && kb.changed != stepCount_) {
-                // Neither shape changed since the pair was last tested: it touches as it did then.
-                // Such a pair is neither new nor of a new kind, so nothing needs its contact point.
-                c.pair = FindPair(PairKey(ka.id, kb.id));
-                if (c.pair >= 0) out.push_back(c);
-                continue;
-            }
-            const Proxy& a = proxies_[ka.proxy];
-            const Proxy& b = proxies_[kb.proxy];
-            if (a.sweeps || b.sweeps) {
-                SweepPair(a.sweeps ? a : b, a.sweeps ? b : a, c, swept);
-                continue;
-            }
-            // Only a collision's enter takes the contact point, so a trigger pair and a solid pair
-            // that already touched need the plain test alone (push-out finds its own contact).
-            bool needContact = !c.trigger;
-            if (needContact) {
-                c.pair = FindPair(PairKey(ka.id, kb.id));
-                needContact = c.pair < 0 || pairs_[c.pair].trigger;
-            }
-            if (!geom::Overlap(a.shape, b.shape, needContact ? &c.c : nullptr)) continue;
-            if (needContact)
-                c.relativeVelocity = (a.body ? a.body->pointVelocity() : Vec3(0)) -
-                                     (b.body ? b.body->pointVelocity() : Vec3(0));
-            out.push_back(c);
+            if (ka.body == kb.body) continue;
+            candidate(ka, kb);
         }
     }
     // A sweeping collider's contacts follow the others, in the order its path met them.
@@ -881,28 +898,29 @@ void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Com
 }  // namespace
 
 // While the cached shape holds, its bounds hold it too, so a ray that misses them (with a margin
-// for rounding) misses the shape.
-bool PhysicsWorld::MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir,
-                                float maxDistance) const {
-    if (!e.hasShape || (dirty_[&e - entries_.data()] & kPose) || !(e.collider->shapeInput() == e.input))
-        return false;
+// for rounding) within `reach` misses the shape there. The bounds are read first: they are the
+// world's own, and the collider is read only to confirm a miss.
+bool PhysicsWorld::MissesBounds(size_t entry, const RayProbe& ray, float reach) const {
+    const Entry& e = entries_[entry];
+    if (!e.hasShape) return false;
     const Proxy& p = proxies_[e.proxy];
     if (!p.valid) return false;
-    float tNear = 0, tFar = maxDistance;
-    for (int i = 0; i < 3; ++i) {
+    float tNear = 0, tFar = reach;
+    bool misses = false;
+    for (int i = 0; i < 3 && !misses; ++i) {
         const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
         const float lo = p.lo[i] - margin, hi = p.hi[i] + margin;
-        if (std::fabs(dir[i]) < 1e-12f) {
-            if (origin[i] < lo || origin[i] > hi) return true;
+        if (ray.flat[i]) {
+            misses = ray.origin[i] < lo || ray.origin[i] > hi;
             continue;
         }
-        float t1 = (lo - origin[i]) / dir[i], t2 = (hi - origin[i]) / dir[i];
+        float t1 = (lo - ray.origin[i]) * ray.inverse[i], t2 = (hi - ray.origin[i]) * ray.inverse[i];
         if (t1 > t2) std::swap(t1, t2);
         tNear = std::max(tNear, t1);
         tFar = std::min(tFar, t2);
-        if (tNear > tFar) return true;
+        misses = tNear > tFar;
     }
-    return false;
+    return misses && !(dirty_[entry] & kPose) && e.collider->shapeInput() == e.input;
 }
 
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
@@ -997,28 +1015,66 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
 
 // ---- queries ----
 
+bool PhysicsWorld::RayProbe::Start(const Ray& ray, float maxDistance) {
+    if (std::isnan(maxDistance) || maxDistance < 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction) ||
+        glm::dot(ray.direction, ray.direction) < 1e-12f)
+        return false;
+    origin = ray.origin;
+    dir = math::Normalized(ray.direction);
+    for (int i = 0; i < 3; ++i) {
+        flat[i] = std::fabs(dir[i]) < 1e-12f;
+        inverse[i] = flat[i] ? 0.f : 1.f / dir[i];
+    }
+    return true;
+}
+
+// The collider of an entry a ray may hit within `reach`, and passes the world's filters; else null.
+Collider* PhysicsWorld::RayCandidate(size_t entry, const RayProbe& ray, float reach, int layerMask,
+                                     bool hitTriggers) const {
+    const Entry& e = entries_[entry];
+    Collider* c = e.collider;
+    if (!c || !e.ref || MissesBounds(entry, ray, reach)) return nullptr;
+    if (!c->isActiveAndEnabled()) return nullptr;
+    if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) return nullptr;
+    return c;
+}
+
+// The nearest hit, the earliest entry of equal ones; once one is found, an entry whose bounds lie
+// beyond it is passed over.
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
                            bool hitTriggers) const {
-    auto all = RaycastAll(ray, maxDistance, layerMask, hitTriggers);
-    if (all.empty()) return false;
-    hit = std::move(all.front());
+    RayProbe probe;
+    if (!probe.Start(ray, maxDistance)) return false;
+    const Collider* best = nullptr;
+    float bestDistance = maxDistance;
+    Vec3 bestNormal{0, 0, 0};
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Collider* c = RayCandidate(i, probe, bestDistance, layerMask, hitTriggers);
+        if (!c) continue;
+        float distance = 0;
+        Vec3 normal{0, 0, 0};
+        if (!geom::RayHit(CurrentShape(entries_[i]), probe.origin, probe.dir, maxDistance, distance, normal))
+            continue;
+        if (best && !(distance < bestDistance)) continue;
+        best = c;
+        bestDistance = distance;
+        bestNormal = normal;
+    }
+    if (!best) return false;
+    best->FillHit(probe.origin, probe.dir, bestDistance, bestNormal, hit);
     return true;
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
                                                  bool hitTriggers) const {
     std::vector<RaycastHit> hits;
-    if (std::isnan(maxDistance) || maxDistance < 0 || !IsFinite(ray.origin) || !IsFinite(ray.direction) ||
-        glm::dot(ray.direction, ray.direction) < 1e-12f)
-        return hits;
-    const Vec3 dir = math::Normalized(ray.direction);
-    for (const Entry& e : entries_) {
-        Collider* c = e.collider;
-        if (!c || !e.ref || MissesBounds(e, ray.origin, dir, maxDistance)) continue;
-        if (!c->isActiveAndEnabled()) continue;
-        if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) continue;
+    RayProbe probe;
+    if (!probe.Start(ray, maxDistance)) return hits;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Collider* c = RayCandidate(i, probe, maxDistance, layerMask, hitTriggers);
+        if (!c) continue;
         RaycastHit h;
-        if (c->RaycastShape(CurrentShape(e), ray, h, maxDistance)) hits.push_back(std::move(h));
+        if (c->RaycastShape(CurrentShape(entries_[i]), ray, h, maxDistance)) hits.push_back(std::move(h));
     }
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& x, const RaycastHit& y) { return x.distance < y.distance; });

@@ -112,7 +112,15 @@ private:
     void Dispatch(const std::vector<Event>& events);
     // The entry's world shape as it stands now: the cached one while nothing it depends on changed.
     ColliderShape CurrentShape(const Entry& e) const;
-    bool MissesBounds(const Entry& e, const Vec3& origin, const Vec3& dir, float maxDistance) const;
+    // A ray as the queries test it: a unit direction, with its inverse for the bounds.
+    struct RayProbe {
+        Vec3 origin{0, 0, 0}, dir{0, 0, 0}, inverse{0, 0, 0};
+        bool flat[3] = {};                              // runs along the other axes only
+        bool Start(const Ray& ray, float maxDistance);  // false for a ray that finds nothing
+    };
+    bool MissesBounds(size_t entry, const RayProbe& ray, float reach) const;
+    Collider* RayCandidate(size_t entry, const RayProbe& ray, float reach, int layerMask,
+                           bool hitTriggers) const;
     // The collider of an entry while it still holds the one registered under `id`, else null.
     Collider* Live(int entry, uint32_t id) const;
 
@@ -136,7 +144,8 @@ private:
         float key() const { return lo; }
     };
     std::vector<SweepKey> sweep_;
-    std::vector<int> sweepAt_;  // each proxy's place in the sweep list
+    std::vector<int> sweepAt_;   // each proxy's place in the sweep list
+    std::vector<int> withBody_;  // per place in the sweep list, the first place at or after it with a body
     // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
     glm::dvec3 centreSum_{0}, centreSquares_{0};
     size_t centresCounted_ = 0;
