@@ -140,6 +140,7 @@ void PhysicsWorld::Register(Collider* c) {
     c->reg_->id = e.id;
     entries_.push_back(std::move(e));
     dirty_.push_back(kPose | kChain);
+    rayBoxes_.emplace_back();
     ++liveColliders_;
     collidersJoined_ = true;
     c->transform()->AddPoseWatcher(this, c->reg_->slot, &dirty_.back());
@@ -236,6 +237,7 @@ void PhysicsWorld::DropLeftColliders() {
         if (w != r) {
             entries_[w] = std::move(entries_[r]);
             dirty_[w] = dirty_[r];
+            rayBoxes_[w] = rayBoxes_[r];
             entries_[w].collider->reg_->slot = static_cast<int>(w);
             entries_[w].transform->RekeyPoseWatcher(this, static_cast<int>(r), static_cast<int>(w),
                                                     &dirty_[w]);
@@ -245,6 +247,7 @@ void PhysicsWorld::DropLeftColliders() {
     }
     entries_.resize(w);
     dirty_.resize(w);
+    rayBoxes_.resize(w);
     liveColliders_ = w;
     auto keep = [&](std::vector<int>& list) {
         size_t k = 0;
@@ -304,6 +307,12 @@ inline void PhysicsWorld::WriteSweepKey(const Proxy& p, uint32_t id) {
     k.id = id;
     k.changed = p.changed;
     k.trigger = p.trigger;
+    RayBox& box = rayBoxes_[p.entry];
+    for (int i = 0; i < 3; ++i) {
+        const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
+        box.lo[i] = p.valid ? p.lo[i] - margin : -INFINITY;
+        box.hi[i] = p.valid ? p.hi[i] + margin : INFINITY;
+    }
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -898,29 +907,25 @@ void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Com
 }  // namespace
 
 // While the cached shape holds, its bounds hold it too, so a ray that misses them (with a margin
-// for rounding) within `reach` misses the shape there. The bounds are read first: they are the
-// world's own, and the collider is read only to confirm a miss.
+// for rounding) within `reach` misses the shape there. The bounds are read first, from a list of
+// their own; the entry and its collider are read only to confirm a miss.
 bool PhysicsWorld::MissesBounds(size_t entry, const RayProbe& ray, float reach) const {
-    const Entry& e = entries_[entry];
-    if (!e.hasShape) return false;
-    const Proxy& p = proxies_[e.proxy];
-    if (!p.valid) return false;
+    const RayBox& box = rayBoxes_[entry];
     float tNear = 0, tFar = reach;
-    bool misses = false;
-    for (int i = 0; i < 3 && !misses; ++i) {
-        const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
-        const float lo = p.lo[i] - margin, hi = p.hi[i] + margin;
+    for (int i = 0; i < 3; ++i) {
         if (ray.flat[i]) {
-            misses = ray.origin[i] < lo || ray.origin[i] > hi;
+            if (ray.origin[i] < box.lo[i] || ray.origin[i] > box.hi[i]) tFar = -1;
             continue;
         }
-        float t1 = (lo - ray.origin[i]) * ray.inverse[i], t2 = (hi - ray.origin[i]) * ray.inverse[i];
-        if (t1 > t2) std::swap(t1, t2);
-        tNear = std::max(tNear, t1);
-        tFar = std::min(tFar, t2);
-        misses = tNear > tFar;
+        const float t1 = (box.lo[i] - ray.origin[i]) * ray.inverse[i];
+        const float t2 = (box.hi[i] - ray.origin[i]) * ray.inverse[i];
+        tNear = std::max(tNear, std::min(t1, t2));
+        tFar = std::min(tFar, std::max(t1, t2));
     }
-    return misses && !(dirty_[entry] & kPose) && e.collider->shapeInput() == e.input;
+    if (!(tNear > tFar)) return false;
+    // A collider is read while it is in the world: it leaves the world before it is freed.
+    const Entry& e = entries_[entry];
+    return e.collider && e.hasShape && !(dirty_[entry] & kPose) && e.collider->shapeInput() == e.input;
 }
 
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
@@ -1029,11 +1034,16 @@ bool PhysicsWorld::RayProbe::Start(const Ray& ray, float maxDistance) {
 }
 
 // The collider of an entry a ray may hit within `reach`, and passes the world's filters; else null.
+// Nearly every collider a ray passes is confirmed missed with a read of its designer values alone,
+// so the colliders are asked for a few entries ahead.
 Collider* PhysicsWorld::RayCandidate(size_t entry, const RayProbe& ray, float reach, int layerMask,
                                      bool hitTriggers) const {
+    if (entry + kAhead < entries_.size())
+        if (const Collider* next = entries_[entry + kAhead].collider) Prefetch(next, sizeof(BoxCollider));
+    if (MissesBounds(entry, ray, reach)) return nullptr;
     const Entry& e = entries_[entry];
     Collider* c = e.collider;
-    if (!c || !e.ref || MissesBounds(entry, ray, reach)) return nullptr;
+    if (!c || !e.ref) return nullptr;
     if (!c->isActiveAndEnabled()) return nullptr;
     if ((c->isTrigger && !hitTriggers) || !InMask(c->gameObject()->layer(), layerMask)) return nullptr;
     return c;

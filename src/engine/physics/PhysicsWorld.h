@@ -129,6 +129,12 @@ private:
     // the transforms write to stay put as entries join.
     std::deque<uint8_t> dirty_;
     std::vector<Proxy> proxies_;
+    // Each entry's bounds grown by a margin for rounding, for the queries' rays, in entry order: the
+    // whole of space until the entry has a valid shape.
+    struct RayBox {
+        Vec3 lo{-INFINITY}, hi{INFINITY};
+    };
+    std::vector<RayBox> rayBoxes_;
     // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, with
     // what the broad phase needs to pass over a pair: the sweep reads this list alone until a pair's
     // bounds overlap on every axis, and a pair in which neither shape changed reads nothing more.

@@ -87,6 +87,64 @@ TEST_F(QueryTest, RaycastAllIsNearestFirst) {
     EXPECT_FLOAT_EQ(hits[2].distance, 14.5f);
 }
 
+// The nearest hit wins whatever the registration order, the earlier collider of two at the same
+// distance, and a collider that grew towards the ray since the last step beats the one it passed;
+// the same with or without a step before the ray. Raycast always agrees with RaycastAll's first.
+TEST_F(QueryTest, RaycastTakesTheNearestHitWhateverTheOrder) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform* top)> build;
+        std::function<void(Transform* top)> change;  // after the step, if any
+        const char* expected;
+        float distance;
+    };
+    auto box = [this](const char* name, float z, Transform* top) {
+        return Box(name, {0, 0, z}, Vec3(1), false, top);
+    };
+    const Case cases[] = {
+        {"farther first",
+         [&](Transform* top) {
+             box("far", 10, top);
+             box("near", 5, top);
+         },
+         nullptr, "near", 4.5f},
+        {"same place",
+         [&](Transform* top) {
+             box("far", 10, top);
+             box("first", 5, top);
+             box("second", 5, top);
+         },
+         nullptr, "first", 4.5f},
+        {"grown towards the ray",
+         [&](Transform* top) {
+             box("near", 5, top);
+             box("far", 10, top);
+         },
+         [](Transform* top) {
+             top->GetChild(1)->gameObject()->GetComponent<BoxCollider>()->size = {1, 1, 15};
+         },
+         "far", 2.5f},
+    };
+    for (const Case& c : cases) {
+        for (bool stepFirst : {false, true}) {
+            GameObject* top = GameObject::Create("top");
+            c.build(top->transform());
+            if (stepFirst) Steps(1);
+            if (c.change) c.change(top->transform());
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(Forward(), hit)) << c.name << stepFirst;
+            EXPECT_EQ(hit.gameObject->name(), c.expected) << c.name << stepFirst;
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f) << c.name << stepFirst;
+            const auto all = Physics::RaycastAll(Forward());
+            ASSERT_FALSE(all.empty()) << c.name << stepFirst;
+            EXPECT_EQ(all.front().collider.Get(), hit.collider.Get()) << c.name << stepFirst;
+            EXPECT_EQ(all.front().point, hit.point) << c.name << stepFirst;
+            EXPECT_EQ(all.front().normal, hit.normal) << c.name << stepFirst;
+            DestroyImmediate(top);
+        }
+    }
+}
+
 TEST_F(QueryTest, RotationAndScaleShapeTheCollider) {
     GameObject* diamond = Box("diamond", {0, 0, 5});
     diamond->transform()->SetEulerAngles({0, 45, 0});

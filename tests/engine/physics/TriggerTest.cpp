@@ -42,6 +42,28 @@ TEST_F(TriggerTest, StaticCollidersNeverReport) {
     EXPECT_TRUE(calls.empty());
 }
 
+// A row of static trigger cells inside a long static shelf, with still balls on bodies among them:
+// the shelf reaches every ball past the cells between, in the order the balls lie along the row,
+// and no two statics ever pair, in the first step or in the steps where nothing moves.
+TEST_F(TriggerTest, StaticColliderMeetsEveryBodyPastTheStaticsBetween) {
+    Listen(Box("shelf", {5, 0, 0}, {10, 1, 1}, true));
+    for (int x : {1, 3, 5, 7, 9}) Listen(Box("cell" + std::to_string(x), {float(x), 0, 0}, Vec3(1), true));
+    for (int x : {9, 2, 6}) {  // registered out of their order along the row
+        GameObject* ball = Ball("ball" + std::to_string(x), {float(x), 0, 0}, 0.3f, true);
+        Body(ball, true);
+        Listen(ball);
+    }
+    Steps(2);
+    Strings want = {"1:enter:ball2", "1:enter:shelf", "1:enter:ball6", "1:enter:shelf",
+                    "1:enter:ball9", "1:enter:shelf", "1:enter:ball9", "1:enter:cell9"};
+    for (size_t i = 0, n = want.size(); i < n; ++i) {
+        std::string stay = want[i];
+        stay.replace(0, 7, "2:stay");
+        want.push_back(stay);
+    }
+    EXPECT_EQ(calls, want);
+}
+
 TEST_F(TriggerTest, EitherKindOfBodyTriggers) {
     for (bool kinematic : {true, false}) {
         calls.clear();
