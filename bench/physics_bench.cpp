@@ -1,4 +1,5 @@
-// Physics step cost with many moving trigger colliders, to check that it grows close to linearly.
+// Physics step cost with many moving trigger colliders, to check that it grows close to linearly;
+// and a shelf of static trigger cells with a few bodies on it, stepped and cast at.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -123,5 +124,74 @@ void BM_StaticTrackStep(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(world.pairCount());
 }
 BENCHMARK(BM_StaticTrackStep)->Args({1000, 200})->Args({10000, 200})->Unit(benchmark::kMicrosecond);
+
+// A shelf: `rows` drawers one above the other, each a row of 30 static trigger cells side by side,
+// so that a drawer's cells all overlap along the axis the shelf spreads over most; and a dozen
+// kinematic items drifting over it. Nearly every candidate pair of the sweep is two cells.
+struct Shelf {
+    Engine engine;
+    std::vector<Transform*> items;
+    long enters = 0;
+    explicit Shelf(int rows) {
+        engine.log.ClearSinks();
+        for (int row = 0; row < rows; ++row) {
+            for (int cell = 0; cell < 30; ++cell) {
+                GameObject* go = GameObject::Create("cell");
+                go->transform()->SetPosition(
+                    {0.1f * static_cast<float>(cell), 0.8f * static_cast<float>(row), 0});
+                auto* b = go->AddComponent<BoxCollider>();
+                b->size = {0.1f, 0.1f, 0.3f};
+                b->isTrigger = true;
+            }
+        }
+        for (int i = 0; i < 12; ++i) {
+            GameObject* go = GameObject::Create("item");
+            go->transform()->SetPosition(
+                {0.25f * static_cast<float>(i), 0.8f * static_cast<float>(i % rows), 0});
+            go->AddComponent<SphereCollider>()->radius = 0.08f;
+            go->AddComponent<Rigidbody>()->isKinematic = true;
+            go->AddComponent<Counter>()->enters = &enters;
+            items.push_back(go->transform());
+        }
+        engine.physics().Step(0.02f);
+    }
+    void Drift(int frame) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            Vec3 p = items[i]->localPosition();
+            p.x = 0.25f * static_cast<float>(i) + 0.2f * std::sin(0.05f * static_cast<float>(frame + i));
+            items[i]->SetLocalPosition(p);
+        }
+    }
+};
+
+void BM_ShelfStep(benchmark::State& state) {
+    Shelf shelf(static_cast<int>(state.range(0)));
+    int frame = 0;
+    for (auto _ : state) {
+        shelf.Drift(++frame);
+        shelf.engine.physics().Step(0.02f);
+    }
+    benchmark::DoNotOptimize(shelf.enters);
+    state.counters["pairs"] = static_cast<double>(shelf.engine.physics().pairCount());
+}
+BENCHMARK(BM_ShelfStep)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// Two rays a frame from a camera in front of the shelf, as a pointer and a player's taps cast:
+// one onto a cell, one past the shelf.
+void BM_ShelfRaycast(benchmark::State& state) {
+    Shelf shelf(static_cast<int>(state.range(0)));
+    const Vec3 eye{1.5f, 3, -10};
+    const Ray onto{eye, Vec3{1.05f, 1.6f, 0} - eye}, past{eye, Vec3{-5, 3, 0} - eye};
+    long hits = 0;
+    for (auto _ : state) {
+        RaycastHit hit;
+        hits += shelf.engine.physics().Raycast(onto, hit, INFINITY, kAllLayers, true);
+        hits += shelf.engine.physics().Raycast(past, hit, INFINITY, kAllLayers, true);
+    }
+    benchmark::DoNotOptimize(hits);
+    state.counters["hits"] =
+        benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ShelfRaycast)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
