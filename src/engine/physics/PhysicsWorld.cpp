@@ -152,6 +152,7 @@ void PhysicsWorld::Unregister(Collider* c) {
     if (c->reg_->slot >= 0 && c->reg_->slot < static_cast<int>(entries_.size()) &&
         entries_[c->reg_->slot].collider == c) {
         entries_[c->reg_->slot].collider = nullptr;
+        rayBoxes_[c->reg_->slot].collider = nullptr;
         --liveColliders_;
         collidersLeft_ = true;
     }
@@ -313,6 +314,9 @@ inline void PhysicsWorld::WriteSweepKey(const Proxy& p, uint32_t id) {
         box.lo[i] = p.valid ? p.lo[i] - margin : -INFINITY;
         box.hi[i] = p.valid ? p.hi[i] + margin : INFINITY;
     }
+    const Entry& e = entries_[p.entry];
+    box.input = e.input;
+    box.collider = p.valid && e.hasShape ? e.collider : nullptr;
 }
 
 void PhysicsWorld::CompactBodies() {
@@ -908,7 +912,7 @@ void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Com
 
 // While the cached shape holds, its bounds hold it too, so a ray that misses them (with a margin
 // for rounding) within `reach` misses the shape there. The bounds are read first, from a list of
-// their own; the entry and its collider are read only to confirm a miss.
+// their own, and the collider only to confirm a miss.
 bool PhysicsWorld::MissesBounds(size_t entry, const RayProbe& ray, float reach) const {
     const RayBox& box = rayBoxes_[entry];
     float tNear = 0, tFar = reach;
@@ -922,10 +926,9 @@ bool PhysicsWorld::MissesBounds(size_t entry, const RayProbe& ray, float reach) 
         tNear = std::max(tNear, std::min(t1, t2));
         tFar = std::min(tFar, std::max(t1, t2));
     }
-    if (!(tNear > tFar)) return false;
     // A collider is read while it is in the world: it leaves the world before it is freed.
-    const Entry& e = entries_[entry];
-    return e.collider && e.hasShape && !(dirty_[entry] & kPose) && e.collider->shapeInput() == e.input;
+    return tNear > tFar && box.collider && !(dirty_[entry] & kPose) &&
+           box.collider->shapeInput() == box.input;
 }
 
 ColliderShape PhysicsWorld::CurrentShape(const Entry& e) const {
@@ -1038,8 +1041,8 @@ bool PhysicsWorld::RayProbe::Start(const Ray& ray, float maxDistance) {
 // so the colliders are asked for a few entries ahead.
 Collider* PhysicsWorld::RayCandidate(size_t entry, const RayProbe& ray, float reach, int layerMask,
                                      bool hitTriggers) const {
-    if (entry + kAhead < entries_.size())
-        if (const Collider* next = entries_[entry + kAhead].collider) Prefetch(next, sizeof(BoxCollider));
+    if (entry + kAhead < rayBoxes_.size())
+        if (const Collider* next = rayBoxes_[entry + kAhead].collider) Prefetch(next, sizeof(BoxCollider));
     if (MissesBounds(entry, ray, reach)) return nullptr;
     const Entry& e = entries_[entry];
     Collider* c = e.collider;

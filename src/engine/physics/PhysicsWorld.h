@@ -129,10 +129,13 @@ private:
     // the transforms write to stay put as entries join.
     std::deque<uint8_t> dirty_;
     std::vector<Proxy> proxies_;
-    // Each entry's bounds grown by a margin for rounding, for the queries' rays, in entry order: the
-    // whole of space until the entry has a valid shape.
-    struct RayBox {
+    // What a ray needs to pass over an entry, in entry order, one cache line each: the bounds grown
+    // by a margin for rounding (the whole of space until the entry has a valid shape), and the
+    // collider with what its shape was made from, to confirm that the shape still holds.
+    struct alignas(64) RayBox {
         Vec3 lo{-INFINITY}, hi{INFINITY};
+        Collider::ShapeInput input;
+        const Collider* collider = nullptr;  // null while there is nothing to confirm
     };
     std::vector<RayBox> rayBoxes_;
     // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, with
