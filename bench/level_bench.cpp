@@ -97,6 +97,8 @@ void BM_PlayRunnerLevel(benchmark::State& state) {
         auto engine = MakeEngine();
         engine->prefs().SetInt(Data::Level, level);
         auto bot = app::MakeRunnerBot(1);
+        // In a run the sounds are made once, at the first level that plays them.
+        for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
         engine->LoadSceneNow("Level " + std::to_string(level));
         state.ResumeTiming();
         int frames = 0;
@@ -147,17 +149,24 @@ BENCHMARK(BM_PlayOrganizingLevel)->Unit(benchmark::kMillisecond);
 // end field while the pipe's bones and the machine are still in the scene. The bot plays up to the
 // moment the first dispenser starts shooting; then each iteration is one frame of game logic, physics
 // and tweens (no drawing), from two seconds after the first shot on. When the level ends the run is
-// played again to the same point, untimed.
-// "median_us" is the median frame; "allocs_per_frame" counts operator new calls inside timed frames.
+// played again to the same point, untimed. The store is a returning player's, which already holds
+// the dish counts and currencies (a first write of a key allocates once in any store).
+// "median_us" is the median frame and "allocs_per_frame" the operator new calls per frame of the phase;
+// the frame in which the phase ends (the player reaches the end obstacle: the level completes) is
+// left out of both and its allocations are reported apart, as "allocs_at_phase_end" per run.
 void BM_EndRunFrame(benchmark::State& state) {
     const int level = content::kRunnerLevelCount;
     std::unique_ptr<Engine> engine;
     std::unique_ptr<app::SceneBot> bot;
-    int shootStarts = 0, shootEnds = 0;
+    int shootStarts = 0, shootEnds = 0, phaseEnds = 0;
     auto playToShooting = [&]() -> bool {
         engine = MakeEngine();
         engine->prefs().SetFloat(Data::Version, 1);
         engine->prefs().SetInt(Data::Level, level);
+        engine->prefs().SetInt(Data::PlateCount, 0);
+        for (int g = 0; g < 4; ++g) engine->prefs().SetInt(Data::GlassCount + std::to_string(g), 0);
+        engine->prefs().SetFloat(Data::TotalCurrency, 0);
+        engine->prefs().SetFloat(Data::GemTotalCurrency, 0);
         bot = app::MakeRunnerBot(1);
         shootStarts = shootEnds = 0;
         PlayerController::OnShootStart.Add(nullptr, [&](GameObject*, GameObject*, int) { ++shootStarts; });
@@ -174,7 +183,7 @@ void BM_EndRunFrame(benchmark::State& state) {
     }
     std::vector<double> frames;
     frames.reserve(1 << 16);
-    long long allocations = 0, timed = 0;
+    long long allocations = 0, timed = 0, endAllocations = 0;
     int blobsMax = 0;
     for (auto _ : state) {
         if (shootEnds > 0 || PanelManager::IsPanelActive<LevelCompletedPanel>()) {
@@ -190,7 +199,13 @@ void BM_EndRunFrame(benchmark::State& state) {
         const auto t0 = std::chrono::steady_clock::now();
         engine->Step(kFrame, pointer);
         const auto t1 = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        const long long made = gAllocations.load(std::memory_order_relaxed) - before;
+        if (shootEnds > 0 || PanelManager::IsPanelActive<LevelCompletedPanel>()) {
+            endAllocations += made;
+            ++phaseEnds;
+            continue;
+        }
+        allocations += made;
         ++timed;
         if (frames.size() < frames.capacity())
             frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
@@ -211,6 +226,7 @@ void BM_EndRunFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] =
         timed ? static_cast<double>(allocations) / static_cast<double>(timed) : 0;
     state.counters["blobs_in_flight_max"] = blobsMax;
+    state.counters["allocs_at_phase_end"] = phaseEnds ? static_cast<double>(endAllocations) / phaseEnds : 0;
 }
 BENCHMARK(BM_EndRunFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

@@ -2,6 +2,8 @@
 // and a shelf of static trigger cells with a few bodies on it, stepped and cast at.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -47,6 +49,10 @@ void TriggerStep(benchmark::State& state, int moveEvery) {
     PhysicsWorld& world = engine.physics();
     world.Step(0.02f);
     int frame = 0;
+    // The time per iteration includes moving the colliders' transforms; "step_us" is the physics
+    // step alone (its median over the iterations).
+    std::vector<double> steps;
+    steps.reserve(1 << 16);
     for (auto _ : state) {
         ++frame;
         for (size_t i = 0; i < moving.size(); ++i) {
@@ -54,9 +60,17 @@ void TriggerStep(benchmark::State& state, int moveEvery) {
             p.x = baseX[i] + 0.5f * std::sin(0.1f * frame + static_cast<float>(i * moveEvery));
             moving[i]->SetLocalPosition(p);
         }
+        const auto t0 = std::chrono::steady_clock::now();
         world.Step(0.02f);
+        const auto t1 = std::chrono::steady_clock::now();
+        if (steps.size() < steps.capacity())
+            steps.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     }
     benchmark::DoNotOptimize(enters);
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + static_cast<long>(steps.size() / 2), steps.end());
+        state.counters["step_us"] = steps[steps.size() / 2];
+    }
     state.counters["pairs"] = static_cast<double>(world.pairCount());
     state.counters["per_collider"] = benchmark::Counter(
         static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

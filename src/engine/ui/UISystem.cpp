@@ -118,25 +118,50 @@ bool UISystem::ShapeMatches(const Tree& tree) const {
 
 void UISystem::Rebuild() const {
     // The old trees' lists keep their storage for the new ones, so a rebuild after a pooled object
-    // was switched on or off allocates nothing once the lists have grown.
+    // was switched on or off allocates nothing once the lists have grown: a canvas gets its own old
+    // tree back where there is one, the others the largest spares (the trees are sorted below, so
+    // the order they are built in doesn't matter).
     for (Tree& old : trees_) spareTrees_.push_back(std::move(old));
     trees_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
+    auto takeSpare = [&](size_t i) {
+        trees_.push_back(std::move(spareTrees_[i]));
+        if (i + 1 != spareTrees_.size()) spareTrees_[i] = std::move(spareTrees_.back());
+        spareTrees_.pop_back();
+    };
+    rootCanvases_.clear();
     for (const Ref<Canvas>& r : canvases_) {
         Canvas* c = r.Get();
         if (!c->isActiveAndEnabled()) continue;
         Transform* parent = c->transform()->parent();
         if (parent && Canvas::Of(parent->gameObject())) continue;  // drawn in place inside its canvas
+        rootCanvases_.push_back({r, false});
+    }
+    for (auto& [r, placed] : rootCanvases_)
+        for (size_t i = 0; i < spareTrees_.size(); ++i)
+            if (spareTrees_[i].canvas == r.Get()) {
+                takeSpare(i);
+                trees_.back().ref = r;
+                placed = true;
+                break;
+            }
+    for (auto& [r, placed] : rootCanvases_) {
+        if (placed) continue;
         if (spareTrees_.empty()) {
             trees_.emplace_back();
         } else {
-            trees_.push_back(std::move(spareTrees_.back()));
-            spareTrees_.pop_back();
+            size_t best = 0;
+            for (size_t i = 1; i < spareTrees_.size(); ++i)
+                if (spareTrees_[i].nodes.capacity() > spareTrees_[best].nodes.capacity()) best = i;
+            takeSpare(best);
         }
-        Tree& tree = trees_.back();
+        trees_.back().ref = r;
+    }
+    for (Tree& tree : trees_) {
+        const Ref<Canvas>& r = tree.ref;
+        Canvas* c = r.Get();
         tree.nodes.clear();
         tree.drawables.clear();
-        tree.ref = r;
         tree.canvas = c;
         tree.worldSpace = c->isWorldSpace();
         tree.sortingOrder = c->sortingOrder;

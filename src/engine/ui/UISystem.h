@@ -154,6 +154,8 @@ private:
     mutable std::vector<Tree> trees_;  // root canvases: screen-space ones in draw order, then world-space
     mutable size_t screenTreeCount_ = 0;
     mutable std::vector<Tree> spareTrees_;  // old trees whose storage the next rebuild reuses
+    mutable std::vector<std::pair<Ref<Canvas>, bool>>
+        rootCanvases_;  // a rebuild's canvases; kept for its storage
     mutable bool structureDirty_ = true;
     // A world-space canvas reported a changed rectangle since its tree was last laid out.
     mutable bool worldPending_ = false;
