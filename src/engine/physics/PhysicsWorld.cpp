@@ -408,6 +408,8 @@ void PhysicsWorld::RefreshEntries() {
     for (int i : reboundNext_) dirty_[i] |= kRebound;
     reboundNext_.clear();
     const size_t n = entries_.size();
+    // Room for every entry up front: how many sweep rises with play, and a step should not allocate.
+    if (reboundNext_.capacity() < n) reboundNext_.reserve(n);
     auto dirtyAt = dirty_.begin(), dirtyAhead = dirty_.begin();
     dirtyAhead += static_cast<std::ptrdiff_t>(std::min(n, kAhead));
     for (size_t i = 0; i < n; ++i, ++dirtyAt) {
@@ -651,6 +653,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     const size_t n = sweep_.size();
     std::vector<SweptContact>& swept = swept_;
     swept.clear();
+    // A step's swept contacts seldom outnumber the colliders; room for that many is made once.
+    if (swept.capacity() < entries_.size()) swept.reserve(entries_.size());
     withBody_.resize(n + 1);
     withBody_[n] = static_cast<int>(n);
     for (size_t i = n; i-- > 0;) withBody_[i] = sweep_[i].body ? static_cast<int>(i) : withBody_[i + 1];
