@@ -68,6 +68,9 @@ std::unique_ptr<Engine> MakeEngine() {
     engine->screen.SetSize(540, 960);
     engine->SetPrefs(std::make_unique<MemoryPrefs>());
     engine->random.Seed(1);
+    // A run makes its sounds once, at the first level that plays them; each benchmark's engine
+    // is fresh, so they are made here, outside the timed part.
+    for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
     return engine;
 }
 
@@ -97,8 +100,6 @@ void BM_PlayRunnerLevel(benchmark::State& state) {
         auto engine = MakeEngine();
         engine->prefs().SetInt(Data::Level, level);
         auto bot = app::MakeRunnerBot(1);
-        // In a run the sounds are made once, at the first level that plays them.
-        for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
         engine->LoadSceneNow("Level " + std::to_string(level));
         state.ResumeTiming();
         int frames = 0;
@@ -128,8 +129,6 @@ void BM_PlayOrganizingLevel(benchmark::State& state) {
         engine->prefs().SetInt(Data::GlassCount1, 2);
         engine->prefs().SetFloat(Data::GemTotalCurrency, 6);
         auto bot = app::MakeFridgeBot(1);
-        // In a run the sounds were made at the first level; the next level's load here reuses them.
-        for (const std::string& clip : AudioClipLibrary::Names()) engine->audio().clips().Get(clip);
         engine->LoadSceneNow("FillTheFridge");
         state.ResumeTiming();
         int frames = 0;

@@ -38,6 +38,34 @@ bool IsLive(const GameObject* obj) {
     return obj->activeSelf();
 }
 
+// Walks the live hierarchy under `root` beside a tree's cached nodes: the same objects in the same
+// order, equally active, with as many components and children as when the list was made.
+// `confirmed` hears the index of each active node as soon as it and everything above it match,
+// before its children are walked.
+template <class Nodes, class Confirmed>
+bool WalkShape(Nodes& nodes, Transform* root, Confirmed&& confirmed) {
+    size_t k = 0;
+    auto visit = [&](auto&& self, Transform* t) -> bool {
+        if (k >= nodes.size()) return false;
+        const size_t index = k++;
+        const auto& n = nodes[index];
+        if (n.transform != t) return false;
+        const GameObject* obj = t->gameObject();
+        const bool active = IsLive(obj);
+        if (active != n.active) return false;
+        if (!active) return true;
+        const auto& children = t->children();
+        if (obj->components().size() != n.componentCount ||
+            children.size() != static_cast<size_t>(n.childCount))
+            return false;
+        confirmed(index);
+        for (Transform* child : children)
+            if (!self(self, child)) return false;
+        return true;
+    };
+    return visit(visit, root) && k == nodes.size();
+}
+
 Mat4 TRS(const Vec3& p, const Quat& q, const Vec3& s) {
     return glm::translate(Mat4(1), p) * glm::mat4_cast(q) * glm::scale(Mat4(1), s);
 }
@@ -92,28 +120,8 @@ bool UISystem::HeaderCurrent(const Tree& tree) const {
     return pathScratch_ == tree.path;
 }
 
-// Walks the live hierarchy beside the cached list: the same objects in the same order, equally active,
-// with as many components and children as when the list was made.
 bool UISystem::ShapeMatches(const Tree& tree) const {
-    const std::vector<Node>& nodes = tree.nodes;
-    size_t k = 0;
-    auto visit = [&](auto&& self, Transform* t) -> bool {
-        if (k >= nodes.size()) return false;
-        const Node& n = nodes[k++];
-        if (n.transform != t) return false;
-        const GameObject* obj = t->gameObject();
-        const bool active = IsLive(obj);
-        if (active != n.active) return false;
-        if (!active) return true;
-        const auto& children = t->children();
-        if (obj->components().size() != n.componentCount ||
-            children.size() != static_cast<size_t>(n.childCount))
-            return false;
-        for (Transform* child : children)
-            if (!self(self, child)) return false;
-        return true;
-    };
-    return visit(visit, tree.canvas->transform()) && k == nodes.size();
+    return WalkShape(tree.nodes, tree.canvas->transform(), [](size_t) {});
 }
 
 void UISystem::Rebuild() const {
@@ -269,27 +277,9 @@ bool UISystem::CheckAndLayOut(Tree& tree) {
     if (!HeaderCurrent(tree)) return false;
     LayoutRoot(tree);
     const bool rects = tree.worldSpace || screenRectsChanged_;
-    std::vector<Node>& nodes = tree.nodes;
-    size_t k = 0;
-    auto visit = [&](auto&& self, Transform* t) -> bool {
-        if (k >= nodes.size()) return false;
-        const size_t index = k++;
-        Node& n = nodes[index];
-        if (n.transform != t) return false;
-        const GameObject* obj = t->gameObject();
-        const bool active = IsLive(obj);
-        if (active != n.active) return false;
-        if (!active) return true;
-        const auto& children = t->children();
-        if (obj->components().size() != n.componentCount ||
-            children.size() != static_cast<size_t>(n.childCount))
-            return false;
-        if (index > 0) LayoutNode(tree, n, rects);
-        for (Transform* child : children)
-            if (!self(self, child)) return false;
-        return true;
-    };
-    return visit(visit, tree.canvas->transform()) && k == nodes.size();
+    return WalkShape(tree.nodes, tree.canvas->transform(), [&](size_t index) {
+        if (index > 0) LayoutNode(tree, tree.nodes[index], rects);
+    });
 }
 
 void UISystem::MarkRectChanged(const GameObject* obj) {
