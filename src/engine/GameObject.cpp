@@ -66,6 +66,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    contactHooks_ |= raw->contactHooks();
     components_.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     raw->transform_ = transform_;

@@ -82,6 +82,11 @@ public:
         return AddComponent<T>();
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Every contact hook (trigger enter, stay, exit, collision enter) that a component ever attached
+    // here overrides: a hook missing from it has no listener on this object, so the physics world
+    // sends that event here without looking at the components. Bits are never taken back, which
+    // keeps it true as components are enabled, disabled and destroyed.
+    uint8_t contactHooks() const { return contactHooks_; }
 
 private:
     friend class Engine;
@@ -105,6 +110,7 @@ private:
     static void ActivityChanged() {
         if (++activityEpoch_ == 0) activityEpoch_ = 1;
     }
+    uint8_t contactHooks_ = 0;
     bool inRoots_ = false;  // listed among its scene's roots
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/util/Prefetch.h"
 
 namespace suds {
 
@@ -22,7 +23,7 @@ protected:
     ~PoseWatcher() = default;
 };
 
-class Transform : public Component {
+class alignas(64) Transform : public Component {
 public:
     Transform() = default;
     Transform(const Transform& o)
@@ -101,6 +102,9 @@ public:
     // the world pose can tell it is stale by comparing the versions up the chain of parents.
     uint32_t poseVersion() const { return version_; }
 
+    // A hint for passes over many transforms: asks for the cache lines of the parent and the local pose.
+    void PrefetchLocalPose() const { PrefetchFields(&parent_, &localScale_); }
+
     // Watchers of this transform's world pose. Moving a transform tells the watchers on it and below
     // it, and costs nothing more while there are none.
     void AddPoseWatcher(PoseWatcher* w, int key, uint8_t* moved);
@@ -112,14 +116,18 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    // What a move writes and the physics step reads comes first, on the line after the
+    // component's own (a transform starts on a cache line): the parent, the local pose, and what
+    // a move checks to tell its watchers.
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
     // How many watchers sit on this transform and its descendants, so a move stops where none are.
     uint32_t watchedBelow_ = 0;
+    mutable bool worldStale_ = true;
+    mutable bool toLocalStale_ = true;
     // A copy starts with none. The first one sits inline, so telling it reads no other memory.
     struct PoseWatch {
         PoseWatcher* watcher = nullptr;
@@ -128,6 +136,7 @@ private:
         bool Is(const PoseWatcher* w, int k) const { return watcher == w && key == k; }
     };
     PoseWatch watch_;
+    std::vector<Transform*> children_;
     std::vector<PoseWatch> moreWatches_;
 
     // The world pose, kept until this transform or a parent moves. A stale transform has only stale
@@ -144,8 +153,6 @@ private:
         Vec3 scale{1, 1, 1};
     };
     mutable WorldPose world_;
-    mutable bool worldStale_ = true;
-    mutable bool toLocalStale_ = true;
     const WorldPose& World() const {
         if (worldStale_) RefreshWorld();
         return world_;

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/Bounds.h"
+#include "engine/util/Prefetch.h"
 #include "engine/util/RunState.h"
 
 namespace suds {
@@ -28,7 +29,9 @@ struct ColliderShape {
 };
 
 // The base of every collider. It takes part in physics while it is enabled on an active object.
-class Collider : public Component {
+// A collider starts on a cache line, so that what a physics step reads of it (isTrigger, the
+// centre, the kind and the size or radius) sits on the one line after the component's own.
+class alignas(64) Collider : public Component {
 public:
     ~Collider() override;
 
@@ -67,6 +70,8 @@ private:
         bool operator==(const ShapeInput&) const = default;
     };
     inline ShapeInput shapeInput() const;
+    // A hint: asks for the cache lines that shapeInput() and isTrigger read.
+    inline void PrefetchDesign() const;
     // Writes a hit at `distance` along the unit direction `dir` from `origin`.
     void FillHit(const Vec3& origin, const Vec3& dir, float distance, const Vec3& normal,
                  RaycastHit& hit) const;
@@ -119,6 +124,12 @@ inline Collider::ShapeInput Collider::shapeInput() const {
     else
         in.size = static_cast<const BoxCollider*>(this)->size;
     return in;
+}
+
+// Up to the end of a box's size, which ends where a sphere's radius does or a few bytes later:
+// reading the kind first would wait for the very line being asked for.
+inline void Collider::PrefetchDesign() const {
+    PrefetchSpan(&isTrigger, reinterpret_cast<const char*>(this) + sizeof(BoxCollider) - 1);
 }
 
 }  // namespace suds

@@ -10,6 +10,7 @@
 #include "engine/physics/Geometry.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/util/Prefetch.h"
 
 namespace suds {
 
@@ -40,9 +41,19 @@ struct PhysicsWorld::Event {
     Vec3 normal{0, 0, 0};  // from b towards a
     uint64_t key = 0;
     Vec3 relativeVelocity{0, 0, 0};  // a's minus b's
+    // The component hook the event calls.
+    uint8_t hook() const {
+        static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
+                                              detail::kHookTriggerExit, detail::kHookCollisionEnter};
+        return kHookOf[static_cast<int>(kind)];
+    }
 };
 
 namespace {
+
+size_t PairHome(uint64_t key, size_t mask) {
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
 
 uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
@@ -337,8 +348,9 @@ void PhysicsWorld::Integrate(float dt) {
     const size_t n = bodies_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
-            Prefetch(bodies_[i + kAhead].body, sizeof(Rigidbody));
-            Prefetch(bodies_[i + kAhead].transform, sizeof(Transform));
+            const Rigidbody* next = bodies_[i + kAhead].body;
+            if (next) PrefetchFields(&next->isKinematic, &next->run_->torque);
+            bodies_[i + kAhead].transform->PrefetchLocalPose();
         }
         const BodyEntry& be = bodies_[i];
         Rigidbody* rb = be.body;
@@ -415,9 +427,9 @@ void PhysicsWorld::RefreshEntries() {
     for (size_t i = 0; i < n; ++i, ++dirtyAt) {
         if (i + kAhead < n) {
             const Entry& next = entries_[i + kAhead];
-            Prefetch(next.collider, sizeof(SphereCollider));
+            next.collider->PrefetchDesign();
             if (*dirtyAhead || !next.hasShape) {
-                Prefetch(next.transform, sizeof(Transform));
+                next.transform->PrefetchLocalPose();
                 const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
                 if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
             }
@@ -658,8 +670,30 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     withBody_.resize(n + 1);
     withBody_[n] = static_cast<int>(n);
     for (size_t i = n; i-- > 0;) withBody_[i] = sweep_[i].body ? static_cast<int>(i) : withBody_[i + 1];
-    auto candidate = [&](const SweepKey& ka, const SweepKey& kb) {
+    // The sweep gathers the pairs whose bounds overlap; they are tested after it, in the same
+    // order, so that what each test reads apart from the sweep list (the two proxies, or the pair
+    // table) can be asked for a few pairs ahead.
+    std::vector<Candidate>& candidates = candidates_;
+    candidates.clear();
+    if (candidates.capacity() < entries_.size()) candidates.reserve(entries_.size());
+    auto gather = [&](size_t i, size_t j) {
+        const SweepKey& ka = sweep_[i];
+        const SweepKey& kb = sweep_[j];
         if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) return;
+        candidates.push_back({static_cast<int>(i), static_cast<int>(j)});
+    };
+    auto ask = [&](const Candidate& cand) {
+        const SweepKey& ka = sweep_[cand.a];
+        const SweepKey& kb = sweep_[cand.b];
+        if (ka.changed != stepCount_ && kb.changed != stepCount_) {
+            if (!pairSlots_.empty())
+                __builtin_prefetch(&pairSlots_[PairHome(PairKey(ka.id, kb.id), pairSlots_.size() - 1)]);
+            return;
+        }
+        __builtin_prefetch(&proxies_[ka.proxy]);
+        __builtin_prefetch(&proxies_[kb.proxy]);
+    };
+    auto candidate = [&](const SweepKey& ka, const SweepKey& kb) {
         Contact c;
         c.a = ka.entry;
         c.b = kb.entry;
@@ -699,7 +733,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             for (size_t j = withBody_[i + 1]; j < n; j = withBody_[j + 1]) {
                 const SweepKey& kb = sweep_[j];
                 if (kb.lo > ka.hi) break;  // the list is sorted, so a static one here would have ended it too
-                candidate(ka, kb);
+                gather(i, j);
             }
             continue;
         }
@@ -707,8 +741,14 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             const SweepKey& kb = sweep_[j];
             if (kb.lo > ka.hi) break;
             if (ka.body == kb.body) continue;
-            candidate(ka, kb);
+            gather(i, j);
         }
+    }
+    const size_t count = candidates.size();
+    for (size_t i = 0; i < std::min(count, kAhead); ++i) ask(candidates[i]);
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) ask(candidates[i + kAhead]);
+        candidate(sweep_[candidates[i].a], sweep_[candidates[i].b]);
     }
     // A sweeping collider's contacts follow the others, in the order its path met them.
     // A few a step: an insertion sort keeps equal ones in order, like stable_sort, without its buffer.
@@ -784,14 +824,6 @@ void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
         if (rb) rb->velocity += n * (approach * shareB) * PositionFreedom(*rb);
     }
 }
-
-namespace {
-
-size_t PairHome(uint64_t key, size_t mask) {
-    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
-
-}  // namespace
 
 size_t PhysicsWorld::FindSlot(uint64_t key) const {
     const size_t mask = pairSlots_.size() - 1;
@@ -904,6 +936,7 @@ namespace {
 // keep their memory until the frame ends, and each one is checked again right before it is called.
 void Listeners(GameObject* self, GameObject* body, uint8_t hook, std::vector<Component*>& out) {
     out.clear();
+    if (!((self->contactHooks() | (body ? body->contactHooks() : 0)) & hook)) return;
     auto add = [&](GameObject* go) {
         for (auto& c : go->components())
             if (c->enabled() && (c->contactHooks() & hook)) out.push_back(c.get());
@@ -957,10 +990,7 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* other = Live(otherEntry, otherId);
         if (!self || !other) return;
         // An earlier listener may disable a later one; deactivating the object unregisters self.
-        static constexpr uint8_t kHookOf[] = {detail::kHookTriggerEnter, detail::kHookTriggerStay,
-                                              detail::kHookTriggerExit, detail::kHookCollisionEnter};
-        Listeners(entries_[selfEntry].object, BodyObjectOf(selfEntry, self),
-                  kHookOf[static_cast<int>(ev.kind)], listeners);
+        Listeners(entries_[selfEntry].object, BodyObjectOf(selfEntry, self), ev.hook(), listeners);
         if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {
@@ -1010,14 +1040,17 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
             __builtin_prefetch(object(events[i + kAhead].a));
             __builtin_prefetch(object(events[i + kAhead].b));
         }
+        // The components only of an object with a listener for the event (compound bodies aside).
         if (i + kAhead / 2 < n) {
-            for (int e : {events[i + kAhead / 2].a, events[i + kAhead / 2].b})
-                if (GameObject* go = object(e); go && !go->components().empty())
+            const Event& ahead = events[i + kAhead / 2];
+            for (int e : {ahead.a, ahead.b})
+                if (GameObject* go = object(e); go && (go->contactHooks() & ahead.hook()))
                     __builtin_prefetch(go->components().data());
         }
         if (i + kAhead / 4 < n) {
-            for (int e : {events[i + kAhead / 4].a, events[i + kAhead / 4].b})
-                if (GameObject* go = object(e))
+            const Event& ahead = events[i + kAhead / 4];
+            for (int e : {ahead.a, ahead.b})
+                if (GameObject* go = object(e); go && (go->contactHooks() & ahead.hook()))
                     for (const auto& c : go->components()) __builtin_prefetch(c.get());
         }
         send(events[i], true);
@@ -1046,7 +1079,7 @@ bool PhysicsWorld::RayProbe::Start(const Ray& ray, float maxDistance) {
 Collider* PhysicsWorld::RayCandidate(size_t entry, const RayProbe& ray, float reach, int layerMask,
                                      bool hitTriggers) const {
     if (entry + kAhead < rayBoxes_.size())
-        if (const Collider* next = rayBoxes_[entry + kAhead].collider) Prefetch(next, sizeof(BoxCollider));
+        if (const Collider* next = rayBoxes_[entry + kAhead].collider) next->PrefetchDesign();
     if (MissesBounds(entry, ray, reach)) return nullptr;
     const Entry& e = entries_[entry];
     Collider* c = e.collider;

@@ -188,6 +188,10 @@ private:
     // Scratch lists of one step, kept to save allocations.
     std::vector<Contact> contacts_;
     std::vector<SweptContact> swept_;
+    struct Candidate {
+        int a = 0, b = 0;  // places in the sweep list
+    };
+    std::vector<Candidate> candidates_;
     std::vector<int> remapScratch_, proxyRemapScratch_;  // DropLeftColliders' maps, kept for their storage
     std::vector<Event> events_;
     std::vector<Event> exits_;

@@ -52,7 +52,9 @@ constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags)
     return (c & flags) == flags;
 }
 
-class Rigidbody : public ComponentT<Rigidbody> {
+// A body starts on a cache line: what a step reads of a kinematic body (isKinematic, sweepTriggers
+// and the motion it gathered) then takes two lines.
+class alignas(64) Rigidbody : public ComponentT<Rigidbody> {
 public:
     // A copy (Instantiate) keeps the settings and the motion but no pending forces or moves.
     ~Rigidbody() override;

@@ -94,6 +94,24 @@ TEST_F(TriggerTest, BodyOnParentHearsItsChildsContacts) {
     EXPECT_EQ(got, want);
 }
 
+// Objects with no listener are passed over when events go out; a listener that arrives, or is
+// enabled, while its pair already touches must hear the rest of the pair's events all the same.
+TEST_F(TriggerTest, ListenerJoiningMidContactHearsTheRest) {
+    GameObject* wall = Box("wall", {0, 0, 0});
+    GameObject* ball = CrossingBall();
+    Recorder* late = nullptr;
+    Steps(4);  // frame 4: the pair starts touching, nobody listens
+    EXPECT_TRUE(calls.empty());
+    late = Listen(wall);
+    late->SetEnabled(false);
+    Steps(1);  // frame 5: the wall's listener is there but disabled
+    late->SetEnabled(true);
+    Listen(ball);
+    Steps(4);
+    Strings want = {"6:stay:ball", "6:stay:wall", "7:stay:ball", "7:stay:wall", "8:exit:ball", "8:exit:wall"};
+    EXPECT_EQ(calls, want);
+}
+
 TEST_F(TriggerTest, SolidBallFallsOntoGroundOnceAndRests) {
     GameObject* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
     Listen(ground);
