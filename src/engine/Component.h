@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/util/SlabPool.h"
 
 namespace suds {
 
@@ -184,6 +185,7 @@ template <class Derived, class Base = Component>
 class ComponentT : public Base {
 public:
     using Base::Base;
+    SUDS_POOLED(Derived)
     std::unique_ptr<Component> Clone() const override {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }

@@ -15,6 +15,7 @@ class Scene;
 
 class GameObject : public Object {
 public:
+    SUDS_POOLED(GameObject)
     // Creates an object in the active scene (or under `parent`).
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     // The first active object of that name in the active scene (then in the surviving objects).

@@ -25,6 +25,7 @@ protected:
 
 class alignas(64) Transform : public Component {
 public:
+    SUDS_POOLED(Transform)
     Transform() = default;
     Transform(const Transform& o)
         : Component(o),
