@@ -228,11 +228,12 @@ void PhysicsWorld::Compact() {
             Proxy p;
             p.entry = static_cast<int>(i);
             sweepAt_.push_back(static_cast<int>(sweep_.size()));
-            SweepKey k;
-            k.proxy = static_cast<int>(proxies_.size());
-            k.entry = static_cast<int>(i);
-            k.id = entries_[i].id;
-            sweep_.push_back(k);
+            SweepInfo info;
+            info.proxy = static_cast<int>(proxies_.size());
+            info.entry = static_cast<int>(i);
+            info.id = entries_[i].id;
+            sweep_.emplace_back();
+            sweepInfo_.push_back(info);
             proxies_.push_back(p);
         }
     }
@@ -291,16 +292,22 @@ void PhysicsWorld::DropLeftColliders() {
     proxies_.resize(pw);
     for (size_t i = 0; i < proxies_.size(); ++i) entries_[proxies_[i].entry].proxy = static_cast<int>(i);
     size_t sw = 0;
-    for (const SweepKey& k : sweep_) {
-        const int moved = proxyRemap[k.proxy];
+    for (size_t r = 0; r < sweep_.size(); ++r) {
+        const int moved = proxyRemap[sweepInfo_[r].proxy];
         if (moved < 0) continue;
-        sweep_[sw] = k;
-        sweep_[sw].entry = proxies_[moved].entry;
-        sweep_[sw++].proxy = moved;
+        if (sw != r) MoveSweepPlace(r, sw);
+        sweepInfo_[sw].entry = proxies_[moved].entry;
+        sweepInfo_[sw++].proxy = moved;
     }
     sweep_.resize(sw);
+    sweepInfo_.resize(sw);
     sweepAt_.resize(pw);
-    for (size_t i = 0; i < sw; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+    for (size_t i = 0; i < sw; ++i) sweepAt_[sweepInfo_[i].proxy] = static_cast<int>(i);
+}
+
+inline void PhysicsWorld::MoveSweepPlace(size_t from, size_t to) {
+    sweep_[to] = sweep_[from];
+    sweepInfo_[to] = sweepInfo_[from];
 }
 
 void PhysicsWorld::UpdateSweepKey(int proxy) {
@@ -308,17 +315,19 @@ void PhysicsWorld::UpdateSweepKey(int proxy) {
 }
 
 inline void PhysicsWorld::WriteSweepKey(const Proxy& p, uint32_t id) {
-    SweepKey& k = sweep_[sweepAt_[&p - proxies_.data()]];
+    const int at = sweepAt_[&p - proxies_.data()];
+    SweepKey& k = sweep_[at];
     const int ax = sweepAxis_, o1 = ax == 2 ? 0 : ax + 1, o2 = ax == 0 ? 2 : ax - 1;
     k.lo = p.valid ? p.lo[ax] : INFINITY;
     k.hi = p.valid ? p.hi[ax] : INFINITY;
     k.lo1 = p.lo[o1], k.hi1 = p.hi[o1];
     k.lo2 = p.lo[o2], k.hi2 = p.hi[o2];
     k.body = p.body;
-    k.entry = p.entry;
-    k.id = id;
-    k.changed = p.changed;
-    k.trigger = p.trigger;
+    SweepInfo& info = sweepInfo_[at];
+    info.entry = p.entry;
+    info.id = id;
+    info.changed = p.changed;
+    info.trigger = p.trigger;
     RayBox& box = rayBoxes_[p.entry];
     for (int i = 0; i < 3; ++i) {
         const float margin = 1e-4f * (1.f + std::max(std::fabs(p.lo[i]), std::fabs(p.hi[i])));
@@ -346,6 +355,7 @@ void PhysicsWorld::CompactBodies() {
 
 void PhysicsWorld::Integrate(float dt) {
     const size_t n = bodies_.size();
+    anyDynamic_ = false;
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Rigidbody* next = bodies_[i + kAhead].body;
@@ -371,6 +381,7 @@ void PhysicsWorld::Integrate(float dt) {
             continue;
         }
 
+        anyDynamic_ = true;
         Vec3 v = rb->velocity;
         if (rb->useGravity) v += gravity * dt;
         v += rb->run_->force * dt;
@@ -579,24 +590,34 @@ void PhysicsWorld::SortEntries() {
         if (var[i] > var[best]) best = i;
     if (best != sweepAxis_ && var[best] > var[sweepAxis_] * 1.5) {
         sweepAxis_ = best;
-        for (size_t i = 0; i < n; ++i) UpdateSweepKey(sweep_[i].proxy);
-        std::stable_sort(sweep_.begin(), sweep_.end(),
-                         [](const SweepKey& x, const SweepKey& y) { return x.key() < y.key(); });
-        for (size_t i = 0; i < n; ++i) sweepAt_[sweep_[i].proxy] = static_cast<int>(i);
+        for (size_t i = 0; i < n; ++i) UpdateSweepKey(sweepInfo_[i].proxy);
+        // Rare (the spread of the colliders turned): the one sort that allocates.
+        std::vector<int> order(n);
+        for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [this](int x, int y) { return sweep_[x].key() < sweep_[y].key(); });
+        std::vector<SweepKey> keys(n);
+        std::vector<SweepInfo> infos(n);
+        for (size_t i = 0; i < n; ++i) keys[i] = sweep_[order[i]], infos[i] = sweepInfo_[order[i]];
+        sweep_.swap(keys);
+        sweepInfo_.swap(infos);
+        for (size_t i = 0; i < n; ++i) sweepAt_[sweepInfo_[i].proxy] = static_cast<int>(i);
         return;
     }
     for (size_t i = 1; i < n; ++i) {
         const float k = sweep_[i].key();
         if (!(k < sweep_[i - 1].key())) continue;
         const SweepKey moving = sweep_[i];
+        const SweepInfo movingInfo = sweepInfo_[i];
         size_t j = i;
         while (j > 0 && k < sweep_[j - 1].key()) {
-            sweep_[j] = sweep_[j - 1];
-            sweepAt_[sweep_[j].proxy] = static_cast<int>(j);
+            MoveSweepPlace(j - 1, j);
+            sweepAt_[sweepInfo_[j].proxy] = static_cast<int>(j);
             --j;
         }
         sweep_[j] = moving;
-        sweepAt_[moving.proxy] = static_cast<int>(j);
+        sweepInfo_[j] = movingInfo;
+        sweepAt_[movingInfo.proxy] = static_cast<int>(j);
     }
 }
 
@@ -673,18 +694,22 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     // The sweep gathers the pairs whose bounds overlap; they are tested after it, in the same
     // order, so that what each test reads apart from the sweep list (the two proxies, or the pair
     // table) can be asked for a few pairs ahead.
+    // Whether bounds overlap is as good as a coin toss in a crowd, so the test is written without
+    // branches: every pair is written down and only one that overlaps is counted.
     std::vector<Candidate>& candidates = candidates_;
-    candidates.clear();
-    if (candidates.capacity() < entries_.size()) candidates.reserve(entries_.size());
-    auto gather = [&](size_t i, size_t j) {
+    if (candidates.size() < entries_.size() + 1) candidates.resize(entries_.size() + 1);
+    size_t count = 0;
+    auto gather = [&](size_t i, size_t j, bool skip) {
         const SweepKey& ka = sweep_[i];
         const SweepKey& kb = sweep_[j];
-        if (kb.lo1 > ka.hi1 || ka.lo1 > kb.hi1 || kb.lo2 > ka.hi2 || ka.lo2 > kb.hi2) return;
-        candidates.push_back({static_cast<int>(i), static_cast<int>(j)});
+        const bool apart = (kb.lo1 > ka.hi1) | (ka.lo1 > kb.hi1) | (kb.lo2 > ka.hi2) | (ka.lo2 > kb.hi2);
+        if (count + 1 == candidates.size()) candidates.resize(candidates.size() * 2);
+        candidates[count] = {static_cast<int>(i), static_cast<int>(j)};
+        count += !(apart | skip);
     };
     auto ask = [&](const Candidate& cand) {
-        const SweepKey& ka = sweep_[cand.a];
-        const SweepKey& kb = sweep_[cand.b];
+        const SweepInfo& ka = sweepInfo_[cand.a];
+        const SweepInfo& kb = sweepInfo_[cand.b];
         if (ka.changed != stepCount_ && kb.changed != stepCount_) {
             if (!pairSlots_.empty())
                 __builtin_prefetch(&pairSlots_[PairHome(PairKey(ka.id, kb.id), pairSlots_.size() - 1)]);
@@ -693,7 +718,7 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
         __builtin_prefetch(&proxies_[ka.proxy]);
         __builtin_prefetch(&proxies_[kb.proxy]);
     };
-    auto candidate = [&](const SweepKey& ka, const SweepKey& kb) {
+    auto candidate = [&](const SweepInfo& ka, const SweepInfo& kb) {
         Contact c;
         c.a = ka.entry;
         c.b = kb.entry;
@@ -733,22 +758,20 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
             for (size_t j = withBody_[i + 1]; j < n; j = withBody_[j + 1]) {
                 const SweepKey& kb = sweep_[j];
                 if (kb.lo > ka.hi) break;  // the list is sorted, so a static one here would have ended it too
-                gather(i, j);
+                gather(i, j, false);
             }
             continue;
         }
         for (size_t j = i + 1; j < n; ++j) {
             const SweepKey& kb = sweep_[j];
             if (kb.lo > ka.hi) break;
-            if (ka.body == kb.body) continue;
-            gather(i, j);
+            gather(i, j, ka.body == kb.body);
         }
     }
-    const size_t count = candidates.size();
     for (size_t i = 0; i < std::min(count, kAhead); ++i) ask(candidates[i]);
     for (size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) ask(candidates[i + kAhead]);
-        candidate(sweep_[candidates[i].a], sweep_[candidates[i].b]);
+        candidate(sweepInfo_[candidates[i].a], sweepInfo_[candidates[i].b]);
     }
     // A sweeping collider's contacts follow the others, in the order its path met them.
     // A few a step: an insertion sort keeps equal ones in order, like stable_sort, without its buffer.
@@ -789,6 +812,7 @@ void PhysicsWorld::SweepPair(const Proxy& sweeper, const Proxy& other, Contact c
 // Pushes dynamic bodies out of what they hit and stops them along the normal. A body moved by
 // an earlier contact is tested again from its new place, so stacked contacts don't over-push.
 void PhysicsWorld::ResolveContacts(const std::vector<Contact>& contacts) {
+    if (!anyDynamic_) return;  // nothing to push: a level of kinematic movers reads no contact here
     for (const Contact& c : contacts) {
         if (c.trigger) continue;
         Entry& ea = entries_[c.a];
@@ -884,13 +908,16 @@ void PhysicsWorld::UpdatePairs(const std::vector<Contact>& contacts, std::vector
     using K = Event::Kind;
     for (const Contact& found : contacts) {
         // The older collider of a pair always hears first, whatever the sweep order.
+        // Which collider is older is a coin toss in a crowd: chosen without a branch.
         Contact c = found;
-        if (c.idA > c.idB) {
-            std::swap(c.a, c.b);
-            std::swap(c.idA, c.idB);
-            c.c.normal = -c.c.normal;
-            c.relativeVelocity = -c.relativeVelocity;
-        }
+        const bool flip = c.idA > c.idB;
+        const float sign = flip ? -1.f : 1.f;
+        c.a = flip ? found.b : found.a;
+        c.b = flip ? found.a : found.b;
+        c.idA = flip ? found.idB : found.idA;
+        c.idB = flip ? found.idA : found.idB;
+        c.c.normal = found.c.normal * sign;
+        c.relativeVelocity = found.relativeVelocity * sign;
         uint64_t key = PairKey(c.idA, c.idB);
         bool fresh = false;
         Pair& p = c.pair >= 0 ? pairs_[c.pair] : AddPair(key, fresh);

@@ -138,21 +138,27 @@ private:
         const Collider* collider = nullptr;  // null while there is nothing to confirm
     };
     std::vector<RayBox> rayBoxes_;
-    // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, with
-    // what the broad phase needs to pass over a pair: the sweep reads this list alone until a pair's
-    // bounds overlap on every axis, and a pair in which neither shape changed reads nothing more.
+    // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, and
+    // its body. The sweep reads this list alone until a pair's bounds overlap on every axis; 32
+    // bytes a key keep the list in the core's cache from the sort to the end of the sweep.
     struct SweepKey {
         float lo = INFINITY, hi = INFINITY;        // INFINITY while the proxy isn't valid: it sorts last
         float lo1 = 0, hi1 = 0, lo2 = 0, hi2 = 0;  // along the two other axes, in turn after the sweep axis
         Rigidbody* body = nullptr;
+        float key() const { return lo; }
+    };
+    // What the test of a pair found by the sweep needs first, beside the sweep list in its order:
+    // a pair in which neither shape changed reads nothing more.
+    struct SweepInfo {
         int proxy = 0;
         int entry = 0;
         uint32_t id = 0;       // the entry's collider id
         uint32_t changed = 0;  // the step its bounds or shape last changed in
         bool trigger = false;
-        float key() const { return lo; }
     };
     std::vector<SweepKey> sweep_;
+    std::vector<SweepInfo> sweepInfo_;
+    void MoveSweepPlace(size_t from, size_t to);  // copies a place of both lists over another
     std::vector<int> sweepAt_;   // each proxy's place in the sweep list
     std::vector<int> withBody_;  // per place in the sweep list, the first place at or after it with a body
     // The centres of the valid proxies' bounds, summed as they change, for choosing the sweep axis.
@@ -199,6 +205,7 @@ private:
     size_t liveColliders_ = 0;
     bool collidersLeft_ = false;  // since the last compaction
     bool collidersJoined_ = false;
+    bool anyDynamic_ = false;  // a body that isn't kinematic took part in this step
     uint32_t nextId_ = 1;
     uint32_t stepCount_ = 0;
     int sweepAxis_ = 0;
