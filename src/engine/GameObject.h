@@ -97,6 +97,10 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void Kill() { MarkDestroyed(); }
 
+    // What the physics world's events read of an object comes first, on the object's first line
+    // (an object starts on one): the hooks its components override, and the components.
+    uint8_t contactHooks_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;  // the Transform first
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -111,12 +115,10 @@ private:
     static void ActivityChanged() {
         if (++activityEpoch_ == 0) activityEpoch_ = 1;
     }
-    uint8_t contactHooks_ = 0;
     bool inRoots_ = false;  // listed among its scene's roots
     Scene* scene_ = nullptr;
     size_t sceneSlot_ = 0;
     Transform* transform_ = nullptr;
-    std::vector<std::unique_ptr<Component>> components_;  // the Transform first
 };
 
 template <class T>
