@@ -176,7 +176,7 @@ void PhysicsWorld::Register(Rigidbody* b) {
     if (!b || b->run_->world) return;
     b->run_->world = this;
     b->run_->slot = static_cast<int>(bodies_.size());
-    b->run_->hasLastPosition = false;
+    b->step_->hasLastPosition = false;
     bodies_.push_back({b, b->transform()});
     b->transform()->NotifyPoseWatchers(true);  // the colliders on and below it look their body up again
 }
@@ -359,7 +359,7 @@ void PhysicsWorld::Integrate(float dt) {
     for (size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) {
             const Rigidbody* next = bodies_[i + kAhead].body;
-            if (next) PrefetchFields(&next->isKinematic, &next->run_->torque);
+            if (next) PrefetchFields(&next->isKinematic, &next->step_->torque);
             bodies_[i + kAhead].transform->PrefetchLocalPose();
         }
         const BodyEntry& be = bodies_[i];
@@ -367,30 +367,30 @@ void PhysicsWorld::Integrate(float dt) {
         if (!rb) continue;
         Transform* t = be.transform;
         bodies_[i].sweeps = rb->sweepTriggers;
-        if (rb->run_->hasMove) t->SetPosition(rb->run_->movePosition);
-        if (rb->run_->hasTurn) t->SetRotation(rb->run_->moveRotation);
-        rb->run_->hasMove = rb->run_->hasTurn = false;
+        if (rb->step_->hasMove) t->SetPosition(rb->run_->movePosition);
+        if (rb->step_->hasTurn) t->SetRotation(rb->run_->moveRotation);
+        rb->step_->hasMove = rb->step_->hasTurn = false;
 
         if (rb->isKinematic) {
             Vec3 now = WorldPosition(t);
-            rb->run_->stepVelocity =
-                rb->run_->hasLastPosition ? (now - rb->run_->lastPosition) / dt : Vec3(0);
-            rb->run_->lastPosition = now;
-            rb->run_->hasLastPosition = true;
-            rb->run_->force = rb->run_->torque = Vec3(0);
+            rb->step_->stepVelocity =
+                rb->step_->hasLastPosition ? (now - rb->step_->lastPosition) / dt : Vec3(0);
+            rb->step_->lastPosition = now;
+            rb->step_->hasLastPosition = true;
+            rb->step_->force = rb->step_->torque = Vec3(0);
             continue;
         }
 
         anyDynamic_ = true;
         Vec3 v = rb->velocity;
         if (rb->useGravity) v += gravity * dt;
-        v += rb->run_->force * dt;
+        v += rb->step_->force * dt;
         if (rb->drag > 0) v /= 1.f + rb->drag * dt;
         v *= PositionFreedom(*rb);
-        Vec3 w = rb->angularVelocity + rb->run_->torque * dt;
+        Vec3 w = rb->angularVelocity + rb->step_->torque * dt;
         if (rb->angularDrag > 0) w /= 1.f + rb->angularDrag * dt;
         w *= RotationFreedom(*rb);
-        rb->run_->force = rb->run_->torque = Vec3(0);
+        rb->step_->force = rb->step_->torque = Vec3(0);
         if (!IsFinite(v) || !IsFinite(w)) {
             LogWarning("Rigidbody on '" + rb->name() + "' reached a non-finite velocity; it is stopped.");
             v = w = Vec3(0);
@@ -400,9 +400,9 @@ void PhysicsWorld::Integrate(float dt) {
         if (v != Vec3(0)) t->SetPosition(WorldPosition(t) + v * dt);
         float speed = glm::length(w);
         if (speed > 1e-9f) t->SetRotation(glm::angleAxis(speed * dt, w / speed) * t->rotation());
-        rb->run_->stepVelocity = v;
-        rb->run_->lastPosition = WorldPosition(t);
-        rb->run_->hasLastPosition = true;
+        rb->step_->stepVelocity = v;
+        rb->step_->lastPosition = WorldPosition(t);
+        rb->step_->hasLastPosition = true;
     }
 }
 

@@ -27,10 +27,10 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     if (isKinematic) return;  // nothing pushes a kinematic body
     switch (mode) {
         case ForceMode::Force:
-            run_->force += force / EffectiveMass();
+            step_->force += force / EffectiveMass();
             break;
         case ForceMode::Acceleration:
-            run_->force += force;
+            step_->force += force;
             break;
         case ForceMode::Impulse:
             velocity += force / EffectiveMass();
@@ -46,10 +46,10 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
     if (isKinematic) return;
     switch (mode) {
         case ForceMode::Force:
-            run_->torque += torque / EffectiveMass();
+            step_->torque += torque / EffectiveMass();
             break;
         case ForceMode::Acceleration:
-            run_->torque += torque;
+            step_->torque += torque;
             break;
         case ForceMode::Impulse:
             angularVelocity += torque / EffectiveMass();
@@ -61,12 +61,12 @@ void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(const Vec3& p) {
-    run_->hasMove = true;
+    step_->hasMove = true;
     run_->movePosition = p;
 }
 
 void Rigidbody::MoveRotation(const Quat& q) {
-    run_->hasTurn = true;
+    step_->hasTurn = true;
     run_->moveRotation = q;
 }
 
@@ -79,7 +79,7 @@ Quat Rigidbody::rotation() const {
 }
 
 Vec3 Rigidbody::pointVelocity() const {
-    return isKinematic ? run_->stepVelocity : velocity;
+    return isKinematic ? step_->stepVelocity : velocity;
 }
 
 void Rigidbody::OnEnable() {

@@ -53,13 +53,34 @@ constexpr bool HasConstraint(RigidbodyConstraints c, RigidbodyConstraints flags)
 }
 
 // A body starts on a cache line: what a step reads of a kinematic body (isKinematic, sweepTriggers
-// and the motion it gathered) then takes two lines.
+// and the motion it gathered) then takes one line.
 class alignas(64) Rigidbody : public ComponentT<Rigidbody> {
 public:
     // A copy (Instantiate) keeps the settings and the motion but no pending forces or moves.
     ~Rigidbody() override;
 
     bool isKinematic = false;  // moved only by MovePosition / the transform; pushes, isn't pushed
+    // For fast movers (a thrown blob): each step also casts the body's colliders as spheres from
+    // where they were at the last step, so a trigger passed through between two steps still
+    // reports its enter (and its exit on the next step), in the order the path meets them.
+    bool sweepTriggers = false;
+
+private:
+    friend class PhysicsWorld;
+    // What every step reads and writes of a body, kinematic or not, beside the two flags above on
+    // the body's first line after the component's own; a copy starts without any of it.
+    struct StepState {
+        bool hasMove = false;
+        bool hasTurn = false;
+        bool hasLastPosition = false;
+        Vec3 lastPosition{0, 0, 0};  // where the body was at the start of the last step
+        Vec3 stepVelocity{0, 0, 0};
+        Vec3 force{0, 0, 0};  // accumulated for the next step, already divided by mass
+        Vec3 torque{0, 0, 0};
+    };
+    RunState<StepState> step_;
+
+public:
     bool useGravity = true;
     float mass = 1;  // a mass that isn't a positive number is logged and read as 1
     float drag = 0;  // linear damping per second
@@ -67,10 +88,6 @@ public:
     Vec3 velocity{0, 0, 0};         // world units per second
     Vec3 angularVelocity{0, 0, 0};  // radians per second about each world axis
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
-    // For fast movers (a thrown blob): each step also casts the body's colliders as spheres from
-    // where they were at the last step, so a trigger passed through between two steps still
-    // reports its enter (and its exit on the next step), in the order the path meets them.
-    bool sweepTriggers = false;
 
     void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
@@ -88,19 +105,10 @@ public:
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
     float EffectiveMass();
-    // What the body gathered while running; a copy starts without any of it.
+    // The rest of what the body gathered while running; a copy starts without any of it.
     struct RunData {
-        // What every step reads and writes comes first, in as few cache lines as it takes.
-        bool hasMove = false;
-        bool hasTurn = false;
-        bool hasLastPosition = false;
         bool warnedMass = false;
-        Vec3 lastPosition{0, 0, 0};  // where the body was at the start of the last step
-        Vec3 stepVelocity{0, 0, 0};
-        Vec3 force{0, 0, 0};  // accumulated for the next step, already divided by mass
-        Vec3 torque{0, 0, 0};
         Vec3 movePosition{0, 0, 0};
         Quat moveRotation{1, 0, 0, 0};
         PhysicsWorld* world = nullptr;
