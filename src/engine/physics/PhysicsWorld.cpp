@@ -693,9 +693,8 @@ void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
     for (size_t i = n; i-- > 0;) withBody_[i] = sweep_[i].body ? static_cast<int>(i) : withBody_[i + 1];
     // The sweep gathers the pairs whose bounds overlap; they are tested after it, in the same
     // order, so that what each test reads apart from the sweep list (the two proxies, or the pair
-    // table) can be asked for a few pairs ahead.
-    // Whether bounds overlap is as good as a coin toss in a crowd, so the test is written without
-    // branches: every pair is written down and only one that overlaps is counted.
+    // table) can be asked for a few pairs ahead. Whether bounds overlap is a coin toss in a crowd,
+    // so the gathering has no branch on it: every pair is written down, and counted if it overlaps.
     std::vector<Candidate>& candidates = candidates_;
     if (candidates.size() < entries_.size() + 1) candidates.resize(entries_.size() + 1);
     size_t count = 0;

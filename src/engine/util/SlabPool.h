@@ -46,6 +46,7 @@ SlabPool& PoolOf() {
 // allocation functions, is bigger and goes to the global heap (aligned like the pool's slots).
 template <class T>
 void* PooledNew(size_t size) {
+    static_assert(alignof(T) <= SlabPool::kAlign, "a slot starts on a cache line, no further");
     if (size == sizeof(T)) return PoolOf<T>().Allocate();
     return ::operator new(size, std::align_val_t{SlabPool::kAlign});
 }
@@ -59,12 +60,18 @@ void PooledDelete(void* p, size_t size) {
 
 // Declares a class's allocation functions as the pool of `T` (the class itself). Both the plain and
 // the over-aligned forms are declared, so that `new` finds the pool whatever the class's alignment.
-#define SUDS_POOLED(T)                                                                               \
-    static void* operator new(size_t size) { return ::suds::detail::PooledNew<T>(size); }            \
-    static void* operator new(size_t size, std::align_val_t) { return ::suds::detail::PooledNew<T>(size); } \
-    static void operator delete(void* p, size_t size) { ::suds::detail::PooledDelete<T>(p, size); }  \
-    static void operator delete(void* p, size_t size, std::align_val_t) {                            \
-        ::suds::detail::PooledDelete<T>(p, size);                                                    \
+#define SUDS_POOLED(T)                                                         \
+    static void* operator new(size_t size) {                                   \
+        return ::suds::detail::PooledNew<T>(size);                             \
+    }                                                                          \
+    static void* operator new(size_t size, std::align_val_t) {                 \
+        return ::suds::detail::PooledNew<T>(size);                             \
+    }                                                                          \
+    static void operator delete(void* p, size_t size) {                        \
+        ::suds::detail::PooledDelete<T>(p, size);                              \
+    }                                                                          \
+    static void operator delete(void* p, size_t size, std::align_val_t) {      \
+        ::suds::detail::PooledDelete<T>(p, size);                              \
     }
 
 }  // namespace suds
