@@ -66,7 +66,10 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
-    contactHooks_ |= raw->contactHooks();
+    if (const uint8_t hooks = contactHooks_ | raw->contactHooks(); hooks != contactHooks_) {
+        contactHooks_ = hooks;
+        if (++contactHooksEpoch_ == 0) contactHooksEpoch_ = 1;
+    }
     components_.push_back(std::move(c));
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     raw->transform_ = transform_;

@@ -88,6 +88,9 @@ public:
     // sends that event here without looking at the components. Bits are never taken back, which
     // keeps it true as components are enabled, disabled and destroyed.
     uint8_t contactHooks() const { return contactHooks_; }
+    // Grows whenever the contact hooks of any object grow: a copy of them taken at one epoch
+    // holds while the epoch does.
+    static uint32_t contactHooksEpoch() { return contactHooksEpoch_; }
 
 private:
     friend class Engine;
@@ -112,6 +115,7 @@ private:
     mutable bool activeCached_ = false;
     mutable uint32_t activeEpoch_ = 0;
     static inline uint32_t activityEpoch_ = 1;
+    static inline uint32_t contactHooksEpoch_ = 1;
     static void ActivityChanged() {
         if (++activityEpoch_ == 0) activityEpoch_ = 1;
     }

@@ -195,6 +195,7 @@ void PhysicsWorld::Unregister(Rigidbody* b) {
 void PhysicsWorld::OnPoseChanged(int entry, bool hierarchy) {
     if (entry < 0 || entry >= static_cast<int>(dirty_.size())) return;
     dirty_[entry] |= hierarchy ? kPose | kChain : kPose;
+    if (hierarchy) entries_[entry].hooksEpoch = 0;  // its body, and so the body's object, may change
 }
 
 // ---- the step ----
@@ -1015,8 +1016,18 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         Collider* self = Live(selfEntry, selfId);
         Collider* other = Live(otherEntry, otherId);
         if (!self || !other) return;
+        // Most events have nobody to hear them: told by the hooks the entry keeps while no
+        // object's hooks grew and its body stays, without reading the objects.
+        Entry& se = entries_[selfEntry];
+        const uint32_t epoch = GameObject::contactHooksEpoch();
+        if (se.hooksEpoch == epoch && !(se.hooks & ev.hook())) return;
+        GameObject* bodyObject = BodyObjectOf(selfEntry, self);
+        if (se.hooksEpoch != epoch && se.hasShape && !(dirty_[selfEntry] & kChain)) {
+            se.hooks = se.object->contactHooks() | (bodyObject ? bodyObject->contactHooks() : 0);
+            se.hooksEpoch = epoch;
+        }
         // An earlier listener may disable a later one; deactivating the object unregisters self.
-        Listeners(entries_[selfEntry].object, BodyObjectOf(selfEntry, self), ev.hook(), listeners);
+        Listeners(se.object, bodyObject, ev.hook(), listeners);
         if (listeners.empty()) return;
         std::optional<Collision> col;
         if (ev.kind == K::CollisionEnter) {

@@ -57,16 +57,20 @@ private:
     // (for an event, through a look-up in entry order: one line each); what only the refresh
     // reads, in entry order, follows on the second.
     struct alignas(64) Entry {
-        Collider* collider = nullptr;  // null once it has left the world
-        uint32_t id = 0;
-        bool trigger = false;  // the collider's isTrigger, as of the last step
-        bool hasShape = false;
-        int proxy = -1;                    // its proxy; -1 until it has one
+        Collider* collider = nullptr;      // null once it has left the world
         Transform* transform = nullptr;    // a component never changes objects
         Rigidbody* body = nullptr;         // valid while kChain is clear
         GameObject* object = nullptr;      // the collider's object
         GameObject* bodyObject = nullptr;  // the body's object, null without a body
-        int bodySlot = -1;                 // where body was last seen in the body list
+        uint32_t id = 0;
+        int proxy = -1;     // its proxy; -1 until it has one
+        int bodySlot = -1;  // where body was last seen in the body list
+        // The contact hooks of the object and the body's object, as of the objects' hook epoch
+        // `hooksEpoch` (0: not known), so that an event nobody hears reads neither object.
+        uint32_t hooksEpoch = 0;
+        uint8_t hooks = 0;
+        bool trigger = false;  // the collider's isTrigger, as of the last step
+        bool hasShape = false;
         Collider::ShapeInput input;        // what the shape was made from
         Vec3 lastCenter{0, 0, 0};          // the shape's centre at the step before, where a sweep starts
         Ref<Collider> ref;                 // guards against a collider freed without leaving

@@ -112,6 +112,24 @@ TEST_F(TriggerTest, ListenerJoiningMidContactHearsTheRest) {
     EXPECT_EQ(calls, want);
 }
 
+// A collider that comes under another body hears through that body's object from the next event
+// on, though nothing was listening for its pair before.
+TEST_F(TriggerTest, ColliderMovedUnderAListeningBodyIsHeardThere) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->transform()->SetPosition({0, 5, 0});
+    Body(holder, true);
+    Listen(holder);
+    Box("wall", {0, 0, 0}, Vec3(1), true);
+    GameObject* piece = Ball("piece", {0, 0, 0}, 0.5f);
+    Rigidbody* own = Body(piece, true);
+    Steps(2);  // the pair touches; nobody hears it
+    EXPECT_TRUE(calls.empty());
+    DestroyImmediate(own);
+    piece->transform()->SetParent(holder->transform());
+    Steps(2);
+    EXPECT_EQ(calls, (Strings{"3:stay:wall", "4:stay:wall"}));
+}
+
 TEST_F(TriggerTest, SolidBallFallsOntoGroundOnceAndRests) {
     GameObject* ground = Box("ground", {0, -0.5f, 0}, {10, 1, 10});
     Listen(ground);
