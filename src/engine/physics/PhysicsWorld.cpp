@@ -597,8 +597,8 @@ void PhysicsWorld::SortEntries() {
         for (size_t i = 0; i < n; ++i) order[i] = static_cast<int>(i);
         std::stable_sort(order.begin(), order.end(),
                          [this](int x, int y) { return sweep_[x].key() < sweep_[y].key(); });
-        std::vector<SweepKey> keys(n);
-        std::vector<SweepInfo> infos(n);
+        decltype(sweep_) keys(n);
+        decltype(sweepInfo_) infos(n);
         for (size_t i = 0; i < n; ++i) keys[i] = sweep_[order[i]], infos[i] = sweepInfo_[order[i]];
         sweep_.swap(keys);
         sweepInfo_.swap(infos);

@@ -10,6 +10,7 @@
 #include "engine/Transform.h"
 #include "engine/physics/Bounds.h"
 #include "engine/physics/Collider.h"
+#include "engine/util/LargeArray.h"
 
 namespace suds {
 
@@ -128,11 +129,11 @@ private:
     // The collider of an entry while it still holds the one registered under `id`, else null.
     Collider* Live(int entry, uint32_t id) const;
 
-    std::vector<Entry> entries_;  // registered colliders, in registration order
+    std::vector<Entry, LargeArrayAllocator<Entry>> entries_;  // registered colliders, in registration order
     // Each entry's Dirty bits, apart so that a move writes only here; a deque, so that the places
     // the transforms write to stay put as entries join.
     std::deque<uint8_t> dirty_;
-    std::vector<Proxy> proxies_;
+    std::vector<Proxy, LargeArrayAllocator<Proxy>> proxies_;
     // What a ray needs to pass over an entry, in entry order, one cache line each: the bounds grown
     // by a margin for rounding (the whole of space until the entry has a valid shape), and the
     // collider with what its shape was made from, to confirm that the shape still holds.
@@ -141,7 +142,7 @@ private:
         Collider::ShapeInput input;
         const Collider* collider = nullptr;  // null while there is nothing to confirm
     };
-    std::vector<RayBox> rayBoxes_;
+    std::vector<RayBox, LargeArrayAllocator<RayBox>> rayBoxes_;
     // The sweep list: each proxy's bounds, nearly sorted by the low end along the sweep axis, and
     // its body. The sweep reads this list alone until a pair's bounds overlap on every axis; 32
     // bytes a key keep the list in the core's cache from the sort to the end of the sweep.
@@ -160,8 +161,8 @@ private:
         uint32_t changed = 0;  // the step its bounds or shape last changed in
         bool trigger = false;
     };
-    std::vector<SweepKey> sweep_;
-    std::vector<SweepInfo> sweepInfo_;
+    std::vector<SweepKey, LargeArrayAllocator<SweepKey>> sweep_;
+    std::vector<SweepInfo, LargeArrayAllocator<SweepInfo>> sweepInfo_;
     void MoveSweepPlace(size_t from, size_t to);  // copies a place of both lists over another
     std::vector<int> sweepAt_;   // each proxy's place in the sweep list
     std::vector<int> withBody_;  // per place in the sweep list, the first place at or after it with a body

@@ -12,12 +12,13 @@ namespace suds {
 // one kind (the physics step over colliders and bodies, the frame over transforms) then reads
 // dense memory instead of lines scattered between every other kind's. Every slot starts on a cache
 // line. A freed slot is reused by the next object of its kind; blocks are kept for reuse, never
-// returned. Not thread-safe: objects are made and freed on the game's thread.
+// returned, and come from large regions shared by all pools (see SlabPool.cpp). Not thread-safe:
+// objects are made and freed on the game's thread.
 class SlabPool {
 public:
     static constexpr size_t kAlign = 64;
     explicit SlabPool(size_t objectSize);
-    ~SlabPool();  // frees the blocks, and with them any object still in one
+    ~SlabPool();  // its blocks stay with the program: a pool lives as long as its class
     SlabPool(const SlabPool&) = delete;
     SlabPool& operator=(const SlabPool&) = delete;
 
