@@ -99,13 +99,6 @@ bool IsDynamic(const Rigidbody* rb) {
 // few places ahead hides most of the wait for memory when there are more than the cache holds.
 constexpr size_t kAhead = 8;
 
-// Asks for every cache line of an object of `size` bytes at `p`.
-void Prefetch(const void* p, size_t size) {
-    const char* c = static_cast<const char*>(p);
-    for (size_t at = 0; at < size; at += 64) __builtin_prefetch(c + at);
-    __builtin_prefetch(c + size - 1);
-}
-
 }  // namespace
 
 // The same sums a signed add would give: adding the negated terms is subtracting them.
@@ -443,7 +436,10 @@ void PhysicsWorld::RefreshEntries() {
             if (*dirtyAhead || !next.hasShape) {
                 next.transform->PrefetchLocalPose();
                 const bool sphere = next.hasShape && next.input.kind == ColliderShape::Kind::Sphere;
-                if (next.proxy >= 0) Prefetch(&proxies_[next.proxy], sphere ? 64 : sizeof(Proxy));
+                if (next.proxy >= 0) {
+                    const char* proxy = reinterpret_cast<const char*>(&proxies_[next.proxy]);
+                    PrefetchSpan(proxy, proxy + (sphere ? 64 : sizeof(Proxy)) - 1);
+                }
             }
             ++dirtyAhead;
         }
@@ -566,15 +562,18 @@ void PhysicsWorld::Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::Sh
 }
 
 // While the entry's chain of parents and the bodies on it are as they were looked up, so is its body.
-Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
+bool PhysicsWorld::BodyKnown(int entry, const Collider* c) const {
     const Entry& e = entries_[entry];
-    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.body;
+    return e.collider == c && e.hasShape && !(dirty_[entry] & kChain);
+}
+
+Rigidbody* PhysicsWorld::BodyOf(int entry, const Collider* c) const {
+    if (BodyKnown(entry, c)) return entries_[entry].body;
     return c->attachedRigidbody();
 }
 
 GameObject* PhysicsWorld::BodyObjectOf(int entry, const Collider* c) const {
-    const Entry& e = entries_[entry];
-    if (e.collider == c && e.hasShape && !(dirty_[entry] & kChain)) return e.bodyObject;
+    if (BodyKnown(entry, c)) return entries_[entry].bodyObject;
     const Rigidbody* body = c->attachedRigidbody();
     return body ? body->gameObject() : nullptr;
 }
@@ -1022,7 +1021,7 @@ void PhysicsWorld::Dispatch(const std::vector<Event>& events) {
         const uint32_t epoch = GameObject::contactHooksEpoch();
         if (se.hooksEpoch == epoch && !(se.hooks & ev.hook())) return;
         GameObject* bodyObject = BodyObjectOf(selfEntry, self);
-        if (se.hooksEpoch != epoch && se.hasShape && !(dirty_[selfEntry] & kChain)) {
+        if (se.hooksEpoch != epoch && BodyKnown(selfEntry, self)) {
             se.hooks = se.object->contactHooks() | (bodyObject ? bodyObject->contactHooks() : 0);
             se.hooksEpoch = epoch;
         }

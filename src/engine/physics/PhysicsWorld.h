@@ -106,6 +106,7 @@ private:
     void Refresh(Entry& e, Proxy& p, uint8_t dirty, const Collider::ShapeInput& input, bool trigger);
     bool MoveSphere(Entry& e, Proxy& p, const Collider::ShapeInput& input, bool trigger);
     void OnPoseChanged(int entry, bool hierarchy) override;
+    bool BodyKnown(int entry, const Collider* c) const;  // the entry's cached body still holds
     Rigidbody* BodyOf(int entry, const Collider* c) const;
     GameObject* BodyObjectOf(int entry, const Collider* c) const;
     void SortEntries();
