@@ -3,7 +3,7 @@
 # each for SECONDS over its corpus in fuzz/corpus. An input that crashes a target, leaks or hangs is
 # copied into that corpus, so ./test checks it from then on, and the script fails.
 #   scripts/fuzz.sh [SECONDS [TARGET...]]      e.g. scripts/fuzz.sh 60, scripts/fuzz.sh 300 replay_reader
-# FUZZ_JOBS targets run at once (default 4).
+# FUZZ_JOBS targets run at once, and as many compile jobs build them (default 4).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -34,11 +34,12 @@ fi
 # coroutines with coverage and its function-type check together ("Cannot represent a difference
 # across sections"), so that one check of the undefined-behaviour sanitizer stays off here.
 sanitize="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined"
+# clang 14 leaves sized deallocation off unless asked (g++ has it on); the object pools free by size.
 cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++-14 \
-  -DCMAKE_CXX_FLAGS="-O1 -fno-omit-frame-pointer $sanitize" \
+  -DCMAKE_CXX_FLAGS="-O1 -fno-omit-frame-pointer -fsized-deallocation $sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DSUDS_FUZZ=ON \
   -DSUDS_TESTS=OFF -DSUDS_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j"$(nproc)"
+cmake --build build/fuzz -j"$jobs"
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

@@ -6,7 +6,7 @@
 
 // Any text is read or refused with a reason; every recipe read makes a bar with the layers it asks for.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    suds::fuzz::QuietEngine();
+    suds::Engine& engine = suds::fuzz::QuietEngine();
     std::string error;
     const auto recipes =
         suds::content::SoapRecipes::Parse(std::string(suds::fuzz::AsText(data, size)), "soaps.json", &error);
@@ -27,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     suds::fuzz::Require(it->second->transform()->childCount() >= first[0].splitCount, "one child per layer",
                         first[0].name);
     suds::DestroyImmediate(holder);
+    // A destroyed object's memory goes at the end of a frame: without one, every input's bars stay.
+    engine.Step(1.f / 60.f);
     return 0;
 }

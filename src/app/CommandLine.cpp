@@ -7,7 +7,10 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "content/Scenes.h"
+#include "engine/Engine.h"
 #include "platform/SqlitePrefs.h"
 
 #include "app/Printable.h"
@@ -224,6 +227,30 @@ std::string CheckNamedFiles(const Options& o) {
     return "";
 }
 
+// The names --scene takes, as the scene list knows them, in lines under the option. It makes an
+// engine of its own, so it is for the command line, before the run's engine exists.
+std::string SceneNamesText() {
+    Engine engine;
+    content::RegisterScenes(engine);
+    std::vector<std::string> game, more;
+    for (const std::string& name : engine.scenes.AllSceneNames())
+        (engine.scenes.IndexOf(name) >= 0 ? game : more).push_back(name);
+    std::string text;
+    auto list = [&](std::string line, const std::vector<std::string>& names) {
+        const std::string indent(22, ' ');
+        for (size_t i = 0; i < names.size(); ++i) {
+            const std::string item = names[i] + (i + 1 < names.size() ? "," : "");
+            if (indent.size() + line.size() + 1 + item.size() > 100)
+                text += indent + line + "\n", line = "  ";
+            line += " " + item;
+        }
+        text += indent + line + "\n";
+    };
+    list("the game:", game);
+    list("modes and designer scenes:", more);
+    return text;
+}
+
 std::string UsageText() {
     return "usage: suds [options]\n"
            "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
@@ -233,7 +260,8 @@ std::string UsageText() {
            "  --seed S            seed of the game's random numbers\n"
            "  --prefs PATH        preferences file to load and save\n"
            "  --log PATH          also write the log to this file\n"
-           "  --scene NAME        start in this scene\n"
+           "  --scene NAME        start in this scene (quote a name with spaces), one of\n" +
+           SceneNamesText() +
            "  --record FILE       write the run's frames and input to FILE\n"
            "  --replay FILE       replay a recorded run, headless\n"
            "  --size WxH          window size in pixels (default 540x960)\n"

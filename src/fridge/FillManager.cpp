@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/Data.h"
@@ -113,13 +114,47 @@ GameObject* FillManager::ObjectUnderPointer() {
     return hit.gameObject.Get();
 }
 
+std::optional<Vec3> FillManager::ScreenPointOf(GameObject* obj) {
+    Camera* cam = Camera::main();
+    if (!obj || !cam) return std::nullopt;
+    const Vec3 screen = cam->WorldToScreenPoint(obj->transform()->position());
+    return Vec3(screen.x, screen.y, 0);
+}
+
 void FillManager::MoveTutorialTo(GameObject* obj) {
     GameObject* hand = tutorial.Get();
-    Camera* cam = Camera::main();
-    if (!hand || !obj || !cam) return;
-    Vec3 screen = cam->WorldToScreenPoint(obj->transform()->position());
+    if (!hand || !obj || !Camera::main()) return;
+    Transform* t = hand->transform();
+    Tweens::Kill(t);
+    // The glide aims at where the object shows at each step, so a box on the sliding rack is met
+    // where it is when the hand arrives, not where it was when the hand set off.
+    const Vec3 from = t->position();
+    Ref<GameObject> goal(obj);
+    handGoal_ = goal;
+    Tweens::To([] { return 0.f; },
+               [t, from, goal](float p) {
+                   if (auto to = ScreenPointOf(goal.Get())) t->SetPosition(from + (*to - from) * p);
+               },
+               1.f, kTutorialSeconds)
+        .SetTarget(t);
+}
+
+void FillManager::MoveTutorialToPoint(Vec3 screen) {
+    GameObject* hand = tutorial.Get();
+    if (!hand) return;
+    handGoal_ = nullptr;
     Tweens::Kill(hand->transform());
-    Tweens::Move(hand->transform(), Vec3(screen.x, screen.y, 0), kTutorialSeconds);
+    Tweens::Move(hand->transform(), screen, kTutorialSeconds);
+}
+
+void FillManager::KeepTutorialOn(GameObject* obj) {
+    GameObject* hand = tutorial.Get();
+    if (!hand || !obj) return;
+    // A hand already gliding there is left to arrive: starting it anew every frame would hold it still.
+    if (handGoal_.Get() != obj) return MoveTutorialTo(obj);
+    if (Tweens::IsTweening(hand->transform())) return;
+    const auto at = ScreenPointOf(obj);
+    if (at && !math::Approximately(hand->transform()->position(), *at)) hand->transform()->SetPosition(*at);
 }
 
 // ---- every frame ----
@@ -137,7 +172,7 @@ void FillManager::Update() {
             timeShake = 0.25f;
         }
     }
-    if (tutorialDish && currentDishDone) MoveTutorialTo(tutorialDish.Get());
+    if (tutorialDish && currentDishDone) KeepTutorialOn(tutorialDish.Get());
 }
 
 void FillManager::RackSlider(GameObject* under) {
@@ -238,15 +273,12 @@ void FillManager::UnLock(GameObject* drawer) {
 
 void FillManager::ResetDrawer() {
     isDrawerSelected = false;
+    tutorialDish = nullptr;  // the hand shows the next button now, not the box it was kept on
     OnDrawerReset.Raise(currentDrawer.Get(), nextLvl);
     if (Tutorial(0) == 1) {
         auto* panel = PanelManager::GetPanel<GamePlayPanel>();
         GameObject* next = panel ? panel->GetNextButton() : nullptr;
-        if (GameObject* hand = tutorial.Get(); hand && next) {
-            Tweens::Kill(hand->transform());
-            Tweens::Move(hand->transform(), next->transform()->position() + Vec3(-100, -40, -100),
-                         kTutorialSeconds);
-        }
+        if (next) MoveTutorialToPoint(next->transform()->position() + Vec3(-100, -40, -100));
     }
 }
 
@@ -405,11 +437,7 @@ void FillManager::Placed(DishController* box) {
     if (tutorialDish) return;
     auto* panel = PanelManager::GetPanel<GamePlayPanel>();
     GameObject* done = panel ? panel->GetDoneButton() : nullptr;
-    if (GameObject* hand = tutorial.Get(); hand && done) {
-        Tweens::Kill(hand->transform());
-        Tweens::Move(hand->transform(), done->transform()->position() + Vec3(100, -30, 100),
-                     kTutorialSeconds);
-    }
+    if (done) MoveTutorialToPoint(done->transform()->position() + Vec3(100, -30, 100));
 }
 
 // ---- undo ----

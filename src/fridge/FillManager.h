@@ -1,6 +1,7 @@
 // FillManager: the organizing level's controller: pointer, drawers, dish boxes, placement and undo.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/GameEvents.h"
@@ -74,7 +75,7 @@ public:
     void ResetDrawer();
     void NextLevelButtonSelected();
 
-    // Moves the tutorial hand over 0.5 s to where `obj` shows on screen.
+    // Glides the tutorial hand over 0.5 s to where `obj` shows on screen, meeting it where it is then.
     void MoveTutorialTo(GameObject* obj);
     // The object under the pointer: the first collider a ray from the main camera hits.
     static GameObject* ObjectUnderPointer();
@@ -94,10 +95,15 @@ private:
     void MoveCameraToBackDrawers();
     GameObject* FirstBoxWithDishes() const;
     int Tutorial(int missing) const;
+    // The tutorial hand: to a point of the screen (a button), or kept on an object as it moves.
+    void MoveTutorialToPoint(Vec3 screen);
+    void KeepTutorialOn(GameObject* obj);
+    static std::optional<Vec3> ScreenPointOf(GameObject* obj);
 
     // Dishes whose undo has begun: a held pointer must not take one back twice while it shrinks.
     std::vector<Ref<GameObject>> undoing_;
-    bool leaving_ = false;  // the next button was taken
+    bool leaving_ = false;      // the next button was taken
+    Ref<GameObject> handGoal_;  // what the tutorial hand last set off for, if an object
 };
 
 }  // namespace suds

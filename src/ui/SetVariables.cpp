@@ -2,6 +2,7 @@
 #include "ui/SetVariables.h"
 
 #include <charconv>
+#include <cmath>
 #include <typeinfo>
 
 #include "core/BoolVariable.h"
@@ -10,6 +11,7 @@
 #include "core/FloatVariable.h"
 #include "core/IntListVariable.h"
 #include "core/IntVariable.h"
+#include "core/NumberText.h"
 #include "core/StringVariable.h"
 #include "core/UpgradeVariable.h"
 #include "engine/Log.h"
@@ -70,15 +72,16 @@ std::optional<Value> SetVariables::Parse(RowKind kind, const std::string& text) 
     }
     float v = 0;
     auto [end, ec] = std::from_chars(first, last, v);
-    // Out of range (an overflow to infinity, or a value too small to hold) is refused like a typo.
-    if (ec != std::errc() || end != last) return std::nullopt;
+    // Out of range (an overflow to infinity, or a value too small to hold) is refused like a typo,
+    // and so are "nan" and "inf": no designer value means them, and a limit of infinity stalls play.
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
     return Value{v};
 }
 
 std::string SetVariables::Format(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    // Plain digits, never an exponent: the decimal row takes no 'e' or '+', and what it shows must
+    // save back unchanged.
+    return NumberText::Format(value);
 }
 
 std::vector<SetVariables::Row> SetVariables::RowsOf(const std::shared_ptr<VariableAsset>& asset) {

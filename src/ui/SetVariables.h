@@ -40,10 +40,11 @@ public:
     void Back();
 
     // What a row of that kind makes of its text; nothing when the text is not a number of that kind
-    // (or is out of the type's range).
+    // (or is out of the type's range, or not finite).
     using Value = std::variant<int, float, std::string>;
     static std::optional<Value> Parse(RowKind kind, const std::string& text);
-    // The default decimal form of a number: the shortest text that reads back to the same float.
+    // The decimal form of a number: the shortest plain digits (no exponent) that read back to the
+    // same float.
     static std::string Format(float value);
 
 private:

@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "content/Scenes.h"
+#include "engine/Engine.h"
 #include "platform/SqlitePrefs.h"
 #include "platform/TempDir.h"
 
@@ -59,6 +65,34 @@ TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
     EXPECT_TRUE(r.options.help);
     EXPECT_NE(UsageText().find("--replay FILE"), std::string::npos);
     EXPECT_EQ(UsageText().find("--autoplay-seed"), std::string::npos);
+}
+
+TEST(CommandLine, HelpNamesEverySceneThatStarts) {
+    // The names listed under --scene, up to the next option; each group starts with its title.
+    const std::string usage = UsageText();
+    const size_t from = usage.find('\n', usage.find("--scene NAME")) + 1;
+    std::string listed = usage.substr(from, usage.find("  --record", from) - from);
+    for (const char* title : {"the game:", "modes and designer scenes:"}) {
+        const size_t at = listed.find(title);
+        ASSERT_NE(at, std::string::npos) << title;
+        listed.replace(at, std::strlen(title), ",");
+    }
+    std::vector<std::string> names;
+    size_t start = 0;
+    while (start < listed.size()) {
+        size_t end = listed.find(',', start);
+        if (end == std::string::npos) end = listed.size();
+        std::string n = listed.substr(start, end - start);
+        n.erase(0, n.find_first_not_of(" \n"));
+        n.erase(n.find_last_not_of(" \n") + 1);
+        if (!n.empty()) names.push_back(n);
+        start = end + 1;
+    }
+    Engine engine;
+    content::RegisterScenes(engine);
+    EXPECT_EQ(names, engine.scenes.AllSceneNames());
+    for (const char* needed : {"Level 1", "FillTheFridge", "Runner Merge", "Soap Workshop"})
+        EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
 }
 
 struct BadCase {

@@ -391,6 +391,49 @@ INSTANTIATE_TEST_SUITE_P(Table, TutorialTest,
                          ::testing::Values(TutorialCase{-1, true, false}, TutorialCase{1, true, true},
                                            TutorialCase{2, false, false}));
 
+// Once the selected box is empty the hand glides to the next box that holds dishes, keeps pointing
+// at it while the rack slides, and goes to the next button when the drawer closes.
+TEST_F(FillManagerTest, TheTutorialHandGlidesToTheNextBoxAndFollowsItAsTheRackSlides) {
+    prefs().SetInt("FillTutorial", 1);
+    prefs().SetInt("GlassCount0", 1);
+    prefs().SetInt("PlateCount", 2);
+    Build();
+    OpenDrawer(0);
+    TapOn(boxes[1]->gameObject());
+    RunFor(0.6f);
+    Press(ScreenOf(Cell(0, 0, 0)));
+    Frames(12);
+    Release();
+    RunFor(0.1f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    ASSERT_TRUE(fill()->currentDishDone);
+    ASSERT_EQ(fill()->tutorialDish.Get(), boxes[0]->gameObject());
+
+    Transform* hand = fill()->tutorial->transform();
+    auto handOnPlates = [&] {
+        const Vec2 box = ScreenOf(boxes[0]->gameObject());
+        return std::abs(hand->position().x - box.x) < 0.5f && std::abs(hand->position().y - box.y) < 0.5f;
+    };
+    const Vec3 start = hand->position();
+    Frames(6);  // under half of the glide: on the way, not there yet
+    EXPECT_FALSE(math::Approximately(hand->position(), start)) << "the hand does not move";
+    EXPECT_FALSE(handOnPlates());
+    RunFor(0.6f);
+    EXPECT_TRUE(handOnPlates());
+
+    Transform* rack = fill()->dishesParent->transform();
+    for (int i = 0; i < 10; ++i) {
+        rack->SetLocalPosition(rack->localPosition() - Vec3(0.2f, 0, 0));
+        Frames(1);
+        EXPECT_TRUE(handOnPlates()) << "frame " << i << " of the slide";
+    }
+
+    GamePlayPanel::OnDoneButtonPressed.Raise();
+    RunFor(1.f);
+    GameObject* next = PanelManager::GetPanel<GamePlayPanel>()->GetNextButton();
+    EXPECT_TRUE(math::Approximately(hand->position(), next->transform()->position() + Vec3(-100, -40, -100)));
+}
+
 TEST_F(FillManagerTest, TapsAreIgnoredWhileTheGamePlayPanelIsNotCurrent) {
     Build();
     PanelManager::ShowPanel(PanelManager::GetPanel<GameOverPanel>(), false, true);

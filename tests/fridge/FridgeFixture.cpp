@@ -1,11 +1,14 @@
 // FridgeFixture: the scene builder of the small test fridge.
 #include "fridge/FridgeFixture.h"
 
+#include <tuple>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 #include "fridge/CheckPosition.h"
 #include "fridge/GridController.h"
@@ -132,6 +135,13 @@ void FridgeFixture::BuildScene() {
     gc->GemTotalCurrency = gemTotal;
     auto* manager = GameObject::Create("Panels")->AddComponent<PanelManager>();
     auto* play = GameObject::Create("GamePlayPanel")->AddComponent<GamePlayPanel>();
+    // Where the tutorial hand points last; no picture, so they never take a press meant for the fridge.
+    for (auto [name, button, at] : {std::tuple{"Next", &play->nextButton, Vec3(470, 80, 0)},
+                                    std::tuple{"Done", &play->doneButton, Vec3(70, 80, 0)}}) {
+        GameObject* b = GameObject::Create(name, play->transform());
+        b->transform()->SetPosition(at);
+        *button = b->AddComponent<Button>();
+    }
     auto* over = GameObject::Create("GameOverPanel")->AddComponent<GameOverPanel>();
     manager->_panels = {play, over};
     manager->_startingPanel = play;

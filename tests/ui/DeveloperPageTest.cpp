@@ -461,12 +461,25 @@ TEST_F(DeveloperPageTest, NumbersParseOnlyWhenTheWholeTextIsANumberOfTheRowsKind
         bool parses;
         float value;
     } cases[] = {
-        {Kind::Integer, "42", true, 42},        {Kind::Integer, "-7", true, -7},
-        {Kind::Integer, "-", false, 0},         {Kind::Integer, "2147483648", false, 0},
-        {Kind::Integer, "1.5", false, 0},       {Kind::Decimal, "2.25", true, 2.25f},
-        {Kind::Decimal, "-.5", true, -0.5f},    {Kind::Decimal, "5.", true, 5},
-        {Kind::Decimal, "-", false, 0},         {Kind::Decimal, ".", false, 0},
-        {Kind::Decimal, "1e-07", true, 1e-07f}, {Kind::Decimal, std::string(40, '9'), false, 0},
+        {Kind::Integer, "42", true, 42},
+        {Kind::Integer, "-7", true, -7},
+        {Kind::Integer, "-", false, 0},
+        {Kind::Integer, "2147483648", false, 0},
+        {Kind::Integer, "1.5", false, 0},
+        {Kind::Decimal, "2.25", true, 2.25f},
+        {Kind::Decimal, "-.5", true, -0.5f},
+        {Kind::Decimal, "5.", true, 5},
+        {Kind::Decimal, "-", false, 0},
+        {Kind::Decimal, ".", false, 0},
+        {Kind::Decimal, "1e-07", true, 1e-07f},
+        {Kind::Decimal, std::string(40, '9'), false, 0},
+        // Not numbers a designer means: infinity stalls whatever divides or clamps by it.
+        {Kind::Decimal, "nan", false, 0},
+        {Kind::Decimal, "NaN", false, 0},
+        {Kind::Decimal, "inf", false, 0},
+        {Kind::Decimal, "-inf", false, 0},
+        {Kind::Decimal, "infinity", false, 0},
+        {Kind::Decimal, "-Infinity", false, 0},
     };
     for (const Case& c : cases) {
         auto v = SetVariables::Parse(c.kind, c.text);
@@ -475,9 +488,35 @@ TEST_F(DeveloperPageTest, NumbersParseOnlyWhenTheWholeTextIsANumberOfTheRowsKind
         float got = c.kind == Kind::Integer ? static_cast<float>(std::get<int>(*v)) : std::get<float>(*v);
         EXPECT_EQ(got, c.value) << c.text;
     }
-    // The form shows every float so that it reads back to the same value.
-    for (float f : {4.f, 2.2f, -2.2f, 0.1f, 1e-07f, 3.4e38f})
-        EXPECT_EQ(std::get<float>(*SetVariables::Parse(Kind::Decimal, SetVariables::Format(f))), f);
+    // The form shows plain digits that the decimal row lets a designer type, and that read back to
+    // the same float, so a value shown can be saved again unchanged.
+    struct Shown {
+        float value;
+        std::string text;
+    } shown[] = {{4.f, "4"},
+                 {2.2f, "2.2"},
+                 {-2.2f, "-2.2"},
+                 {0.1f, "0.1"},
+                 {100000.f, "100000"},
+                 {1000000.f, "1000000"},
+                 {0.0001f, "0.0001"},
+                 {1e-07f, "0.0000001"},
+                 {123456.79f, "123456.79"},
+                 {16777216.f, "16777216"},
+                 {-0.5f, "-0.5"}};
+    for (const Shown& c : shown) EXPECT_EQ(SetVariables::Format(c.value), c.text);
+    for (float f : {4.f, 2.2f, -2.2f, 0.1f, 100000.f, 0.0001f, 1e-07f, 1.17549435e-38f, 3.4e38f, -3.4e38f}) {
+        const std::string text = SetVariables::Format(f);
+        std::string typed;
+        for (char ch : text) {
+            EXPECT_TRUE(InputField::Accepts(InputField::ContentType::DecimalNumber, typed, ch))
+                << "'" << ch << "' of " << text;
+            typed += ch;
+        }
+        auto back = SetVariables::Parse(Kind::Decimal, text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(std::get<float>(*back), f) << text;
+    }
 }
 
 TEST_F(DeveloperPageTest, StartGameShowsPlayReportsTheLevelAndClosesThePage) {
