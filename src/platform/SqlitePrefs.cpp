@@ -550,7 +550,7 @@ void SqlitePrefs::DeleteAll() {
     clearAll_ = true;
 }
 
-bool SqlitePrefs::Save() {
+bool SqlitePrefs::Commit() {
     // Opening has said once that nothing is saved this run.
     if (!db_) return false;
     if (changed_.empty() && !clearAll_) return true;

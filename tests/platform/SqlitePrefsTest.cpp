@@ -304,6 +304,25 @@ TEST_F(SqlitePrefsTest, AForeignSqliteFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_TRUE(Logged("not a preferences store"));
 }
 
+TEST_F(SqlitePrefsTest, SavesInsideABatchReachTheFileOnlyTogetherAtItsEnd) {
+    auto prefs = Open();
+    prefs->SetFloat("GemTotalCurrency", 1000);
+    ASSERT_TRUE(prefs->Save());
+    {
+        PrefsStore::Batch purchase(*prefs);
+        prefs->SetFloat("GemTotalCurrency", 985);
+        EXPECT_TRUE(prefs->Save());
+        // What a crash here leaves: the file as before the purchase.
+        auto reader = SqlitePrefs::Open(path, {.readOnly = true});
+        EXPECT_EQ(reader->GetFloat("GemTotalCurrency"), 1000);
+        prefs->SetString("DrawerCount", ",1");
+        prefs->Save();
+    }
+    auto reader = SqlitePrefs::Open(path, {.readOnly = true});
+    EXPECT_EQ(reader->GetFloat("GemTotalCurrency"), 985);
+    EXPECT_EQ(reader->GetString("DrawerCount"), ",1");
+}
+
 TEST_F(SqlitePrefsTest, AStoreWithDamagedPagesIsSetAside) {
     {
         auto prefs = Open();
