@@ -2,7 +2,9 @@
 #include "core/Data.h"
 
 #include <cctype>
+#include <cmath>
 
+#include "core/NumberText.h"
 #include "engine/Engine.h"
 
 namespace suds {
@@ -33,6 +35,32 @@ int Data::GetStoredInt(const std::string& key, int def, int lo, int hi) {
                " to " + std::to_string(hi) + "; reading it as " + std::to_string(def));
     prefs.SetInt(key, def);
     return def;
+}
+
+int Data::GetLevel(int missing) {
+    return GetPrefs().HasKey(Level) ? GetLevel() : missing;
+}
+
+bool Data::RepairStoredFloats(const std::vector<std::shared_ptr<UpgradeVariable>>& upgrades) {
+    PrefsStore& prefs = GetPrefs();
+    bool repaired = false;
+    auto repair = [&](const std::string& key, float def) {
+        if (!prefs.HasKey(key)) return;
+        const float value = prefs.GetFloat(key, def);
+        if (std::isfinite(value)) return;
+        LogWarning("Data: the stored " + key + " " + (std::isnan(value) ? "NaN" : value > 0 ? "+inf" : "-inf") +
+                   " is not a number; repairing it to " + NumberText::Format(def));
+        prefs.SetFloat(key, def);
+        repaired = true;
+    };
+    repair(TotalCurrency, 0);
+    repair(GemTotalCurrency, 0);
+    repair(SessionCurrency, 0);
+    repair(HighscoreZPos, 0);
+    for (const auto& upgrade : upgrades)
+        if (upgrade) repair(upgrade->UpgradeName + Amount, upgrade->InitialValue);
+    if (repaired) prefs.Save();
+    return repaired;
 }
 
 bool Data::GetBool(const std::string& key, bool def) {
