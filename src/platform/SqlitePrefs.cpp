@@ -165,8 +165,8 @@ Inspection Inspect(sqlite3* db) {
     if (version != kSchemaVersion) return {Verdict::Foreign, "unknown version " + std::to_string(version)};
     if (!HasOurColumns(db)) return {Verdict::Foreign, "no preferences table"};
     if (!HasOurShape(db))
-        return {Verdict::Damaged, "its preferences table is not laid out as this game saves it (" +
-                                      PrefsColumns(db, false) + ")"};
+        return {Verdict::Damaged, "its preferences table is not laid out as this game saves it "
+                                  "(a primary key on \"key\", no empty values)"};
     if (auto damaged = CheckIntegrity(db)) return *damaged;
     return {Verdict::Ours, ""};
 }
