@@ -256,8 +256,8 @@ std::string CheckNamedFiles(const Options& o) {
             const std::string store = Resolved(*a).string();
             for (const char* side : kStoreSideFiles) {
                 if (SameFile(store + side, *b))
-                    return "suds: " + std::string(second) + " " + Quote(*b) + " is a file of the --prefs store " +
-                           Quote(*a);
+                    return "suds: " + std::string(second) + " " + Quote(*b) +
+                           " is a file of the --prefs store " + Quote(*a);
             }
         }
     }

@@ -10,6 +10,11 @@
 namespace suds {
 
 namespace {
+const char* NonFiniteText(float value) {
+    if (std::isnan(value)) return "NaN";
+    return value > 0 ? "+inf" : "-inf";
+}
+
 bool IsAccountChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '.' || c == '_';
@@ -48,7 +53,7 @@ bool Data::RepairStoredFloats(const std::vector<std::shared_ptr<UpgradeVariable>
         if (!prefs.HasKey(key)) return;
         const float value = prefs.GetFloat(key, def);
         if (std::isfinite(value)) return;
-        LogWarning("Data: the stored " + key + " " + (std::isnan(value) ? "NaN" : value > 0 ? "+inf" : "-inf") +
+        LogWarning("Data: the stored " + key + " " + NonFiniteText(value) +
                    " is not a number; repairing it to " + NumberText::Format(def));
         prefs.SetFloat(key, def);
         repaired = true;

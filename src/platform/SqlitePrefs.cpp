@@ -116,7 +116,8 @@ std::string PrefsColumns(sqlite3* db, bool namesOnly) {
     while (s.Step() == SQLITE_ROW) {
         columns += ColumnText(s.get(), 0);
         if (!namesOnly)
-            columns += " " + ColumnText(s.get(), 1) + " " + ColumnText(s.get(), 2) + " " + ColumnText(s.get(), 3);
+            columns +=
+                " " + ColumnText(s.get(), 1) + " " + ColumnText(s.get(), 2) + " " + ColumnText(s.get(), 3);
         columns += ",";
     }
     return columns;
@@ -165,8 +166,9 @@ Inspection Inspect(sqlite3* db) {
     if (version != kSchemaVersion) return {Verdict::Foreign, "unknown version " + std::to_string(version)};
     if (!HasOurColumns(db)) return {Verdict::Foreign, "no preferences table"};
     if (!HasOurShape(db))
-        return {Verdict::Damaged, "its preferences table is not laid out as this game saves it "
-                                  "(a primary key on \"key\", no empty values)"};
+        return {Verdict::Damaged,
+                "its preferences table is not laid out as this game saves it "
+                "(a primary key on \"key\", no empty values)"};
     if (auto damaged = CheckIntegrity(db)) return *damaged;
     return {Verdict::Ours, ""};
 }

@@ -200,9 +200,9 @@ TEST_F(GameControllerTest, CollectMoneyFliesHalfTheWholeAmountAndCountsHalfASeco
         float counted;
     };
     // However large the amount and the income, a pickup sends a bounded number of images.
-    for (Case c : {Case{5, 1, 2, 5}, Case{1, 1, 0, 1}, Case{5, 3, 3, 7}, Case{7.9f, 1, 3, 7.9f},
-                   Case{40, 3, 20, 42}, Case{5, Data::HighestStoredLevel, 20, 5 + Data::HighestStoredLevel - 1},
-                   Case{1e9f, 1, 20, 1e9f}}) {
+    for (Case c :
+         {Case{5, 1, 2, 5}, Case{1, 1, 0, 1}, Case{5, 3, 3, 7}, Case{7.9f, 1, 3, 7.9f}, Case{40, 3, 20, 42},
+          Case{5, Data::HighestStoredLevel, 20, 5 + Data::HighestStoredLevel - 1}, Case{1e9f, 1, 20, 1e9f}}) {
         SCOPED_TRACE(c.amount);
         prefs().SetInt("IncomeLevel", c.incomeLevel);
         Open("Level 1");

@@ -71,7 +71,8 @@ TEST_F(FillManagerTest, ADrawerPurchaseIsOneSaveSoACrashKeepsBothGemsAndDrawerOr
         const auto& save = prefs().saves[i];
         const float gems = SavedValue(save, "GemTotalCurrency", -1.f);
         const std::string list = SavedValue<std::string>(save, "DrawerCount", "");
-        SCOPED_TRACE("save " + std::to_string(i) + ": gems " + std::to_string(gems) + ", drawers '" + list + "'");
+        SCOPED_TRACE("save " + std::to_string(i) + ": gems " + std::to_string(gems) + ", drawers '" + list +
+                     "'");
         EXPECT_TRUE((gems == 1000 && list.empty()) || (gems == 985 && list == ",1"));
     }
     EXPECT_EQ(SavedValue<std::string>(prefs().saves.back(), "DrawerCount", ""), ",1");
