@@ -167,8 +167,8 @@ Inspection Inspect(sqlite3* db) {
     if (!HasOurColumns(db)) return {Verdict::Foreign, "no preferences table"};
     if (!HasOurShape(db))
         return {Verdict::Damaged,
-                "its preferences table is not laid out as this game saves it "
-                "(a primary key on \"key\", no empty values)"};
+                "its preferences table is not laid out as this game saves it, with a primary key on "
+                "\"key\" and no empty values"};
     if (auto damaged = CheckIntegrity(db)) return *damaged;
     return {Verdict::Ours, ""};
 }

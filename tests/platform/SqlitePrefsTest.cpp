@@ -303,6 +303,7 @@ TEST_F(SqlitePrefsTest, AForeignSqliteFileIsSetAsideAndTheStoreStartsEmpty) {
         sqlite3_close(db);
     }
     EXPECT_TRUE(Logged("not a preferences store"));
+    EXPECT_TRUE(Logged("is damaged (its preferences table is not laid out as this game saves it"));
 }
 
 TEST_F(SqlitePrefsTest, AStoreOfANewerGameIsPlayedReadOnlyAndLeftAsItWas) {
