@@ -359,11 +359,14 @@ public:
         const bool ended = won || lost;
         if (ended && !wasEnded_) {
             ++played_;
-            // A won level has already raised the stored level.
-            const int level = Data::GetLevel() - (won ? 1 : 0);
-            std::fprintf(stderr, "suds: level %d %s, money %s\n", level, won ? "won" : "lost",
-                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str());
+            // The level that was played: a win has already raised the stored one, except at its cap.
+            const int now = Data::GetLevel();
+            const int level = won && now > playing_ ? now - 1 : now;
+            std::fprintf(stderr, "suds: level %d %s, money %s%s\n", level, won ? "won" : "lost",
+                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str(),
+                         won && level == Data::HighestStoredLevel ? " (the highest level: it stays)" : "");
         }
+        if (!ended) playing_ = Data::GetLevel();
         wasEnded_ = ended;
     }
     bool Done() const { return played_ >= levels_ && settled_ >= kAutoplaySettleFrames; }
@@ -402,6 +405,7 @@ private:
     long long frames_ = 0;
     double simSeconds_ = 0;
     bool wasEnded_ = false;
+    int playing_ = 1;  // the stored level while no level has ended
 };
 
 void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& limit, ReplayWriter& recorder,

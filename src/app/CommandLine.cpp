@@ -1,6 +1,7 @@
 // Parsing of the game's command line into Options, with one-line errors.
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <filesystem>
@@ -191,16 +192,51 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
 
 namespace {
 
-// True when the two paths reach one file: the same file when both exist (links included),
+namespace fs = std::filesystem;
+
+// `p` as an absolute path with every symbolic link along it followed, a link whose target does
+// not exist yet included (writing through it creates that target).
+fs::path Resolved(const std::string& p) {
+    std::error_code ec;
+    const fs::path start = fs::absolute(p, ec);
+    std::vector<fs::path> rest(start.begin(), start.end());
+    std::reverse(rest.begin(), rest.end());
+    fs::path at = start.root_path();
+    int links = 0;
+    while (!rest.empty()) {
+        const fs::path part = rest.back();
+        rest.pop_back();
+        if (part == start.root_path() || part == "." || part.empty()) continue;
+        if (part == "..") {
+            at = at.parent_path();
+            continue;
+        }
+        const fs::path next = at / part;
+        if (links < 40 && fs::is_symlink(fs::symlink_status(next, ec))) {
+            const fs::path target = fs::read_symlink(next, ec);
+            if (!ec) {
+                ++links;
+                if (target.is_absolute()) at = target.root_path();
+                std::vector<fs::path> parts(target.begin(), target.end());
+                for (auto it = parts.rbegin(); it != parts.rend(); ++it) rest.push_back(*it);
+                continue;
+            }
+        }
+        at = next;
+    }
+    return at;
+}
+
+// True when the two paths reach one file: the same file when both exist (hard links included),
 // else the same place once "." and ".." and symbolic links are resolved.
-bool SameFile(const std::string& a, const std::string& b) {
-    namespace fs = std::filesystem;
+bool SameFile(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
-    const fs::path ca = fs::weakly_canonical(fs::absolute(a, ec), ec);
-    const fs::path cb = fs::weakly_canonical(fs::absolute(b, ec), ec);
-    return ca == cb;
+    return Resolved(a.string()) == Resolved(b.string());
 }
+
+// The files beside a store that belong to it: a write to one of them damages the store.
+constexpr const char* kStoreSideFiles[] = {"-wal", "-shm", "-journal"};
 
 }  // namespace
 
@@ -215,8 +251,16 @@ std::string CheckNamedFiles(const Options& o) {
         for (size_t k = i + 1; k < std::size(files); ++k) {
             const auto& [first, a] = files[i];
             const auto& [second, b] = files[k];
-            if (a->empty() || b->empty() || !SameFile(*a, *b)) continue;
-            return "suds: " + std::string(first) + " and " + second + " name the same file " + Quote(*b);
+            if (a->empty() || b->empty()) continue;
+            if (SameFile(*a, *b))
+                return "suds: " + std::string(first) + " and " + second + " name the same file " + Quote(*b);
+            if (a != &o.prefsPath) continue;
+            const std::string store = Resolved(*a).string();
+            for (const char* side : kStoreSideFiles) {
+                if (SameFile(store + side, *b))
+                    return "suds: " + std::string(second) + " " + Quote(*b) +
+                           " is a file of the --prefs store " + Quote(*a);
+            }
         }
     }
     if (!o.prefsPath.empty()) {

@@ -177,8 +177,8 @@ void DirtyObjectController::CountCleanDish() {
                  " is not a glass kind (0 to 3); the clean glass is not counted");
         return;
     }
-    PrefsStore& prefs = GetPrefs();
-    prefs.SetInt(key, prefs.GetInt(key, 0) + 1);
+    const int count = Data::GetStoredCount(key);
+    if (count < Data::HighestStoredCount) GetPrefs().SetInt(key, count + 1);
 }
 
 }  // namespace suds

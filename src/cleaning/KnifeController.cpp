@@ -30,7 +30,7 @@ void AppendVisibleBones(const GameObject* segment, std::vector<Ref<GameObject>>&
 void KnifeController::KnifeInitiliaze() {
     Transform* t = transform();
     for (Transform* child : t->children()) child->gameObject()->SetActive(false);
-    knifeIndex = GetPrefs().GetInt(Data::KnifeIndex, 0);
+    knifeIndex = Data::GetStoredIndex(Data::KnifeIndex);
     if (knifeIndex < 0 || knifeIndex >= t->childCount()) {
         LogError("KnifeController on \"" + name() + "\": saved knife index " + std::to_string(knifeIndex) +
                  " has no variant (" + std::to_string(t->childCount()) + "); the first one is used");

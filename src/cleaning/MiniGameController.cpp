@@ -44,7 +44,7 @@ void MiniGameController::Awake() {
 }
 
 void MiniGameController::Start() {
-    dispenserIndex = GetPrefs().GetInt(Data::DispenserIndex, 0);
+    dispenserIndex = Data::GetStoredIndex(Data::DispenserIndex);
     const int templates = ChildCount(dispensersList);
     if (templates > 0 && (dispenserIndex < 0 || dispenserIndex >= templates)) {
         LogError("MiniGameController on \"" + name() + "\": saved dispenser index " +

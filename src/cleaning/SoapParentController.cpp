@@ -24,7 +24,7 @@ void SoapParentController::OnSoapUpraded(Color /*color*/, int /*index*/) {
 }
 
 void SoapParentController::OnSoapInitiliaze() {
-    soapIndex = GetPrefs().GetInt(Data::SoapIndex, 0);
+    soapIndex = Data::GetStoredIndex(Data::SoapIndex);
     for (Transform* child : transform()->children()) child->gameObject()->SetActive(false);
     if (Transform* shown = cleaning::CheckedChild(transform(), soapIndex, "soap variant"))
         shown->gameObject()->SetActive(true);

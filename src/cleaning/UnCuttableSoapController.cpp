@@ -36,7 +36,7 @@ void UnCuttableSoapController::OnDisable() {
 }
 
 void UnCuttableSoapController::OnSoapInitiliaze() {
-    cutLevel += std::abs(soapIndex - GetPrefs().GetInt(Data::KnifeIndex, 0));
+    cutLevel += std::abs(soapIndex - Data::GetStoredIndex(Data::KnifeIndex));
     LogInfo(std::to_string(cutLevel));
     ApplyToBar();
 }

@@ -2,12 +2,19 @@
 #include "core/Data.h"
 
 #include <cctype>
+#include <cmath>
 
+#include "core/NumberText.h"
 #include "engine/Engine.h"
 
 namespace suds {
 
 namespace {
+const char* NonFiniteText(float value) {
+    if (std::isnan(value)) return "NaN";
+    return value > 0 ? "+inf" : "-inf";
+}
+
 bool IsAccountChar(char c) {
     unsigned char u = static_cast<unsigned char>(c);
     return std::isalnum(u) || c == '.' || c == '_';
@@ -33,6 +40,32 @@ int Data::GetStoredInt(const std::string& key, int def, int lo, int hi) {
                " to " + std::to_string(hi) + "; reading it as " + std::to_string(def));
     prefs.SetInt(key, def);
     return def;
+}
+
+int Data::GetLevel(int missing) {
+    return GetPrefs().HasKey(Level) ? GetLevel() : missing;
+}
+
+bool Data::RepairStoredFloats(const std::vector<std::shared_ptr<UpgradeVariable>>& upgrades) {
+    PrefsStore& prefs = GetPrefs();
+    bool repaired = false;
+    auto repair = [&](const std::string& key, float def) {
+        if (!prefs.HasKey(key)) return;
+        const float value = prefs.GetFloat(key, def);
+        if (std::isfinite(value)) return;
+        LogWarning("Data: the stored " + key + " " + NonFiniteText(value) +
+                   " is not a number; repairing it to " + NumberText::Format(def));
+        prefs.SetFloat(key, def);
+        repaired = true;
+    };
+    repair(TotalCurrency, 0);
+    repair(GemTotalCurrency, 0);
+    repair(SessionCurrency, 0);
+    repair(HighscoreZPos, 0);
+    for (const auto& upgrade : upgrades)
+        if (upgrade) repair(upgrade->UpgradeName + Amount, upgrade->InitialValue);
+    if (repaired) prefs.Save();
+    return repaired;
 }
 
 bool Data::GetBool(const std::string& key, bool def) {

@@ -63,12 +63,26 @@ public:
     // The highest level a stored level (the player's, an upgrade's) may hold: play cannot reach
     // it, and every level + 1 the game computes stays far from overflowing.
     static constexpr int HighestStoredLevel = 100000;
+    // The most dishes of one kind the store may count: far more than any number of levels cleans,
+    // and + 1 stays far from overflowing.
+    static constexpr int HighestStoredCount = 100000;
 
     // A stored whole number that play keeps within [lo, hi]. Saved data is untrusted: a value
     // outside reads as `def`, with one log line, and is replaced by `def` so later reads agree.
     static int GetStoredInt(const std::string& key, int def, int lo, int hi);
     // The player's level, "Level": 1 to HighestStoredLevel, 1 when missing or out of range.
     static int GetLevel() { return GetStoredInt(Level, 1, 1, HighestStoredLevel); }
+    // The same, but `missing` when no level is stored at all.
+    static int GetLevel(int missing);
+    // A stored knife, soap or dispenser level: 0 to HighestStoredLevel, else 0 (as GetStoredInt).
+    static int GetStoredIndex(const std::string& key) { return GetStoredInt(key, 0, 0, HighestStoredLevel); }
+    // A stored dish count: 0 to HighestStoredCount, else 0 (as GetStoredInt).
+    static int GetStoredCount(const std::string& key) { return GetStoredInt(key, 0, 0, HighestStoredCount); }
+
+    // A stored amount that is NaN or infinite (money or gems shown as "NaN" for ever) is replaced by
+    // its first-run value, with one log line each, and saved: the money and gem totals, the session
+    // money, the highscore position and every upgrade's amount. True when one was repaired.
+    static bool RepairStoredFloats(const std::vector<std::shared_ptr<UpgradeVariable>>& upgrades);
 
     // Bools are stored as the int 1 or 0; anything but 1 reads as false, a missing key as `def`.
     static bool GetBool(const std::string& key, bool def = false);

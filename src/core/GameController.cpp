@@ -1,6 +1,7 @@
 // GameController: start-up, level transitions and turning pickups into currency.
 #include "core/GameController.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "core/GameScreens.h"
 #include "core/LevelProgress.h"
 #include "core/LevelSequence.h"
+#include "core/NumberText.h"
 #include "core/SoundSetting.h"
 #include "engine/tween/Tweens.h"
 #include "platform/Services.h"
@@ -33,7 +35,10 @@ void ReloadActiveScene() {
 
 // The level after `level`; the stored level never passes the highest one it may hold.
 int NextLevel(int level) {
-    return level < Data::HighestStoredLevel ? level + 1 : level;
+    if (level < Data::HighestStoredLevel) return level + 1;
+    LogWarning("GameController: level " + std::to_string(level) + " is the highest level; it stays at " +
+               std::to_string(level));
+    return level;
 }
 
 // Integer part of a float amount, kept inside the int range.
@@ -56,6 +61,7 @@ void GameController::Awake() {
     income = ReadIncome() - 1;
     EventController::CheckGorvan();
     Data::InitializePrefs(Upgrades, totalCurrency, GemTotalCurrency);
+    Data::RepairStoredFloats(Upgrades);
 }
 
 void GameController::Subscribe() {
@@ -120,10 +126,11 @@ void GameController::LevelCompleted() {
                            prefs.GetFloat(Data::GemTotalCurrency, 0) + gemSessionCurrency->Value);
     } else {
         OnLevelCompletedSameScene.Raise();
-        int level = Data::GetLevel();
+        const int level = Data::GetLevel();
+        const int next = NextLevel(level);
         EventController::SendLevelCompletedEvent(level);
-        EventController::SendLevelStartedEvent(NextLevel(level));
-        prefs.SetInt(Data::Level, NextLevel(level));
+        EventController::SendLevelStartedEvent(next);
+        prefs.SetInt(Data::Level, next);
     }
     prefs.Save();
 }
@@ -189,8 +196,10 @@ void GameController::CollectAny(GameObject* collectable, float Amount, bool Save
         Transform* from = collectable ? collectable->transform() : nullptr;
         if (from) {
             if (money) {
+                // The picture says "money comes"; the amount is counted, not drawn, whatever the income.
+                const int images = std::clamp(WholePart(counted) / 2, 0, kMostMoneyImages);
                 OnSlideCollectableMoneyImageOnScreen.Raise(from, collectableMoneyImagePrefab, kCollectSeconds,
-                                                           WholePart(counted) / 2);
+                                                           images);
             } else {
                 OnSlideCollectableImageOnScreen.Raise(from, collectableImagePrefab, kCollectSeconds);
             }
@@ -229,7 +238,13 @@ void GameController::SetMoneyCollectable(float Amount) {
 
 void GameController::AddToStoredTotal(const std::string& key, float amount) {
     PrefsStore& prefs = GetPrefs();
-    prefs.SetFloat(key, prefs.GetFloat(key, 0) + amount);
+    const float total = prefs.GetFloat(key, 0) + amount;
+    if (!std::isfinite(total)) {
+        LogError("GameController: adding " + NumberText::Format(amount) + " to " + key +
+                 " would not leave a number; the total stays " + NumberText::Format(prefs.GetFloat(key, 0)));
+        return;
+    }
+    prefs.SetFloat(key, total);
     prefs.Save();
     OnTotalMoneyChanged.Raise();
 }

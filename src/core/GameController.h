@@ -17,6 +17,8 @@ class GameController : public ComponentT<GameController, Singleton<GameControlle
 public:
     static constexpr int kIncomeUpgradeIndex = 2;
     static constexpr float kCollectSeconds = 0.5f;
+    // The most money images one pickup sends flying, however large the amount.
+    static constexpr int kMostMoneyImages = 20;
 
     // Designer values, wired by the scene builder; the variables are shared assets.
     std::vector<std::shared_ptr<UpgradeVariable>> Upgrades;  // index 2 is the income upgrade

@@ -1,7 +1,19 @@
-// In-memory preferences.
+// Saving in batches, and the in-memory preferences.
 #include "engine/Prefs.h"
 
 namespace suds {
+
+bool PrefsStore::Save() {
+    if (batchDepth_ == 0) return Commit();
+    savePending_ = true;
+    return true;
+}
+
+PrefsStore::Batch::~Batch() {
+    if (--store_.batchDepth_ > 0 || !store_.savePending_) return;
+    store_.savePending_ = false;
+    store_.Commit();  // a failure has been logged by the store; its changes stay pending
+}
 
 int MemoryPrefs::GetInt(const std::string& key, int def) const {
     auto it = values_.find(key);

@@ -13,7 +13,7 @@ namespace suds {
 int DishController::StoredCount() const {
     PrefsStore& prefs = GetPrefs();
     if (dishType == DishType::plate) {
-        int n = prefs.GetInt(Data::PlateCount);
+        int n = Data::GetStoredCount(Data::PlateCount);
         WombixExtensions::WX_Print(n);
         return n;
     }
@@ -25,7 +25,7 @@ int DishController::StoredCount() const {
                  " has no stored count; the box stays empty.");
         return 0;
     }
-    return prefs.GetInt(Data::GlassCount + std::to_string(kind));
+    return Data::GetStoredCount(Data::GlassCount + std::to_string(kind));
 }
 
 void DishController::Awake() {

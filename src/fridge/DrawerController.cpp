@@ -170,16 +170,20 @@ void DrawerController::TrayArrived(bool tellTutorial) {
 void DrawerController::Unlocked() {
     if (unlocked || *buying_) return;  // a second tap while the lock swings away buys nothing more
     buying_ = true;
-    if (auto* gc = GameController::instance.Get()) {
-        gc->SetCollectable(static_cast<float>(-drawerMoneyValue));
-    } else {
-        LogError("DrawerController: no game controller to pay for drawer " + std::to_string(DrawerNumber()) +
-                 ".");
-    }
     PrefsStore& prefs = GetPrefs();
-    prefs.SetString(Data::DrawerCount,
-                    DrawerList::Append(prefs.GetString(Data::DrawerCount), DrawerNumber()));
-    prefs.Save();  // the gems are already paid and saved: the drawer they bought must be kept too
+    {
+        // The gems and the drawer they buy become durable together or not at all.
+        PrefsStore::Batch purchase(prefs);
+        if (auto* gc = GameController::instance.Get()) {
+            gc->SetCollectable(static_cast<float>(-drawerMoneyValue));
+        } else {
+            LogError("DrawerController: no game controller to pay for drawer " +
+                     std::to_string(DrawerNumber()) + ".");
+        }
+        prefs.SetString(Data::DrawerCount,
+                        DrawerList::Append(prefs.GetString(Data::DrawerCount), DrawerNumber()));
+        prefs.Save();
+    }
     WombixExtensions::WX_Print(prefs.GetString(Data::DrawerCount));
     if (GameObject* ui = lockerUI.Get()) ui->SetActive(false);
     GameObject* lock = locker.Get();

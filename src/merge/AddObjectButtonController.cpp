@@ -43,6 +43,13 @@ void AddObjectButtonController::CheckAvailability() {
 
 void AddObjectButtonController::Upgrade() {
     if (!CanPurchase() || !BenchHasRoom()) return;
+    if (!objectTemplate) {
+        // Nothing could be placed, so nothing may be charged.
+        LogError("AddObjectButtonController: " + name() + " has no object template; nothing is bought");
+        return;
+    }
+    // The object in its holder, the money and the price level become durable in one save.
+    PrefsStore::Batch purchase(GetPrefs());
     RunnerMergeAreaController::instance->CreateNewGate(objectTemplate.Get());
     UpgradeButtonController::Upgrade();
 }

@@ -168,8 +168,8 @@ std::unique_ptr<BrowserPrefs> BrowserPrefs::Open(BrowserStorage& storage, std::s
     return prefs;
 }
 
-bool BrowserPrefs::Save() {
-    MemoryPrefs::Save();
+bool BrowserPrefs::Commit() {
+    MemoryPrefs::Commit();
     std::string error;
     if (storage_.Write(key_, Encode(*this), error)) {
         if (failing_) LogInfo("Preferences are saved to browser storage again");

@@ -34,16 +34,17 @@ public:
     static std::unique_ptr<BrowserPrefs> Open(BrowserStorage& storage, std::string key = kDefaultKey,
                                               std::function<std::string()> now = {});
 
-    // One write of every value; false (the reason logged once until a save works again) when the
-    // storage refused it, and the next Save tries again.
-    bool Save() override;
-
     // The stored text of `values`, and back; nothing when `text` is not a whole stored text.
     static std::string Encode(const MemoryPrefs& values);
     static bool Decode(const std::string& text, MemoryPrefs& into);
 
     // The key the damaged text was moved to by Open, or empty.
     const std::string& setAsideKey() const { return setAside_; }
+
+protected:
+    // One write of every value; false (the reason logged once until a save works again) when the
+    // storage refused it, and the next Save tries again.
+    bool Commit() override;
 
 private:
     BrowserPrefs(BrowserStorage& storage, std::string key) : storage_(storage), key_(std::move(key)) {}

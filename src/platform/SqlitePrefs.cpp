@@ -73,7 +73,7 @@ bool Exec(sqlite3* db, const char* sql) {
     return why.empty();
 }
 
-enum class Verdict { Ours, Empty, Damaged, Foreign, Unusable };
+enum class Verdict { Ours, Empty, Damaged, Foreign, Newer, Unusable };
 
 struct Inspection {
     Verdict verdict;
@@ -103,15 +103,34 @@ Inspection FailedQuery(sqlite3* db, int rc) {
     return {Verdict::Unusable, ErrorText(db)};
 }
 
-bool HasOurColumns(sqlite3* db) {
-    Statement s(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid");
-    if (!s.ok()) return false;
-    std::string names;
+std::string ColumnText(sqlite3_stmt* s, int column) {
+    const unsigned char* text = sqlite3_column_text(s, column);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The columns of the prefs table, "name type notnull pk" each; the names alone with `namesOnly`.
+std::string PrefsColumns(sqlite3* db, bool namesOnly) {
+    Statement s(db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (!s.ok()) return "";
+    std::string columns;
     while (s.Step() == SQLITE_ROW) {
-        const unsigned char* n = sqlite3_column_text(s.get(), 0);
-        names += std::string(n ? reinterpret_cast<const char*>(n) : "") + ",";
+        columns += ColumnText(s.get(), 0);
+        if (!namesOnly)
+            columns +=
+                " " + ColumnText(s.get(), 1) + " " + ColumnText(s.get(), 2) + " " + ColumnText(s.get(), 3);
+        columns += ",";
     }
-    return names == "key,type,value,";
+    return columns;
+}
+
+bool HasOurColumns(sqlite3* db) {
+    return PrefsColumns(db, true) == "key,type,value,";
+}
+
+// Saves replace a row by its key, which needs the key to be the table's primary key; a table with
+// our columns but another shape would fail every save.
+bool HasOurShape(sqlite3* db) {
+    return PrefsColumns(db, false) == "key TEXT 1 1,type INTEGER 1 0,value  1 0,";
 }
 
 // Nothing when every page checks out, else why not.
@@ -141,8 +160,15 @@ Inspection Inspect(sqlite3* db) {
         return {Verdict::Empty, ""};
     }
     if (appId != kApplicationId) return {Verdict::Foreign, "not a preferences file of this game"};
+    if (version > kSchemaVersion)
+        return {Verdict::Newer,
+                "it was saved by a newer version of the game, store version " + std::to_string(version)};
     if (version != kSchemaVersion) return {Verdict::Foreign, "unknown version " + std::to_string(version)};
     if (!HasOurColumns(db)) return {Verdict::Foreign, "no preferences table"};
+    if (!HasOurShape(db))
+        return {Verdict::Damaged,
+                "its preferences table is not laid out as this game saves it, with a primary key on "
+                "\"key\" and no empty values"};
     if (auto damaged = CheckIntegrity(db)) return *damaged;
     return {Verdict::Ours, ""};
 }
@@ -445,6 +471,13 @@ std::optional<bool> SqlitePrefs::OpenExisting(const std::string& notWritable, co
     Inspection found = Inspect(probe);
     const Verdict verdict = found.verdict;
     ours = verdict == Verdict::Ours;
+    if (verdict == Verdict::Newer) {
+        // Never set aside or written: the newer game must find it as it left it.
+        bool loaded = LoadReadOnly(probe, found.why);
+        sqlite3_close(probe);
+        if (!loaded) LogError("Preferences: cannot read " + path_.string() + " (" + found.why + ")");
+        return loaded;
+    }
     if (ours && !notWritable.empty()) {
         bool loaded = LoadReadOnly(probe, notWritable);
         sqlite3_close(probe);
@@ -550,7 +583,7 @@ void SqlitePrefs::DeleteAll() {
     clearAll_ = true;
 }
 
-bool SqlitePrefs::Save() {
+bool SqlitePrefs::Commit() {
     // Opening has said once that nothing is saved this run.
     if (!db_) return false;
     if (changed_.empty() && !clearAll_) return true;

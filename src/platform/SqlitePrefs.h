@@ -52,7 +52,6 @@ public:
     bool HasKey(const std::string& key) const override { return values_.count(key) != 0; }
     void DeleteKey(const std::string& key) override;
     void DeleteAll() override;
-    bool Save() override;
 
     // True when saves reach a file.
     bool durable() const { return db_ != nullptr; }
@@ -63,6 +62,9 @@ public:
     const std::map<std::string, PrefValue>& values() const { return values_; }
     // The file a damaged or foreign store was moved to while opening, if any.
     const std::optional<std::filesystem::path>& setAside() const { return setAside_; }
+
+protected:
+    bool Commit() override;
 
 private:
     explicit SqlitePrefs(std::filesystem::path path) : path_(std::move(path)) {}

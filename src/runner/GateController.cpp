@@ -41,7 +41,7 @@ void GateController::ApplyPerLevelGrowth() {
         LogError("GateController on \"" + name() + "\": numOfIncreasePerLevel must be above 0; no growth");
         return;
     }
-    int steps = GetPrefs().GetInt(Data::Level, 0) / numOfIncreasePerLevel;
+    int steps = Data::GetLevel(0) / numOfIncreasePerLevel;
     BuffAmount += BuffAmount * static_cast<float>(steps) * increasePerLevelMultiplier;
 }
 

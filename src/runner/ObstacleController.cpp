@@ -35,7 +35,7 @@ void ObstacleController::Start() {
     currentHealth = maxHealth;
     RefreshShownHealth();
     if (shouldIncreaseHealthPerLevel) {
-        IncreaseObstacleHealthPerLevel(GetPrefs().GetInt(Data::Level, 0), increasePerLevelMultiplier);
+        IncreaseObstacleHealthPerLevel(Data::GetLevel(0), increasePerLevelMultiplier);
         currentHealth = maxHealth;
         RefreshShownHealth();
     }

@@ -46,7 +46,7 @@ void PlayerController::Start() {
         LogError("PlayerController: playerSpeed is not set on \"" + name() + "\"");
     }
     isGameStarted = false;
-    soapIndex = GetPrefs().GetInt(Data::SoapIndex, 0);
+    soapIndex = Data::GetStoredIndex(Data::SoapIndex);
     AnnounceSoap();
     int tutorial = GetPrefs().GetInt(Data::Tutorial, 0);
     if (GameObject* hints = tutorialTexts.Get()) hints->SetActive(tutorial <= 0);

@@ -1,6 +1,7 @@
 // GamePlayPanel: the heads-up display of a level, its buttons and the collect animations.
 #include "ui/GamePlayPanel.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -220,7 +221,9 @@ void GamePlayPanel::SlideCollectableMoneyImageOnScreen(Transform* collectableTra
     if (!start) return;
     Vec3 end = slidePoint->transform()->position();
     Random& random = GetRandom();
-    for (int i = 0; i < amount; ++i) {
+    // However it is asked, one pickup sends no more images than the controller would.
+    const int images = std::min(amount, GameController::kMostMoneyImages);
+    for (int i = 0; i < images; ++i) {
         GameObject* image = SpawnImage(collectableImagePrefab, *start);
         if (!image) return;
         image->transform()->SetLocalScale(Vec3(1));

@@ -36,8 +36,14 @@ void UpgradeButtonController::Awake() {
         return;
     }
     // A run-time listener, not a bound one: a copy of this button wires its own in its Awake, and
-    // a bound listener would be copied along and buy twice.
-    button->onClick.AddListener([this] { Upgrade(); }, this);
+    // a bound listener would be copied along and buy twice. What the purchase's listeners store
+    // (the knife, soap and dispenser levels a knife upgrade brings) is saved with the payment.
+    button->onClick.AddListener(
+        [this] {
+            PrefsStore::Batch purchase(GetPrefs());
+            Upgrade();
+        },
+        this);
 }
 
 void UpgradeButtonController::OnEnable() {
@@ -165,11 +171,15 @@ void UpgradeButtonController::Upgrade() {
     GameController* controller = GameController::instance.Get();
     const std::string levelKey = upgradeVar->UpgradeName + Data::Level;
     const std::string amountKey = upgradeVar->UpgradeName + Data::Amount;
-    controller->SetMoneyCollectable(-currentUpgradePrice);
     PrefsStore& prefs = GetPrefs();
-    prefs.SetInt(levelKey, StoredLevel() + 1);
-    prefs.SetFloat(amountKey, prefs.GetFloat(amountKey, 1) + upgradeVar->valueIncreasePerLevel);
-    prefs.Save();
+    {
+        // The money and the level it buys become durable together or not at all.
+        PrefsStore::Batch purchase(prefs);
+        controller->SetMoneyCollectable(-currentUpgradePrice);
+        prefs.SetInt(levelKey, StoredLevel() + 1);
+        prefs.SetFloat(amountKey, prefs.GetFloat(amountKey, 1) + upgradeVar->valueIncreasePerLevel);
+        prefs.Save();
+    }
     CheckAvailability();
     if (RunnerGameController* runner = RunnerGameController::instance.Get()) {
         WombixExtensions::WX_PlaySound(runner->incrementalSound);

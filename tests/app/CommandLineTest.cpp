@@ -202,5 +202,44 @@ TEST(CommandLine, NamedFilesThatWouldBeOverwrittenAreRefusedUntouched) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 5);
 }
 
+// Links to files that do not exist yet, and the journal files beside a store, are the files they
+// will be once the run writes them.
+TEST(CommandLine, LinksToMissingFilesAndTheStoresSideFilesCountAsTheFilesTheyReach) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const std::string d = dir.path().string();
+    fs::create_directories(dir / "sub" / "deeper");
+    fs::create_symlink("../x.db", dir / "sub" / "link.db");
+    fs::create_symlink("sub/link.db", dir / "chain.db");
+    fs::create_symlink("../../p.db-wal", dir / "sub" / "deeper" / "wal.log");
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--record", d + "/x.db", "--prefs", d + "/sub/link.db"},
+         "suds: --prefs and --record name the same file '" + d + "/x.db'"},
+        {{"--prefs", d + "/chain.db", "--log", d + "/sub/deeper/../../x.db"},
+         "suds: --prefs and --log name the same file '" + d + "/sub/deeper/../../x.db'"},
+        {{"--log", d + "/p.db-wal", "--prefs", d + "/p.db"},
+         "suds: --log '" + d + "/p.db-wal' is a file of the --prefs store '" + d + "/p.db'"},
+        {{"--prefs", d + "/p.db", "--record", d + "/p.db-shm"},
+         "suds: --record '" + d + "/p.db-shm' is a file of the --prefs store '" + d + "/p.db'"},
+        {{"--prefs", d + "/p.db", "--log", d + "/sub/deeper/wal.log"},
+         "suds: --log '" + d + "/sub/deeper/wal.log' is a file of the --prefs store '" + d + "/p.db'"},
+        // A store reached through a link keeps its side files beside its real file.
+        {{"--prefs", d + "/sub/link.db", "--log", d + "/x.db-journal"},
+         "suds: --log '" + d + "/x.db-journal' is a file of the --prefs store '" + d + "/sub/link.db'"},
+        {{"--prefs", d + "/p.db", "--log", d + "/p.db-wal.txt", "--record", d + "/sub/p.db-wal"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1] + " " + c.args[3]);
+        const CommandLineResult parsed = ParseCommandLine(c.args);
+        ASSERT_TRUE(parsed.ok()) << parsed.error;
+        EXPECT_EQ(CheckNamedFiles(parsed.options), c.error);
+    }
+    EXPECT_FALSE(fs::exists(dir / "x.db"));
+}
+
 }  // namespace
 }  // namespace suds::app

@@ -1,5 +1,7 @@
 // Dirty dishes: the three dirt types, the progress bar, the finish that runs once, the hop onto the band
 // and the saved counts.
+#include <limits>
+
 #include "cleaning/CleaningFixture.h"
 #include "cleaning/DirtyObjectController.h"
 #include "core/Data.h"
@@ -148,6 +150,25 @@ TEST_F(DirtyObjectTest, NoStepsForZeroOrNegativeAmounts) {
     RunFor(0.3f);
     EXPECT_EQ(4, dish->shotCount);
     EXPECT_FLOAT_EQ(1.f, AlphaOf(0));
+}
+
+TEST_F(DirtyObjectTest, ACleanDishCountsOnFromAStoredCountThatIsSoundAndFromZeroOtherwise) {
+    const struct {
+        int stored, counted;
+    } cases[] = {{41, 42},
+                 {Data::HighestStoredCount, Data::HighestStoredCount},
+                 {std::numeric_limits<int>::max(), 1},
+                 {-3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        prefs().SetInt(Data::PlateCount, c.stored);
+        Build(Dirt::alpha, Dish::plate, 1, 1, 0);
+        dish->Cleaning(1);
+        RunFor(1.f);
+        ASSERT_TRUE(dish->cleaned);
+        EXPECT_EQ(c.counted, prefs().GetInt(Data::PlateCount));
+    }
+    EXPECT_TRUE(Logged("the stored PlateCount 2147483647 is outside 0 to 100000"));
 }
 
 TEST_F(DirtyObjectTest, AGlassOfNoKnownKindIsLoggedAndNotCounted) {

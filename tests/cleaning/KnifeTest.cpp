@@ -1,6 +1,7 @@
 // Knives and soap: the stroke and its collider window, the upgrades, cut levels of the soap blocks, the cut
 // itself (sound once per bar, gate soap), route building along the pipe and the flight of a cut piece.
 #include <algorithm>
+#include <limits>
 
 #include "cleaning/CleaningFixture.h"
 #include "cleaning/KnifeAnimController.h"
@@ -189,18 +190,22 @@ TEST_F(KnifeTest, CutLevelsFollowTheDistanceToTheKnifeAndTheCutPowerGates) {
     struct Case {
         int knifeIndex;
         int soapIndex;
+        int cutLevel;
         std::vector<bool> cuttable;
     };
-    const Case cases[] = {{0, 0, {true, false, false, false}},
-                          {0, 2, {true, true, true, false}},
-                          {3, 0, {true, true, true, true}}};
+    const Case cases[] = {{0, 0, 1, {true, false, false, false}},
+                          {0, 2, 3, {true, true, true, false}},
+                          {3, 0, 4, {true, true, true, true}},
+                          // A damaged stored knife reads as the first one instead of overflowing.
+                          {std::numeric_limits<int>::min(), 2, 3, {true, true, true, false}},
+                          {std::numeric_limits<int>::max(), 0, 1, {true, false, false, false}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.soapIndex);
+        SCOPED_TRACE(c.knifeIndex);
         prefs().SetInt(Data::KnifeIndex, c.knifeIndex);
         Ref<UnCuttableSoapController> block;
         Build([&] { block = Block(5, 4, c.soapIndex); });
         Frames(2);
-        EXPECT_EQ(1 + std::abs(c.soapIndex - c.knifeIndex), block->cutLevel);
+        EXPECT_EQ(c.cutLevel, block->cutLevel);
         MovePlayerTo(3.5f);
         Frames(2);
         ASSERT_TRUE(block->isActivated);

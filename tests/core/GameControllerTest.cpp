@@ -149,6 +149,39 @@ TEST_F(GameControllerTest, StoredLevelsOutOfReachReadAsOneAndNeverOverflow) {
     }
     EXPECT_TRUE(Logged("the stored IncomeLevel 2147483647 is outside 1 to 100000; reading it as 1"));
     EXPECT_TRUE(Logged("the stored Level -2147483648 is outside 1 to 100000; reading it as 1"));
+    EXPECT_TRUE(Logged("level 100000 is the highest level; it stays at 100000"));
+}
+
+TEST_F(GameControllerTest, NonFiniteStoredAmountsAreRepairedToTheirFirstRunValuesOnceAndSaved) {
+    const float inf = std::numeric_limits<float>::infinity();
+    prefs().SetFloat(Data::Version, 1);
+    prefs().SetFloat(Data::TotalCurrency, std::numeric_limits<float>::quiet_NaN());
+    prefs().SetFloat(Data::GemTotalCurrency, inf);
+    prefs().SetFloat("IncomeAmount", -inf);
+    prefs().SetFloat(Data::HighscoreZPos, 12.5f);
+    Open("Level 1");
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency, -1), 0);
+    EXPECT_EQ(prefs().GetFloat(Data::GemTotalCurrency, -1), 0);
+    EXPECT_EQ(prefs().GetFloat("IncomeAmount", -1), 3);  // the upgrade's initial value
+    EXPECT_EQ(prefs().GetFloat(Data::HighscoreZPos, -1), 12.5f);
+    ASSERT_FALSE(prefs().saves.empty());
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), Data::TotalCurrency, -1.f), 0);
+    EXPECT_TRUE(Logged("the stored TotalCurrency NaN is not a number; repairing it to 0"));
+    EXPECT_TRUE(Logged("the stored GemTotalCurrency +inf is not a number; repairing it to 0"));
+    EXPECT_TRUE(Logged("the stored IncomeAmount -inf is not a number; repairing it to 3"));
+    engine->LoadSceneNow("Level 1");
+    Frames(1);
+    int repairs = 0;
+    for (const auto& line : logged().lines) repairs += line.text.find("is not a number") != std::string::npos;
+    EXPECT_EQ(repairs, 3) << "one line each, and none on the next start";
+}
+
+TEST_F(GameControllerTest, MoneyThatWouldNotStayANumberIsNotAdded) {
+    Open("Level 1");
+    controller()->SetMoneyCollectable(10);
+    controller()->SetMoneyCollectable(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(prefs().GetFloat(Data::TotalCurrency), 10);
+    EXPECT_TRUE(Logged("would not leave a number; the total stays 10"));
 }
 
 TEST_F(GameControllerTest, LevelCompletedOutsideGameplayDoesNothing) {
@@ -166,7 +199,10 @@ TEST_F(GameControllerTest, CollectMoneyFliesHalfTheWholeAmountAndCountsHalfASeco
         int images;
         float counted;
     };
-    for (Case c : {Case{5, 1, 2, 5}, Case{1, 1, 0, 1}, Case{5, 3, 3, 7}, Case{7.9f, 1, 3, 7.9f}}) {
+    // However large the amount and the income, a pickup sends a bounded number of images.
+    for (Case c :
+         {Case{5, 1, 2, 5}, Case{1, 1, 0, 1}, Case{5, 3, 3, 7}, Case{7.9f, 1, 3, 7.9f}, Case{40, 3, 20, 42},
+          Case{5, Data::HighestStoredLevel, 20, 5 + Data::HighestStoredLevel - 1}, Case{1e9f, 1, 20, 1e9f}}) {
         SCOPED_TRACE(c.amount);
         prefs().SetInt("IncomeLevel", c.incomeLevel);
         Open("Level 1");

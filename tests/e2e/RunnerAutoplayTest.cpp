@@ -127,6 +127,25 @@ TEST_F(RunnerAutoplay, TheOrganizingLevelBetweenTwoRunnerLevelsPaysForTheDishesA
     EXPECT_GE(std::stod(Field(summary, "money")), 2 * 10 + 2 * 5) << summary;
 }
 
+TEST_F(RunnerAutoplay, WinsAtTheHighestLevelAreTheHighestLevelsAndTheLevelStays) {
+    const std::string prefs = File("cap.db").string();
+    {
+        auto store = suds::platform::SqlitePrefs::Open(prefs);
+        store->SetFloat(suds::Data::Version, 1);
+        store->SetInt(suds::Data::Level, suds::Data::HighestStoredLevel);
+        ASSERT_TRUE(store->Save());
+    }
+    const ProcessResult played = Run({"--headless", "--autoplay", "2", "--prefs", prefs});
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+    EXPECT_EQ(Field(Summary(played.out), "level"), "100000") << played.out;
+    const std::string won = "suds: level 100000 won, money ";
+    const size_t first = played.err.find(won);
+    ASSERT_NE(first, std::string::npos) << played.err;
+    EXPECT_NE(played.err.find(won, first + 1), std::string::npos) << played.err;
+    EXPECT_NE(played.err.find("(the highest level: it stays)"), std::string::npos) << played.err;
+    EXPECT_EQ(played.err.find("level 99999"), std::string::npos) << played.err;
+}
+
 // Every shipped level is won by the bot, each through its soap machine: the first half from fresh
 // progress, the second from a stored level (two runs, so that each stays short under the sanitizers).
 class RunnerAutoplayEveryLevel : public RunnerAutoplay {

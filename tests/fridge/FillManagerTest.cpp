@@ -58,6 +58,26 @@ TEST_F(FillManagerTest, ADrawerIsBoughtOnlyAboveItsPriceAndChargedOnce) {
     EXPECT_FALSE(drawers[1]->locker->activeSelf());
 }
 
+TEST_F(FillManagerTest, ADrawerPurchaseIsOneSaveSoACrashKeepsBothGemsAndDrawerOrNeither) {
+    drawerPrice = 15;
+    prefs().SetFloat("GemTotalCurrency", 1000);
+    Build();
+    const size_t before = prefs().saves.size();
+    TapOn(drawers[1]->gameObject());
+    RunFor(1.f);
+    ASSERT_TRUE(drawers[1]->unlocked);
+    ASSERT_GT(prefs().saves.size(), before);
+    for (size_t i = before; i < prefs().saves.size(); ++i) {
+        const auto& save = prefs().saves[i];
+        const float gems = SavedValue(save, "GemTotalCurrency", -1.f);
+        const std::string list = SavedValue<std::string>(save, "DrawerCount", "");
+        SCOPED_TRACE("save " + std::to_string(i) + ": gems " + std::to_string(gems) + ", drawers '" + list +
+                     "'");
+        EXPECT_TRUE((gems == 1000 && list.empty()) || (gems == 985 && list == ",1"));
+    }
+    EXPECT_EQ(SavedValue<std::string>(prefs().saves.back(), "DrawerCount", ""), ",1");
+}
+
 TEST_F(FillManagerTest, SecondTapLowersTheSelectedBoxAndAThirdRaisesItAgain) {
     prefs().SetInt("PlateCount", 3);
     Build();

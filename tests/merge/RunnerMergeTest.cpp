@@ -143,6 +143,21 @@ TEST_F(RunnerMergeBoard, BuyingSavesEachHolderAndStopsWhenTheBenchIsFull) {
     EXPECT_EQ(On(bench[1])->objectType, Gate::ObjectType2);
 }
 
+TEST_F(RunnerMergeBoard, BuyingAnObjectSavesItWithItsPaymentAndPriceLevelInOneSave) {
+    Build();
+    SetMoney(25);
+    buy1->CheckAvailability();
+    const size_t before = prefs().saves.size();
+    buy1->Upgrade();
+    // A crash after any save of the purchase keeps all of it: the object, the money, the level.
+    ASSERT_EQ(prefs().saves.size(), before + 1);
+    const auto& save = prefs().saves.back();
+    EXPECT_EQ(test::SavedValue(save, "TotalCurrency", -1.f), 15);
+    EXPECT_EQ(test::SavedValue(save, "WeaponLevel", -1), 2);
+    EXPECT_EQ(test::SavedValue<std::string>(save, "01 Bench", ""), prefs().GetString("01 Bench"));
+    EXPECT_EQ(FloatPairCodec::Read("01 Bench", Vec2(-1)), Vec2(1, 1));
+}
+
 TEST_F(RunnerMergeBoard, OnlyABetterObjectIsEquippedAndTappingItUnequips) {
     Build();
     LevelTwoWeaponOnBench1();

@@ -282,9 +282,10 @@ TEST_F(SqlitePrefsTest, AForeignSqliteFileIsSetAsideAndTheStoreStartsEmpty) {
         // Our layout, but without our marker in the header.
         "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
         "INSERT INTO prefs VALUES ('Level', 0, 9);",
-        // Our marker, but a schema version this build does not know.
-        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
-        "PRAGMA application_id=1398096979; PRAGMA user_version=2;",
+        // Our marker and version, but a table no save can be written to (no primary key).
+        "CREATE TABLE prefs (key TEXT NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+        "INSERT INTO prefs VALUES ('Level', 0, 9);"
+        "PRAGMA application_id=1398096979; PRAGMA user_version=1;",
     };
     for (const char* sql : foreign) {
         SCOPED_TRACE(sql);
@@ -302,6 +303,53 @@ TEST_F(SqlitePrefsTest, AForeignSqliteFileIsSetAsideAndTheStoreStartsEmpty) {
         sqlite3_close(db);
     }
     EXPECT_TRUE(Logged("not a preferences store"));
+    EXPECT_TRUE(Logged("is damaged (its preferences table is not laid out as this game saves it"));
+}
+
+TEST_F(SqlitePrefsTest, AStoreOfANewerGameIsPlayedReadOnlyAndLeftAsItWas) {
+    RunSql(path,
+           "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL, "
+           "extra);"
+           "INSERT INTO prefs VALUES ('Level', 0, 9, NULL);"
+           "PRAGMA application_id=1398096979; PRAGMA user_version=2;");
+    const std::string bytes = ReadFile(path);
+    auto prefs = Open();
+    EXPECT_FALSE(prefs->setAside());
+    EXPECT_TRUE(prefs->readOnly());
+    EXPECT_EQ(prefs->GetInt("Level"), 9);
+    prefs->SetInt("Level", 10);
+    EXPECT_FALSE(prefs->Save());
+    prefs.reset();
+    EXPECT_EQ(LinesWith("newer version of the game, store version 2"), 1);
+    EXPECT_EQ(LinesWith("nothing will be saved"), 1);
+    EXPECT_EQ(ReadFile(path), bytes);
+    EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u);
+
+    // One whose rows this build cannot read at all is still never moved or written.
+    fs::remove(path);
+    RunSql(path, "CREATE TABLE settings (k, v); PRAGMA application_id=1398096979; PRAGMA user_version=3;");
+    EXPECT_FALSE(Open()->setAside());
+    EXPECT_TRUE(Logged("cannot read " + path.string() + " (it was saved by a newer version"));
+    EXPECT_EQ(FilesStartingWith("prefs.db").size(), 1u);
+}
+
+TEST_F(SqlitePrefsTest, SavesInsideABatchReachTheFileOnlyTogetherAtItsEnd) {
+    auto prefs = Open();
+    prefs->SetFloat("GemTotalCurrency", 1000);
+    ASSERT_TRUE(prefs->Save());
+    {
+        PrefsStore::Batch purchase(*prefs);
+        prefs->SetFloat("GemTotalCurrency", 985);
+        EXPECT_TRUE(prefs->Save());
+        // What a crash here leaves: the file as before the purchase.
+        auto reader = SqlitePrefs::Open(path, {.readOnly = true});
+        EXPECT_EQ(reader->GetFloat("GemTotalCurrency"), 1000);
+        prefs->SetString("DrawerCount", ",1");
+        prefs->Save();
+    }
+    auto reader = SqlitePrefs::Open(path, {.readOnly = true});
+    EXPECT_EQ(reader->GetFloat("GemTotalCurrency"), 985);
+    EXPECT_EQ(reader->GetString("DrawerCount"), ",1");
 }
 
 TEST_F(SqlitePrefsTest, AStoreWithDamagedPagesIsSetAside) {

@@ -4,7 +4,7 @@
 namespace suds::test {
 
 SceneFixture::SceneFixture() : engine(std::make_unique<Engine>()) {
-    auto p = std::make_unique<MemoryPrefs>();
+    auto p = std::make_unique<RecordingPrefs>();
     prefs_ = p.get();
     engine->SetPrefs(std::move(p));
     engine->log.ClearSinks();

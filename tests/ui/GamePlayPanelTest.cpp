@@ -304,6 +304,10 @@ TEST_F(GamePlayPanelTest, MoneyImagesStartAtTheCollectedObjectOnScreenAndEndAtTh
     EXPECT_LT(glm::distance(FirstImage()->position(), end), 30.f);
     RunFor(0.2f);
     EXPECT_EQ(0, LiveImages());
+
+    // However many it is asked for, one pickup sends a bounded number.
+    panel->SlideCollectableMoneyImageOnScreen(pickup->transform(), imageTemplate, 0.5f, 100000);
+    EXPECT_EQ(GameController::kMostMoneyImages, LiveImages());
 }
 
 TEST_F(GamePlayPanelTest, AGemImageShrinksAndFliesToTheGemCounter) {

@@ -88,13 +88,17 @@ TEST_F(UpgradeButtonTest, APurchaseTakesThePriceStoresLevelAndAmountAndPlaysFeed
     startMoney = 250;
     Build();
     ASSERT_TRUE(Interactable(1));
-    const int saves = prefs().saveCount;
+    const size_t saves = prefs().saves.size();
 
     Tap(UpgradeButtonAt(0));
     EXPECT_EQ(Money(), 150);
     EXPECT_EQ(StoredLevel("Speed"), 2);
     EXPECT_EQ(prefs().GetFloat("SpeedAmount"), 1.5f);
-    EXPECT_GE(prefs().saveCount, saves + 2);  // the money change and the purchase itself
+    // One save holds the payment with what it bought: a crash cannot keep one without the other.
+    ASSERT_EQ(prefs().saves.size(), saves + 1);
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), "TotalCurrency", -1.f), 150);
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), "SpeedLevel", -1), 2);
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), "SpeedAmount", -1.f), 1.5f);
     EXPECT_EQ(LevelText(0), "LEVEL 2");
     EXPECT_EQ(PriceText(0), "150");
     EXPECT_TRUE(Interactable(0));
@@ -154,16 +158,22 @@ TEST_F(UpgradeButtonTest, IncrementalEventsComeBeforeOrAfterThePurchase) {
     });
     KnifeLevelIncrementalController::OnKnifeLevelIncrementalUpgraded.Add(nullptr, [&] {
         knife.push_back({Money(), StoredLevel("KnifeLevel")});
+        prefs().SetInt("KnifeIndex", 1);  // as the knives do on this event, without saving
     });
 
     Tap(UpgradeButtonAt(0));
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0].money, 500);  // before: the money is not yet taken
     EXPECT_EQ(cut[0].level, 1);
+    const size_t saves = prefs().saves.size();
     Tap(UpgradeButtonAt(1));
     ASSERT_EQ(knife.size(), 1u);
     EXPECT_EQ(knife[0].money, 300);  // after: both purchases are booked
     EXPECT_EQ(knife[0].level, 2);
+    // What the event's listeners store is saved with the payment, in the purchase's one save.
+    ASSERT_EQ(prefs().saves.size(), saves + 1);
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), "TotalCurrency", -1.f), 300);
+    EXPECT_EQ(test::SavedValue(prefs().saves.back(), "KnifeIndex", -1), 1);
     EXPECT_EQ(StoredLevel("CutRate"), 2);
 }
 
