@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -18,11 +19,14 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/LevelMap.h"
 #include "app/bots/SceneBot.h"
 #include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
+#include "app/desktop/FontAtlas.h"
+#include "content/AssetLibrary.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
@@ -31,6 +35,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
+#include "platform/FileWatch.h"
 #include "platform/Haptics.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/Services.h"
@@ -165,12 +170,136 @@ private:
     bool first_ = true;
 };
 
-// Scenes in build order; the first one is where a run starts without --scene.
-void RegisterScenes(Engine& engine, bool developerPage) {
+// Scenes in build order; the first one is where a run starts without --scene. Answers the library
+// the scenes read their content from.
+std::shared_ptr<content::AssetLibrary> RegisterScenes(Engine& engine, bool developerPage,
+                                                      const std::string& assetFolder) {
     // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
     content::SceneOptions scenes;
     scenes.developerPage = developerPage;
-    content::RegisterScenes(engine, scenes);
+    scenes.assetFolder = assetFolder;
+    return content::RegisterScenes(engine, scenes);
+}
+
+// --assets names a folder the content files can be read from; the one-line error, or empty.
+std::string CheckAssetFolder(const Options& options) {
+    if (options.assetsPath.empty()) return "";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsPath, ec))
+        return "--assets " + Quote(options.assetsPath) + " is not a folder";
+    return "";
+}
+
+// The designer's side of every run: a refused content file ends the run with its message, unless the
+// folder is watched, where changed files are read again between frames and a refused one is shown
+// on screen while the game plays on.
+class ContentSource : public FrameSource {
+public:
+    ContentSource(std::unique_ptr<FrameSource> inner, std::shared_ptr<content::AssetLibrary> library,
+                  std::unique_ptr<platform::FileWatch> watch)
+        : inner_(std::move(inner)), library_(std::move(library)), watch_(std::move(watch)) {}
+
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        if (watch_) {
+            std::vector<std::string> changed = watch_->Changes();
+            if (!changed.empty()) library_->Reload(changed);
+        }
+        if (std::optional<std::string> refusal = library_->TakeRefusal(); refusal && !library_->watching()) {
+            failure_ = *refusal;
+            return false;
+        }
+        return inner_->Next(engine, frame);
+    }
+    void Present(Engine& engine, float dt) override { inner_->Present(engine, dt); }
+    const std::string& failure() const override { return failure_.empty() ? inner_->failure() : failure_; }
+
+private:
+    std::unique_ptr<FrameSource> inner_;
+    std::shared_ptr<content::AssetLibrary> library_;
+    std::unique_ptr<platform::FileWatch> watch_;
+    std::string failure_;
+};
+
+// With --watch: the library shows refusals on screen, and the folder's changes are followed.
+std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, content::AssetLibrary& library) {
+    if (!options.watch) return nullptr;
+    library.SetWatching(true);
+    auto watch = platform::WatchFolder(library.folder().root());
+    if (watch) LogInfo("Watching " + library.folder().root() + " (" + watch->kind() + ")");
+    return watch;
+}
+
+// The level files "--level-map all" draws: every levels/level_NN.json of the folder, in order.
+std::vector<std::string> AllLevelFiles(const content::AssetFolder& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(content::AssetFolder::kLevels), ec)) {
+        const std::string relative = std::string(content::AssetFolder::kLevels) + "/" + entry.path().filename().string();
+        if (content::AssetFolder::LevelNumber(relative)) files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Draws one level file's map into `out`; false (said) when the file is refused or the PNG not written.
+bool DrawOneMap(const std::string& path, const std::string& out, const FontAtlas* font, MapImage* image) {
+    std::optional<content::LevelLayout> layout = content::LevelLayout::Load(path);
+    if (!layout) return false;  // the loader has said why
+    MapImage drawn = LevelMap(*layout).Draw(font);
+    std::string error;
+    if (!WriteMapPng(out, drawn, error)) {
+        Say("the level map could not be written to " + Quote(out) + ": " + error);
+        return false;
+    }
+    if (image) *image = std::move(drawn);
+    return true;
+}
+
+// --level-map N|PATH|all --out FILE|DIR: plans of runner levels, drawn without a window.
+int RunLevelMap(const Options& options) {
+    const content::AssetFolder folder(options.assetsPath);
+    std::unique_ptr<FontAtlas> font = LoadMapFont();
+    if (options.levelMap != "all") {
+        std::string path = options.levelMap;
+        uint64_t number = 0;
+        auto [end, ec] = std::from_chars(path.data(), path.data() + path.size(), number);
+        if (ec == std::errc() && end == path.data() + path.size()) {
+            if (number < 1 || number > 9999) {
+                Say("--level-map needs a level number from 1, a level file or 'all', got " + Quote(path));
+                return kUsageExitCode;
+            }
+            path = folder.Path(content::AssetFolder::LevelFile(static_cast<int>(number)));
+        }
+        return DrawOneMap(path, options.outPath, font.get(), nullptr) ? 0 : kRunFailure;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.outPath, ec);
+    if (!std::filesystem::is_directory(options.outPath, ec)) {
+        Say("--out " + Quote(options.outPath) + " is not a folder the maps can go in");
+        return kUsageExitCode;
+    }
+    const std::vector<std::string> files = AllLevelFiles(folder);
+    if (files.empty()) {
+        Say("no level files (levels/level_NN.json) in " + Quote(folder.root()));
+        return kRunFailure;
+    }
+    std::vector<std::pair<std::string, MapImage>> drawn;
+    bool allDrawn = true;
+    for (const std::string& file : files) {
+        const std::string name = std::filesystem::path(file).stem().string();
+        MapImage image;
+        if (DrawOneMap(folder.Path(file), options.outPath + "/" + name + ".png", font.get(), &image))
+            drawn.emplace_back(name, std::move(image));
+        else
+            allDrawn = false;
+    }
+    std::string error;
+    if (!drawn.empty() && !WriteMapPng(options.outPath + "/contact_sheet.png", ContactSheet(drawn, font.get()), error)) {
+        Say("the contact sheet could not be written: " + error);
+        return kRunFailure;
+    }
+    std::printf("%zu level maps and contact_sheet.png written to %s\n", drawn.size(), Printable(options.outPath).c_str());
+    return allDrawn ? 0 : kRunFailure;
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -481,6 +610,11 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
 }  // namespace
 
 int Run(const Options& options) {
+    if (std::string error = CheckAssetFolder(options); !error.empty()) {
+        Say(error);
+        return kUsageExitCode;
+    }
+    if (!options.levelMap.empty()) return RunLevelMap(options);
     if (!CheckOutputPaths(options)) return kUsageExitCode;
     if (std::string error = CheckNamedFiles(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -503,7 +637,8 @@ int Run(const Options& options) {
         std::string ignored;  // SettleRun reports a bad file
         if (peek.Open(options.replayPath, ignored)) developerPage = developerPage || peek.header().developer;
     }
-    RegisterScenes(engine, developerPage);
+    std::shared_ptr<content::AssetLibrary> library = RegisterScenes(engine, developerPage, options.assetsPath);
+    std::unique_ptr<platform::FileWatch> watch = StartWatching(options, *library);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
@@ -529,7 +664,8 @@ int Run(const Options& options) {
         Say(error);
         return kRunFailure;
     }
-    std::unique_ptr<FrameSource> source = MakeSource(options, window, setup);
+    std::unique_ptr<FrameSource> source =
+        std::make_unique<ContentSource>(MakeSource(options, window, setup), library, std::move(watch));
     if (!engine.LoadSceneNow(setup.header.scene)) {
         Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;
