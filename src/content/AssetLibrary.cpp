@@ -164,8 +164,10 @@ AssetLibrary::ReloadReport AssetLibrary::Reload(const std::vector<std::string>& 
     files.erase(std::unique(files.begin(), files.end()), files.end());
     for (const std::string& file : files) ReloadOne(file, report);
     if (!report.refused.empty()) {
-        // The message is in the log already; the designer also sees it over the game.
-        ShowError(report.refused.back());
+        // The messages are in the log already; the designer also sees them over the game.
+        std::string shown;
+        for (const std::string& message : report.refused) shown += (shown.empty() ? "" : "\n") + message;
+        ShowError(shown);
     } else if (!report.reloaded.empty()) {
         HideError();
     }

@@ -28,7 +28,8 @@ public:
     template <class Exception>
     bool parse_error(std::size_t position, const std::string&, const Exception& ex) {
         failed = true;
-        at = position;
+        // The position counts the characters read, the one the parser stopped at included.
+        at = position > 0 ? position - 1 : 0;
         reason = ex.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: why": keep the why.
         if (const size_t colon = reason.find(": "); colon != std::string::npos) reason.erase(0, colon + 2);
@@ -100,8 +101,7 @@ std::optional<nlohmann::json> ParseContentJson(const std::string& text, const st
     PositionedSax sax(doc);
     nlohmann::json::sax_parse(text, &sax);
     if (!sax.failed) return doc;
-    // The parser's position counts the characters it read, the one it stopped at included.
-    const size_t at = std::min(sax.at > 0 ? sax.at - 1 : 0, text.size());
+    const size_t at = std::min(sax.at, text.size());
     size_t line = 1, lineStart = 0;
     for (size_t i = 0; i < at; ++i)
         if (text[i] == '\n') {
