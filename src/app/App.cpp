@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayBot.h"
@@ -192,14 +193,17 @@ std::string CheckAssetFolder(const Options& options) {
 
 // The designer's side of every run: a refused content file ends the run with its message, unless the
 // folder is watched, where changed files are read again between frames and a refused one is shown
-// on screen while the game plays on.
+// on screen while the game plays on. A watched headless run goes at the speed of real time, so that
+// a save lands while the run still plays.
 class ContentSource : public FrameSource {
 public:
     ContentSource(std::unique_ptr<FrameSource> inner, std::shared_ptr<content::AssetLibrary> library,
-                  std::unique_ptr<platform::FileWatch> watch)
-        : inner_(std::move(inner)), library_(std::move(library)), watch_(std::move(watch)) {}
+                  std::unique_ptr<platform::FileWatch> watch, bool realTime)
+        : inner_(std::move(inner)), library_(std::move(library)), watch_(std::move(watch)),
+          realTime_(realTime && watch_) {}
 
     bool Next(Engine& engine, ReplayFrame& frame) override {
+        if (realTime_) KeepRealTime();
         if (watch_) {
             std::vector<std::string> changed = watch_->Changes();
             if (!changed.empty()) library_->Reload(changed);
@@ -216,7 +220,19 @@ public:
 private:
     std::unique_ptr<FrameSource> inner_;
     std::shared_ptr<content::AssetLibrary> library_;
+    void KeepRealTime() {
+        using Clock = std::chrono::steady_clock;
+        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessStep));
+        const auto now = Clock::now();
+        // Far behind (a stall, a slow frame): start again from now rather than race to catch up.
+        if (next_ < now - 15 * step) next_ = now;
+        std::this_thread::sleep_until(next_);
+        next_ += step;
+    }
+
     std::unique_ptr<platform::FileWatch> watch_;
+    bool realTime_;
+    std::chrono::steady_clock::time_point next_{};
     std::string failure_;
 };
 
@@ -225,7 +241,7 @@ std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, conte
     if (!options.watch) return nullptr;
     library.SetWatching(true);
     auto watch = platform::WatchFolder(library.folder().root());
-    if (watch) LogInfo("Watching " + library.folder().root() + " (" + watch->kind() + ")");
+    if (watch) LogInfo("Watching " + Printable(library.folder().root()) + " (" + watch->kind() + ")");
     return watch;
 }
 
@@ -665,7 +681,7 @@ int Run(const Options& options) {
         return kRunFailure;
     }
     std::unique_ptr<FrameSource> source =
-        std::make_unique<ContentSource>(MakeSource(options, window, setup), library, std::move(watch));
+        std::make_unique<ContentSource>(MakeSource(options, window, setup), library, std::move(watch), setup.headless);
     if (!engine.LoadSceneNow(setup.header.scene)) {
         Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;

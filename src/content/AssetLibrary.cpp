@@ -45,22 +45,23 @@ void AssetLibrary::Used(const std::string& file) {
     sceneFiles_.insert(file);
 }
 
-void AssetLibrary::Refused(const std::string& message) {
+void AssetLibrary::Refused(const std::string& file, const std::string& message) {
     untold_.push_back(message);
-    if (watching_) ShowError(message);
+    broken_[file] = message;
+    if (watching_) ShowBroken();
 }
 
-void AssetLibrary::ShowError(const std::string& message) {
-    shownError_ = message;
+void AssetLibrary::ShowBroken() {
+    shownError_.clear();
+    for (const auto& [file, message] : broken_) shownError_ += (shownError_.empty() ? "" : "\n") + message;
+    if (shownError_.empty()) {
+        if (GameObject* o = overlay_.Get()) o->SetActive(false);
+        return;
+    }
     Engine* engine = Engine::TryGet();
     // A scene being built would not wake an object made now; the next frame's look puts it up.
     if (!engine || engine->building()) return;
-    overlay_ = ShowAssetErrorOverlay(overlay_.Get(), message);
-}
-
-void AssetLibrary::HideError() {
-    shownError_.clear();
-    if (GameObject* o = overlay_.Get()) o->SetActive(false);
+    overlay_ = ShowAssetErrorOverlay(overlay_.Get(), shownError_);
 }
 
 std::optional<std::string> AssetLibrary::TakeRefusal() {
@@ -68,9 +69,11 @@ std::optional<std::string> AssetLibrary::TakeRefusal() {
     if (!variablesTold_ && !variables_->refusal().empty()) {
         variablesTold_ = true;
         untold_.insert(untold_.begin(), variables_->refusal());
+        broken_[AssetFolder::kVariables] = variables_->refusal();
+        if (watching_) ShowBroken();
     }
     // An overlay asked for while a scene was being built goes up now.
-    if (watching_ && !shownError_.empty() && !overlay_) ShowError(shownError_);
+    if (watching_ && !shownError_.empty() && !overlay_) ShowBroken();
     if (untold_.empty()) return std::nullopt;
     std::string first = untold_.front();
     untold_.erase(untold_.begin());
@@ -83,7 +86,7 @@ std::shared_ptr<const LevelLayout> AssetLibrary::Level(int number) {
     Slot<LevelLayout>& slot = levels_[number];
     std::string problem;
     if (!slot.read && !ReadInto<LevelLayout>(folder_, file, &LevelLayout::Load, slot.read, slot.value, problem))
-        Refused(problem);
+        Refused(file, problem);
     return slot.value;
 }
 
@@ -93,7 +96,7 @@ std::shared_ptr<const FridgeLayout> AssetLibrary::Fridge() {
     if (!fridge_.read &&
         !ReadInto<FridgeLayout>(folder_, AssetFolder::kFridge, &FridgeLayout::Load, fridge_.read, fridge_.value,
                                 problem))
-        Refused(problem);
+        Refused(AssetFolder::kFridge, problem);
     return fridge_.value;
 }
 
@@ -102,7 +105,7 @@ std::shared_ptr<const IdleLayout> AssetLibrary::Idle() {
     std::string problem;
     if (!idle_.read &&
         !ReadInto<IdleLayout>(folder_, AssetFolder::kIdle, &IdleLayout::Load, idle_.read, idle_.value, problem))
-        Refused(problem);
+        Refused(AssetFolder::kIdle, problem);
     return idle_.value;
 }
 
@@ -111,7 +114,7 @@ std::shared_ptr<const MergeLayout> AssetLibrary::Merge() {
     std::string problem;
     if (!merge_.read && !ReadInto<MergeLayout>(folder_, AssetFolder::kMerge, &MergeLayout::Load, merge_.read,
                                                merge_.value, problem))
-        Refused(problem);
+        Refused(AssetFolder::kMerge, problem);
     return merge_.value;
 }
 
@@ -121,7 +124,7 @@ const std::vector<SoapRecipe>& AssetLibrary::Soaps() {
         soapsRead_ = true;
         std::string problem;
         soaps_ = SoapRecipes::Load(folder_.Path(AssetFolder::kSoaps), &problem);
-        if (!problem.empty()) Refused(problem);
+        if (!problem.empty()) Refused(AssetFolder::kSoaps, problem);
     }
     return soaps_;
 }
@@ -150,9 +153,11 @@ bool AssetLibrary::ReloadOne(const std::string& file, ReloadReport& report) {
     }
     if (ok) {
         report.reloaded.push_back(file);
+        broken_.erase(file);
         LogInfo("Assets: " + file + " reloaded");
     } else {
         report.refused.push_back(problem);
+        broken_[file] = problem;
     }
     return ok;
 }
@@ -163,14 +168,9 @@ AssetLibrary::ReloadReport AssetLibrary::Reload(const std::vector<std::string>& 
     std::sort(files.begin(), files.end());
     files.erase(std::unique(files.begin(), files.end()), files.end());
     for (const std::string& file : files) ReloadOne(file, report);
-    if (!report.refused.empty()) {
-        // The messages are in the log already; the designer also sees them over the game.
-        std::string shown;
-        for (const std::string& message : report.refused) shown += (shown.empty() ? "" : "\n") + message;
-        ShowError(shown);
-    } else if (!report.reloaded.empty()) {
-        HideError();
-    }
+    // The messages are in the log already; the designer also sees them over the game until the
+    // files are saved good again.
+    if (!report.refused.empty() || !report.reloaded.empty()) ShowBroken();
     Engine* engine = Engine::TryGet();
     if (engine && engine->scenes.loadCount() != sceneLoad_) sceneFiles_.clear();
     bool sceneUsesOne = false;

@@ -59,7 +59,7 @@ public:
     // Every file read so far, again: what the developer page's "Reload assets" does.
     ReloadReport ReloadAll();
 
-    // The message on screen now; empty when none is shown.
+    // The messages on screen now, one line per refused file; empty when none is shown.
     const std::string& shownError() const { return shownError_; }
 
     // Raised by the developer page's "Reload assets" button; the run's library answers it.
@@ -73,9 +73,10 @@ private:
     };
     // Marks `file` as used by the scene being built.
     void Used(const std::string& file);
-    void Refused(const std::string& message);
-    void ShowError(const std::string& message);
-    void HideError();
+    // A file read for a scene was refused: the run is told, and a watching run shows it.
+    void Refused(const std::string& file, const std::string& message);
+    // Shows the messages of the files still refused, or nothing when none is.
+    void ShowBroken();
     // Reads one file again; false when it was refused (its message in `report`).
     bool ReloadOne(const std::string& file, ReloadReport& report);
 
@@ -94,6 +95,7 @@ private:
     // The files the active scene was built from, and the scene load that built it.
     std::set<std::string> sceneFiles_;
     int sceneLoad_ = -1;
+    std::map<std::string, std::string> broken_;  // file → why it is refused, until a good save
     std::string shownError_;
     Ref<GameObject> overlay_;
 };

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/util/Printable.h"
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 #define SUDS_HAS_INOTIFY 1
@@ -153,7 +154,7 @@ private:
 std::unique_ptr<FileWatch> PollFolder(const std::string& root, double intervalSeconds) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        LogError("FileWatch: " + root + " is not a folder; nothing is watched");
+        LogError("FileWatch: " + Printable(root) + " is not a folder; nothing is watched");
         return nullptr;
     }
     return std::make_unique<PollingWatch>(fs::path(root), intervalSeconds);
@@ -162,12 +163,12 @@ std::unique_ptr<FileWatch> PollFolder(const std::string& root, double intervalSe
 std::unique_ptr<FileWatch> WatchFolder(const std::string& root) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        LogError("FileWatch: " + root + " is not a folder; nothing is watched");
+        LogError("FileWatch: " + Printable(root) + " is not a folder; nothing is watched");
         return nullptr;
     }
 #ifdef SUDS_HAS_INOTIFY
     if (auto watch = NotifyWatch::Open(fs::path(root))) return watch;
-    LogWarning("FileWatch: no file notifications for " + root + "; looking at the files four times a second");
+    LogWarning("FileWatch: no file notifications for " + Printable(root) + "; looking at the files four times a second");
 #endif
     return PollFolder(root);
 }

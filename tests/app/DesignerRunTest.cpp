@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "testkit/AppProcess.h"
 
@@ -29,14 +31,52 @@ protected:
 };
 
 TEST_F(DesignerRun, ARefusedContentFileEndsTheRunWithItsMessage) {
-    Edit("levels/level_01.json", R"("rows": 5)", R"("rowz": 5)");
-    const ProcessResult r = Run({"--headless", "--autoplay", "1", "--assets", Assets().string()});
-    EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("suds: " + (Assets() / "levels/level_01.json").string() +
-                         ": end.rowz: expected no such field (misspelt?)"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.out.find("levels_played"), std::string::npos) << r.out;
+    struct Case {
+        std::string file, from, to, message;
+    };
+    const Case cases[] = {
+        {"levels/level_01.json", R"("rows": 5)", R"("rowz": 5)", ": end.rowz: expected no such field (misspelt?)"},
+        {"variables.json", R"("bandSpeed": {)", R"("bandSpeed": {{)", ": line 9, column 19: not valid JSON"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        fs::copy_file(SUDS_ASSET_DIR + ("/" + c.file), Assets() / c.file, fs::copy_options::overwrite_existing);
+        Edit(c.file, c.from, c.to);
+        const ProcessResult r = Run({"--headless", "--autoplay", "1", "--assets", Assets().string()});
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.err.find("suds: " + (Assets() / c.file).string() + c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out.find("levels_played"), std::string::npos) << r.out;
+        fs::copy_file(SUDS_ASSET_DIR + ("/" + c.file), Assets() / c.file, fs::copy_options::overwrite_existing);
+    }
+}
+
+// A watched headless run plays in real time: a save during it is read again, a broken one is
+// refused and the run plays on.
+TEST_F(DesignerRun, AWatchedRunReadsASaveWhileItPlays) {
+    struct Case {
+        std::string to, logged;
+    };
+    const Case cases[] = {
+        {R"("kind": "CutArea", "amount": 31)", "Assets: levels/level_01.json reloaded"},
+        {R"("kind": "CutArea", "amount": "31")", "level_01.json: gates[0].amount: expected a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        fs::copy_file(SUDS_ASSET_DIR + std::string("/levels/level_01.json"), Assets() / "levels/level_01.json",
+                      fs::copy_options::overwrite_existing);
+        const fs::path log = folder_.File("watch.log");
+        fs::remove(log);
+        ProcessResult r;
+        std::thread game([&] {
+            r = Run({"--headless", "--watch", "--frames", "240", "--assets", Assets().string(), "--log", log.string()});
+        });
+        for (int i = 0; i < 500 && suds::test::ReadAll(log).find("Watching") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        Edit("levels/level_01.json", R"("kind": "CutArea", "amount": 10)", c.to);
+        game.join();
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(suds::test::ReadAll(log).find(c.logged), std::string::npos) << suds::test::ReadAll(log);
+    }
 }
 
 TEST_F(DesignerRun, TheShippedFolderGivenByNamePlaysAsTheDefault) {

@@ -117,12 +117,20 @@ TEST_F(AssetReloadTest, ABrokenFileShowsItsErrorOnScreenAndChangesNothing) {
     EXPECT_NE(shown.find("level_01.json: gates[0].kind: expected one of Speed"), std::string::npos) << shown;
     EXPECT_TRUE(Logged("gates[0].kind"));
 
-    // The overlay stays over a scene change, and the next good save takes it away.
+    // A good save of one file takes its line away and reloads the scene; the other stays shown, over
+    // the scene change, until it too is saved good.
     Edit("levels/level_01.json", R"("kind": "CutAria", "amount": 99)", R"("kind": "CutArea", "amount": 12)");
     library_->Reload({"levels/level_01.json"});
     Frames(2);
-    EXPECT_EQ(OverlayText(), "");
     EXPECT_EQ(GateAmounts()[0], 12);
+    EXPECT_EQ(OverlayText().find("level_01.json"), std::string::npos);
+    EXPECT_NE(OverlayText().find("variables.json: field \"FloatVariable.playerSpeed.Value\""), std::string::npos)
+        << OverlayText();
+    Edit("variables.json", R"("Valeu": 9})", R"("Value": 9})");
+    library_->Reload({"variables.json"});
+    Frames(1);
+    EXPECT_EQ(OverlayText(), "");
+    EXPECT_EQ(library_->Variables().Float("playerSpeed")->Value, 9);
 }
 
 TEST_F(AssetReloadTest, VariablesApplyInPlaceAndKeepWhatTheGameChanged) {
