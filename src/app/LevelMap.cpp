@@ -23,8 +23,8 @@ using content::LevelLayout;
 namespace mc = map_colours;
 
 constexpr float kS = LevelMap::kPixelsPerUnit;
-constexpr int kMarginLeft = 190;   // distance marks and the labels of what stands left of the middle
-constexpr int kMarginRight = 250;  // labels of what stands right of it
+constexpr int kMarginLeft = 230;   // labels of what stands left of the middle
+constexpr int kMarginRight = 330;  // labels of what stands right of it
 constexpr int kMarginTop = 110;    // title
 constexpr int kMarginBottom = 40;
 constexpr float kGateWidth = 2.1f;  // as the level scene builds them
@@ -36,6 +36,8 @@ const Color kRail{0.5f, 0.62f, 0.85f, 1};
 const Color kInk{0.1f, 0.12f, 0.2f, 1};
 const Color kLabel{0.95f, 0.96f, 1.f, 1};
 const Color kTick{0.6f, 0.64f, 0.74f, 1};
+const Color kDistance{0.38f, 0.42f, 0.55f, 1};
+const Color kLayerLabel{0.88f, 0.72f, 0.5f, 1};
 const Color kImmune{0.95f, 0.75f, 0.2f, 1};
 const Color kCoin{1.f, 0.84f, 0.2f, 1};
 const Color kStackable{0.3f, 0.8f, 0.85f, 1};
@@ -264,9 +266,9 @@ public:
         for (int d = 0; static_cast<float>(d) <= spline_.Length(); d += 10) {
             const float fd = static_cast<float>(d);
             p_.Line(at_(fd, -half), at_(fd, half), 1, kTick);
-            const Vec2 mark = at_(fd, -half - kSideOffset - 1.6f);
-            p_.Line(at_(fd, -half - 0.3f), mark, 1, kTick);
-            p_.Text(std::to_string(d), {mark.x - 60, mark.y + 6}, 15, kTick, 1);
+            // On the track's left edge, where no label of the margins can cover it.
+            const Vec2 mark = at_(fd + 0.15f, -half + 0.15f);
+            p_.Text(std::to_string(d), mark, 12, kDistance);
         }
     }
     void Gate(const LevelLayout::Gate& g, bool label) {
@@ -280,7 +282,7 @@ public:
         std::string text = Signed(g.amount) + " " + KindName(g.kind);
         if (g.soap) text += ", soap gate";
         if (g.layers > 0) text += ", " + std::to_string(g.layers) + " layers";
-        Label(g.d, g.x, text, c);
+        Label(g.d, g.x, text, g.layers > 0 && !g.soap ? kLayerLabel : c);
     }
     void Gates() {
         for (const LevelLayout::Gate& g : l_.gates) Gate(g, true);
@@ -300,7 +302,7 @@ public:
         for (const LevelLayout::Obstacle& o : l_.obstacles) {
             Box(o.d, o.x, o.width, 0.8f, o.immune ? kImmune : mc::kObstacle);
             const Vec2 centre = at_(o.d, o.x);
-            p_.Text(o.immune ? "immune" : Num(std::floor(o.health)), {centre.x, centre.y + 6}, 14, kLabel, 0);
+            if (!o.immune) p_.Text(Num(std::floor(o.health)), {centre.x, centre.y + 6}, 14, kLabel, 0);
             for (int i = 0; i < o.money; ++i)
                 p_.Disc(at_(o.d - 0.75f, o.x + (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.42f),
                         2.5f, kCoin);
