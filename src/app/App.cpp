@@ -199,7 +199,9 @@ class ContentSource : public FrameSource {
 public:
     ContentSource(std::unique_ptr<FrameSource> inner, std::shared_ptr<content::AssetLibrary> library,
                   std::unique_ptr<platform::FileWatch> watch, bool realTime)
-        : inner_(std::move(inner)), library_(std::move(library)), watch_(std::move(watch)),
+        : inner_(std::move(inner)),
+          library_(std::move(library)),
+          watch_(std::move(watch)),
           realTime_(realTime && watch_) {}
 
     bool Next(Engine& engine, ReplayFrame& frame) override {
@@ -222,7 +224,8 @@ private:
     std::shared_ptr<content::AssetLibrary> library_;
     void KeepRealTime() {
         using Clock = std::chrono::steady_clock;
-        const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessStep));
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessStep));
         const auto now = Clock::now();
         // Far behind (a stall, a slow frame): start again from now rather than race to catch up.
         if (next_ < now - 15 * step) next_ = now;
@@ -249,8 +252,10 @@ std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, conte
 std::vector<std::string> AllLevelFiles(const content::AssetFolder& folder) {
     std::vector<std::string> files;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.Path(content::AssetFolder::kLevels), ec)) {
-        const std::string relative = std::string(content::AssetFolder::kLevels) + "/" + entry.path().filename().string();
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.Path(content::AssetFolder::kLevels), ec)) {
+        const std::string relative =
+            std::string(content::AssetFolder::kLevels) + "/" + entry.path().filename().string();
         if (content::AssetFolder::LevelNumber(relative)) files.push_back(relative);
     }
     std::sort(files.begin(), files.end());
@@ -310,11 +315,13 @@ int RunLevelMap(const Options& options) {
             allDrawn = false;
     }
     std::string error;
-    if (!drawn.empty() && !WriteMapPng(options.outPath + "/contact_sheet.png", ContactSheet(drawn, font.get()), error)) {
+    if (!drawn.empty() &&
+        !WriteMapPng(options.outPath + "/contact_sheet.png", ContactSheet(drawn, font.get()), error)) {
         Say("the contact sheet could not be written: " + error);
         return kRunFailure;
     }
-    std::printf("%zu level maps and contact_sheet.png written to %s\n", drawn.size(), Printable(options.outPath).c_str());
+    std::printf("%zu level maps and contact_sheet.png written to %s\n", drawn.size(),
+                Printable(options.outPath).c_str());
     return allDrawn ? 0 : kRunFailure;
 }
 
@@ -653,7 +660,8 @@ int Run(const Options& options) {
         std::string ignored;  // SettleRun reports a bad file
         if (peek.Open(options.replayPath, ignored)) developerPage = developerPage || peek.header().developer;
     }
-    std::shared_ptr<content::AssetLibrary> library = RegisterScenes(engine, developerPage, options.assetsPath);
+    std::shared_ptr<content::AssetLibrary> library =
+        RegisterScenes(engine, developerPage, options.assetsPath);
     std::unique_ptr<platform::FileWatch> watch = StartWatching(options, *library);
 
     RunSetup setup;
@@ -680,8 +688,8 @@ int Run(const Options& options) {
         Say(error);
         return kRunFailure;
     }
-    std::unique_ptr<FrameSource> source =
-        std::make_unique<ContentSource>(MakeSource(options, window, setup), library, std::move(watch), setup.headless);
+    std::unique_ptr<FrameSource> source = std::make_unique<ContentSource>(
+        MakeSource(options, window, setup), library, std::move(watch), setup.headless);
     if (!engine.LoadSceneNow(setup.header.scene)) {
         Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;

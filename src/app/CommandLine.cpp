@@ -113,40 +113,44 @@ std::string CheckDesignerCombinations(const Options& o) {
         if (o.outPath.empty()) return "--level-map needs --out FILE.png (a folder with 'all')";
         if (o.watch) return "--watch cannot be used with --level-map: a map is drawn once";
         if (!o.replayPath.empty() || !o.recordPath.empty() || o.autoplayLevels || !o.screenshotPath.empty())
-            return "--level-map draws a map and exits: it takes no --replay, --record, --autoplay or --screenshot";
+            return "--level-map draws a map and exits: it takes no --replay, --record, --autoplay or "
+                   "--screenshot";
     } else if (!o.outPath.empty()) {
         return "--out goes with --level-map";
     }
-    if (o.watch && !o.replayPath.empty()) return "--watch cannot be used with --replay: a replay plays what was recorded";
+    if (o.watch && !o.replayPath.empty())
+        return "--watch cannot be used with --replay: a replay plays what was recorded";
     return "";
 }
 
 const std::vector<OptionDef>& Definitions() {
     static const std::vector<OptionDef> definitions = [] {
         std::vector<OptionDef> all = {
-        {"--headless", false, Flag(&Options::headless)},
-        {"--frames", true, SetFrames},
-        {"--autoplay", true, SetAutoplay},
-        {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
-        {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
-        {"--log", true, PathInto(&Options::logPath, "--log")},
-        {"--scene", true,
-         [](Options& o, std::string_view v) -> std::string {
-             if (v.empty()) return "--scene needs a scene name, got ''";
-             o.scene = std::string(v);
-             return "";
-         }},
-        {"--record", true, PathInto(&Options::recordPath, "--record")},
-        {"--replay", true, PathInto(&Options::replayPath, "--replay")},
-        {"--size", true, SetSize},
-        {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
-        {"--stats", false, Flag(&Options::stats)},
-        {"--digest", false, Flag(&Options::digest)},
-        {"--developer", false, Flag(&Options::developer)},
-        {"--help", false, Flag(&Options::help)},
-        {"-h", false, Flag(&Options::help)},
-        {"--autoplay-seed", true,
-         [](Options& o, std::string_view v) { return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v); }},
+            {"--headless", false, Flag(&Options::headless)},
+            {"--frames", true, SetFrames},
+            {"--autoplay", true, SetAutoplay},
+            {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
+            {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
+            {"--log", true, PathInto(&Options::logPath, "--log")},
+            {"--scene", true,
+             [](Options& o, std::string_view v) -> std::string {
+                 if (v.empty()) return "--scene needs a scene name, got ''";
+                 o.scene = std::string(v);
+                 return "";
+             }},
+            {"--record", true, PathInto(&Options::recordPath, "--record")},
+            {"--replay", true, PathInto(&Options::replayPath, "--replay")},
+            {"--size", true, SetSize},
+            {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
+            {"--stats", false, Flag(&Options::stats)},
+            {"--digest", false, Flag(&Options::digest)},
+            {"--developer", false, Flag(&Options::developer)},
+            {"--help", false, Flag(&Options::help)},
+            {"-h", false, Flag(&Options::help)},
+            {"--autoplay-seed", true,
+             [](Options& o, std::string_view v) {
+                 return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v);
+             }},
         };
         for (OptionDef& d : DesignerDefinitions()) all.push_back(std::move(d));
         return all;

@@ -64,7 +64,7 @@ std::string Signed(float amount) {
 
 // The kind's name with a space before every capital: "Fire Rate".
 std::string KindName(GateBuffType kind) {
-    static const char* kNames[] = {"Speed",  "Power",   "Range",     "FireRate", "Amount",
+    static const char* kNames[] = {"Speed",   "Power",     "Range",   "FireRate", "Amount",
                                    "CutRate", "CutLength", "CutArea", "CutPower"};
     const auto i = static_cast<size_t>(kind);
     const std::string raw = i < std::size(kNames) ? kNames[i] : "?";
@@ -83,7 +83,9 @@ public:
     void Blend(int x, int y, Color c, float a) {
         if (x < 0 || y < 0 || x >= img_.width || y >= img_.height || a <= 0) return;
         a = std::min(a * c.a, 1.f);
-        uint8_t* p = &img_.rgb[(static_cast<size_t>(y) * static_cast<size_t>(img_.width) + static_cast<size_t>(x)) * 3];
+        uint8_t* p =
+            &img_.rgb[(static_cast<size_t>(y) * static_cast<size_t>(img_.width) + static_cast<size_t>(x)) *
+                      3];
         const float rgb[3] = {c.r, c.g, c.b};
         for (int k = 0; k < 3; ++k)
             p[k] = static_cast<uint8_t>(std::lround(p[k] * (1 - a) + std::clamp(rgb[k], 0.f, 1.f) * 255 * a));
@@ -115,7 +117,8 @@ public:
     void Disc(Vec2 centre, float r, Color c) {
         for (int y = static_cast<int>(centre.y - r - 1); y <= static_cast<int>(centre.y + r + 1); ++y)
             for (int x = static_cast<int>(centre.x - r - 1); x <= static_cast<int>(centre.x + r + 1); ++x) {
-                const float dx = static_cast<float>(x) + 0.5f - centre.x, dy = static_cast<float>(y) + 0.5f - centre.y;
+                const float dx = static_cast<float>(x) + 0.5f - centre.x,
+                            dy = static_cast<float>(y) + 0.5f - centre.y;
                 const float edge = r - std::sqrt(dx * dx + dy * dy);
                 if (edge > -0.5f) Blend(x, y, c, std::min(edge + 0.5f, 1.f));
             }
@@ -151,11 +154,13 @@ private:
         for (int y = static_cast<int>(std::floor(top)); y < static_cast<int>(std::ceil(bottom)); ++y)
             for (int x = static_cast<int>(std::floor(left)); x < static_cast<int>(std::ceil(right)); ++x) {
                 auto u = [&](float px) {
-                    return (q.uvMin.x + (px - left) / (right - left) * (q.uvMax.x - q.uvMin.x)) * static_cast<float>(aw);
+                    return (q.uvMin.x + (px - left) / (right - left) * (q.uvMax.x - q.uvMin.x)) *
+                           static_cast<float>(aw);
                 };
                 // Texture rows run top down from uvMax.y (the glyph's top) to uvMin.y.
                 auto v = [&](float py) {
-                    return (q.uvMax.y + (py - top) / (bottom - top) * (q.uvMin.y - q.uvMax.y)) * static_cast<float>(ah);
+                    return (q.uvMax.y + (py - top) / (bottom - top) * (q.uvMin.y - q.uvMax.y)) *
+                           static_cast<float>(ah);
                 };
                 float u0 = u(static_cast<float>(x)), u1 = u(static_cast<float>(x) + 1);
                 float v0 = v(static_cast<float>(y)), v1 = v(static_cast<float>(y) + 1);
@@ -164,9 +169,11 @@ private:
                 float sum = 0;
                 int n = 0;
                 for (int ty = static_cast<int>(v0); ty <= static_cast<int>(std::max(v0, v1 - 1e-3f)); ++ty)
-                    for (int tx = static_cast<int>(u0); tx <= static_cast<int>(std::max(u0, u1 - 1e-3f)); ++tx) {
+                    for (int tx = static_cast<int>(u0); tx <= static_cast<int>(std::max(u0, u1 - 1e-3f));
+                         ++tx) {
                         if (tx < 0 || ty < 0 || tx >= aw || ty >= ah) continue;
-                        sum += atlas[static_cast<size_t>(ty) * static_cast<size_t>(aw) + static_cast<size_t>(tx)];
+                        sum += atlas[static_cast<size_t>(ty) * static_cast<size_t>(aw) +
+                                     static_cast<size_t>(tx)];
                         ++n;
                     }
                 if (n > 0) Blend(x, y, c, sum / static_cast<float>(n) / 255.f);
@@ -181,7 +188,8 @@ private:
 
 Color MapImage::At(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return Color{0, 0, 0, 0};
-    const uint8_t* p = &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
+    const uint8_t* p =
+        &rgb[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3];
     return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
 }
 
@@ -205,7 +213,8 @@ LevelMap::LevelMap(const LevelLayout& layout) : layout_(layout), spline_(layout.
 }
 
 Vec2 LevelMap::ToPixel(Vec3 w) const {
-    return {static_cast<float>(kMarginLeft) + (w.x - minX_) * kS, static_cast<float>(kMarginTop) + (maxZ_ - w.z) * kS};
+    return {static_cast<float>(kMarginLeft) + (w.x - minX_) * kS,
+            static_cast<float>(kMarginTop) + (maxZ_ - w.z) * kS};
 }
 
 Vec3 LevelMap::WorldAt(float d, float x) const {
@@ -232,14 +241,13 @@ public:
                     at_(d + h / 2, x - w / 2)},
                    c);
     }
-    void Outline(float d, float x, float w, float h, float t, Color c) {
-        Box(d, x, w + t, h + t, c);
-    }
+    void Outline(float d, float x, float w, float h, float t, Color c) { Box(d, x, w + t, h + t, c); }
     // A label in the margin on the item's side, with a leader line to it.
     void Label(float d, float x, const std::string& text, Color c) {
         const Vec2 from = at_(d, x);
         const bool right = x >= 0;
-        const Vec2 edge = at_(d, right ? l_.trackWidth * 0.5f + kSideOffset + 1.6f : -(l_.trackWidth * 0.5f + kSideOffset + 1.6f));
+        const Vec2 edge = at_(d, right ? l_.trackWidth * 0.5f + kSideOffset + 1.6f
+                                       : -(l_.trackWidth * 0.5f + kSideOffset + 1.6f));
         p_.Line(from, edge, 1, Color{c.r, c.g, c.b, 0.5f});
         p_.Text(text, {edge.x + (right ? 4.f : -4.f), edge.y + 5}, 14, c, right ? -1 : 1);
     }
@@ -249,7 +257,8 @@ public:
         const float length = spline_.Length();
         for (float d = 0; d < length; d += 0.25f) {
             const float e = std::min(d + 0.3f, length);
-            p_.Polygon({at_(d, -half - 0.3f), at_(d, half + 0.3f), at_(e, half + 0.3f), at_(e, -half - 0.3f)}, kRail);
+            p_.Polygon({at_(d, -half - 0.3f), at_(d, half + 0.3f), at_(e, half + 0.3f), at_(e, -half - 0.3f)},
+                       kRail);
         }
         for (float d = 0; d < length; d += 0.25f) {
             const float e = std::min(d + 0.3f, length);
@@ -304,10 +313,12 @@ public:
             const Vec2 centre = at_(o.d, o.x);
             if (!o.immune) p_.Text(Num(std::floor(o.health)), {centre.x, centre.y + 6}, 14, kLabel, 0);
             for (int i = 0; i < o.money; ++i)
-                p_.Disc(at_(o.d - 0.75f, o.x + (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.42f),
+                p_.Disc(at_(o.d - 0.75f,
+                            o.x + (static_cast<float>(i) - static_cast<float>(o.money - 1) * 0.5f) * 0.42f),
                         2.5f, kCoin);
-            Label(o.d, o.x, std::string(o.immune ? "immune obstacle" : "obstacle, health " + Num(o.health)) +
-                                (o.money > 0 ? ", " + std::to_string(o.money) + " coins" : ""),
+            Label(o.d, o.x,
+                  std::string(o.immune ? "immune obstacle" : "obstacle, health " + Num(o.health)) +
+                      (o.money > 0 ? ", " + std::to_string(o.money) + " coins" : ""),
                   o.immune ? kImmune : Color{0.8f, 0.7f, 0.95f, 1});
         }
         for (const LevelLayout::Stackable& s : l_.stackables) {
@@ -329,8 +340,8 @@ public:
             const Vec2 centre = at_(dish.d, x);
             p_.Text(std::to_string(dish.cleaningCount), {centre.x, centre.y + 5}, 12, kInk, 0);
             Label(dish.d, x,
-                  (glass ? "glass " + std::to_string(dish.glass) : std::string("plate")) + ", " + dish.dirt + ", " +
-                      std::to_string(dish.cleaningCount) + " hits",
+                  (glass ? "glass " + std::to_string(dish.glass) : std::string("plate")) + ", " + dish.dirt +
+                      ", " + std::to_string(dish.cleaningCount) + " hits",
                   glass ? kGlass : kPlate);
         }
     }
@@ -344,7 +355,8 @@ public:
                     Color{0.55f, 0.85f, 1.f, 1});
         const Vec2 top = at_(m.d + m.length * 0.12f, 0);
         p_.Text("MACHINE", {top.x, top.y}, 15, kLabel, 0);
-        Label(m.d, w * 0.5f, "machine " + Num(m.d) + " to " + Num(m.d + m.length) + ", cup " + Num(m.cupLbs) + " lbs",
+        Label(m.d, w * 0.5f,
+              "machine " + Num(m.d) + " to " + Num(m.d + m.length) + ", cup " + Num(m.cupLbs) + " lbs",
               Color{0.8f, 0.82f, 0.9f, 1});
     }
     void End() {
@@ -352,7 +364,8 @@ public:
         const float half = l_.trackWidth * 0.5f;
         for (int i = 0; i < 8; ++i) {
             const float x0 = -half + l_.trackWidth * static_cast<float>(i) / 8;
-            Box(e.d, x0 + l_.trackWidth / 16, l_.trackWidth / 8, 0.6f, i % 2 ? Color{0, 0, 0, 1} : Color::White());
+            Box(e.d, x0 + l_.trackWidth / 16, l_.trackWidth / 8, 0.6f,
+                i % 2 ? Color{0, 0, 0, 1} : Color::White());
         }
         Label(e.d, half, "level end, " + std::to_string(e.rows) + " rows", kLabel);
         int health = e.startHealth, increase = e.healthIncrease;
@@ -373,7 +386,8 @@ public:
             health += increase;
             increase += e.increaseOfIncrease;
         }
-        if (e.bigPrize) p_.Disc(at_(e.d + 3 + static_cast<float>(e.rows) * e.zAmount + 10, 0), 1.1f * kS, kPrize);
+        if (e.bigPrize)
+            p_.Disc(at_(e.d + 3 + static_cast<float>(e.rows) * e.zAmount + 10, 0), 1.1f * kS, kPrize);
         if (e.highscore) Box(e.d + 3, half + 0.8f, 0.5f, 0.5f, Color{0.95f, 0.35f, 0.5f, 1});
     }
 
@@ -464,8 +478,9 @@ bool WriteMapPng(const std::string& path, const MapImage& image, std::string& er
     std::vector<uint8_t> bottomUp(image.rgb.size());
     const size_t row = static_cast<size_t>(image.width) * 3;
     for (int y = 0; y < image.height; ++y)
-        std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
-                    bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(image.height - 1 - y) * row));
+        std::copy_n(
+            image.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
+            bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(image.height - 1 - y) * row));
     return WritePng(path, bottomUp, image.width, image.height, error);
 }
 

@@ -21,7 +21,8 @@ std::optional<int> AssetFolder::LevelNumber(const std::string& relative) {
     if (relative.size() <= prefix.size() + suffix.size() || relative.rfind(prefix, 0) != 0 ||
         relative.compare(relative.size() - suffix.size(), suffix.size(), suffix) != 0)
         return std::nullopt;
-    const std::string digits = relative.substr(prefix.size(), relative.size() - prefix.size() - suffix.size());
+    const std::string digits =
+        relative.substr(prefix.size(), relative.size() - prefix.size() - suffix.size());
     if (digits.empty() || digits.size() > 4) return std::nullopt;
     int n = 0;
     for (char c : digits) {

@@ -27,7 +27,8 @@ bool ReadInto(const AssetFolder& folder, const std::string& file, Load load, boo
 AssetLibrary::AssetLibrary(AssetFolder folder)
     : folder_(std::move(folder)),
       variables_(std::make_shared<RunVariables>(folder_.Path(AssetFolder::kVariables))) {
-    OnReloadAssetsPressed.Add(nullptr, [this] { ReloadAll(); }, this);
+    OnReloadAssetsPressed.Add(
+        nullptr, [this] { ReloadAll(); }, this);
 }
 
 AssetLibrary::~AssetLibrary() {
@@ -85,7 +86,8 @@ std::shared_ptr<const LevelLayout> AssetLibrary::Level(int number) {
     Used(file);
     Slot<LevelLayout>& slot = levels_[number];
     std::string problem;
-    if (!slot.read && !ReadInto<LevelLayout>(folder_, file, &LevelLayout::Load, slot.read, slot.value, problem))
+    if (!slot.read &&
+        !ReadInto<LevelLayout>(folder_, file, &LevelLayout::Load, slot.read, slot.value, problem))
         Refused(file, problem);
     return slot.value;
 }
@@ -93,9 +95,8 @@ std::shared_ptr<const LevelLayout> AssetLibrary::Level(int number) {
 std::shared_ptr<const FridgeLayout> AssetLibrary::Fridge() {
     Used(AssetFolder::kFridge);
     std::string problem;
-    if (!fridge_.read &&
-        !ReadInto<FridgeLayout>(folder_, AssetFolder::kFridge, &FridgeLayout::Load, fridge_.read, fridge_.value,
-                                problem))
+    if (!fridge_.read && !ReadInto<FridgeLayout>(folder_, AssetFolder::kFridge, &FridgeLayout::Load,
+                                                 fridge_.read, fridge_.value, problem))
         Refused(AssetFolder::kFridge, problem);
     return fridge_.value;
 }
@@ -103,8 +104,8 @@ std::shared_ptr<const FridgeLayout> AssetLibrary::Fridge() {
 std::shared_ptr<const IdleLayout> AssetLibrary::Idle() {
     Used(AssetFolder::kIdle);
     std::string problem;
-    if (!idle_.read &&
-        !ReadInto<IdleLayout>(folder_, AssetFolder::kIdle, &IdleLayout::Load, idle_.read, idle_.value, problem))
+    if (!idle_.read && !ReadInto<IdleLayout>(folder_, AssetFolder::kIdle, &IdleLayout::Load, idle_.read,
+                                             idle_.value, problem))
         Refused(AssetFolder::kIdle, problem);
     return idle_.value;
 }
@@ -174,7 +175,8 @@ AssetLibrary::ReloadReport AssetLibrary::Reload(const std::vector<std::string>& 
     Engine* engine = Engine::TryGet();
     if (engine && engine->scenes.loadCount() != sceneLoad_) sceneFiles_.clear();
     bool sceneUsesOne = false;
-    for (const std::string& file : report.reloaded) sceneUsesOne = sceneUsesOne || sceneFiles_.count(file) > 0;
+    for (const std::string& file : report.reloaded)
+        sceneUsesOne = sceneUsesOne || sceneFiles_.count(file) > 0;
     if (sceneUsesOne && engine && !engine->scenes.HasPendingLoad()) {
         engine->scenes.ReloadActiveScene();
         report.sceneReloaded = true;

@@ -55,14 +55,15 @@ void RegisterGameScenes(Engine& engine, const std::shared_ptr<AssetLibrary>& lib
     // Each level file is read and checked the first time its level loads; a refused file is logged
     // (file, field, what was expected) and the level shows an empty floor instead.
     for (int n = 1; n <= kRunnerLevelCount; ++n) {
-        engine.scenes.Register(LevelSequence::kRunnerScenePrefix + std::to_string(n), [library, n, options](Scene&) {
-            std::shared_ptr<const LevelLayout> layout = library->Level(n);
-            if (!layout) {
-                BuildBareScene("This level could not be read");
-                return;
-            }
-            BuildLevelScene(library->Variables(), *layout, options.developerPage);
-        });
+        engine.scenes.Register(LevelSequence::kRunnerScenePrefix + std::to_string(n),
+                               [library, n, options](Scene&) {
+                                   std::shared_ptr<const LevelLayout> layout = library->Level(n);
+                                   if (!layout) {
+                                       BuildBareScene("This level could not be read");
+                                       return;
+                                   }
+                                   BuildLevelScene(library->Variables(), *layout, options.developerPage);
+                               });
     }
     engine.scenes.Register(kFridgeSceneName, [library](Scene&) {
         std::shared_ptr<const FridgeLayout> fridge = library->Fridge();

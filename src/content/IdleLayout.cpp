@@ -103,8 +103,9 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
-    r.Known(doc, "", {"about", "camera", "ground", "player", "timings", "zoneSize", "sounds", "resources",
-                       "collectZones", "buildings"});
+    r.Known(doc, "",
+            {"about", "camera", "ground", "player", "timings", "zoneSize", "sounds", "resources",
+             "collectZones", "buildings"});
     IdleLayout out;
     if (const json* cam = r.Field(doc, "", "camera", false)) {
         r.Known(*cam, "camera", {"offset", "pitch"});

@@ -104,8 +104,8 @@ void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
             // The runner stands at the start of the track: something there would hit it before
             // the level begins.
             if (r.ok() && o.d <= kStartClearance)
-                r.Fail(JoinField(path, "d"), "a distance above " + NumberText(kStartClearance) +
-                                                 " (the runner starts at 0)");
+                r.Fail(JoinField(path, "d"),
+                       "a distance above " + NumberText(kStartClearance) + " (the runner starts at 0)");
             r.Float((*list)[i], path, "x", -10, 10, o.x, true);
             r.Float((*list)[i], path, "health", 1, 100000, o.health);
             r.Bool((*list)[i], path, "immune", o.immune);
@@ -166,8 +166,9 @@ void ReadEnd(Reader& r, const json& doc, LevelLayout& out) {
     const json* e = r.Field(doc, "", "end", true);
     if (!e) return;
     LevelLayout::End& end = out.end;
-    r.Known(*e, "end", {"d", "rows", "startHealth", "healthIncrease", "increaseOfIncrease", "bigEvery",
-                        "bigExtraHealth", "xAmount", "zAmount", "bigPrize", "highscore"});
+    r.Known(*e, "end",
+            {"d", "rows", "startHealth", "healthIncrease", "increaseOfIncrease", "bigEvery", "bigExtraHealth",
+             "xAmount", "zAmount", "bigPrize", "highscore"});
     r.Float(*e, "end", "d", 0, kFar, end.d, true);
     r.Int(*e, "end", "rows", 1, 60, end.rows);
     r.Int(*e, "end", "startHealth", 1, 100000, end.startHealth);
@@ -252,8 +253,9 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
-    r.Known(doc, "", {"about", "tutorial", "track", "gates", "doubleGates", "obstacles", "stackables",
-                       "soapBlocks", "dishes", "machine", "end"});
+    r.Known(doc, "",
+            {"about", "tutorial", "track", "gates", "doubleGates", "obstacles", "stackables", "soapBlocks",
+             "dishes", "machine", "end"});
     LevelLayout out;
     out.file = fileName;
     r.Bool(doc, "", "tutorial", out.tutorial);

@@ -106,8 +106,9 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
         ReadUpgrade(r, *g, "gate", "addGate", out.gate.addGate);
     }
     if (const json* u = r.Field(doc, "", "runner")) {
-        r.Known(*u, "runner", {"benchHolders", "playerSpeed", "trackLength", "platformLimits", "money",
-                               "obstacles", "weaponColors", "metalColors", "addWeapon", "addMetal"});
+        r.Known(*u, "runner",
+                {"benchHolders", "playerSpeed", "trackLength", "platformLimits", "money", "obstacles",
+                 "weaponColors", "metalColors", "addWeapon", "addMetal"});
         r.Int(*u, "runner", "benchHolders", 1, 9, out.runner.benchHolders);
         r.Float(*u, "runner", "playerSpeed", 0.5f, 50, out.runner.playerSpeed);
         r.Float(*u, "runner", "trackLength", 20, 500, out.runner.trackLength);

@@ -493,7 +493,8 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
 void RegisterMergeScenes(Engine& engine, std::shared_ptr<AssetLibrary> library) {
     auto add = [&](const char* name, void (*build)(VariableStore&, const MergeLayout&)) {
         engine.scenes.RegisterDeveloperScene(name, [library, build](Scene&) {
-            if (std::shared_ptr<const MergeLayout> layout = library->Merge()) build(library->Variables(), *layout);
+            if (std::shared_ptr<const MergeLayout> layout = library->Merge())
+                build(library->Variables(), *layout);
         });
     };
     add(kMergeClickerScene, &BuildMergeClickerScene);

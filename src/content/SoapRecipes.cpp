@@ -49,8 +49,9 @@ std::optional<SoapRecipe> ReadRecipe(JsonFields& r, const json& e, const std::st
         r.Fail(path, "an object");
         return std::nullopt;
     }
-    r.Known(e, path, {"name", "shape", "size", "countX", "countY", "countZ", "splitCount", "pieceCount",
-                      "outerColor", "innerColors"});
+    r.Known(e, path,
+            {"name", "shape", "size", "countX", "countY", "countZ", "splitCount", "pieceCount", "outerColor",
+             "innerColors"});
     ReadName(r, e, path, used, out);
     ReadShape(r, e, path, out);
     r.Vec(e, path, "size", 3, &out.size.x, 0.05f, 20.f);

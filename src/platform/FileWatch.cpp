@@ -50,7 +50,9 @@ std::map<std::string, std::pair<uintmax_t, fs::file_time_type>> Snapshot(const f
 class PollingWatch : public FileWatch {
 public:
     PollingWatch(fs::path root, double interval)
-        : root_(std::move(root)), interval_(interval), last_(Snapshot(root_)),
+        : root_(std::move(root)),
+          interval_(interval),
+          last_(Snapshot(root_)),
           lookedAt_(std::chrono::steady_clock::now()) {}
 
     std::vector<std::string> Changes() override {
@@ -168,7 +170,8 @@ std::unique_ptr<FileWatch> WatchFolder(const std::string& root) {
     }
 #ifdef SUDS_HAS_INOTIFY
     if (auto watch = NotifyWatch::Open(fs::path(root))) return watch;
-    LogWarning("FileWatch: no file notifications for " + Printable(root) + "; looking at the files four times a second");
+    LogWarning("FileWatch: no file notifications for " + Printable(root) +
+               "; looking at the files four times a second");
 #endif
     return PollFolder(root);
 }

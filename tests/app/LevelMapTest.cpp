@@ -22,9 +22,11 @@ struct GateCase {
 
 std::string LevelWithGate(const GateCase& c, bool withGate) {
     char gate[160];
-    std::snprintf(gate, sizeof gate, R"([{"d": %g, "x": %g, "kind": "Range", "amount": %g}])", c.d, c.x, c.amount);
+    std::snprintf(gate, sizeof gate, R"([{"d": %g, "x": %g, "kind": "Range", "amount": %g}])", c.d, c.x,
+                  c.amount);
     return std::string(R"({"track": {"points": )") + c.track + R"(, "width": 5},
-        "gates": )" + (withGate ? gate : "[]") + R"(,
+        "gates": )" +
+           (withGate ? gate : "[]") + R"(,
         "end": {"d": 60, "rows": 2}})";
 }
 
@@ -35,7 +37,8 @@ bool Near(Color a, Color b) {
 TEST(LevelMap, AGateIsDrawnWhereTheFilePlacesItInTheColourOfItsSign) {
     const std::vector<GateCase> cases = {
         {"straight, right", "[[0,0,0],[0,0,40],[0,0,90]]", 20, 1.1f, 5, map_colours::kPositiveGate},
-        {"straight, left, negative", "[[0,0,0],[0,0,40],[0,0,90]]", 35, -1.2f, -3, map_colours::kNegativeGate},
+        {"straight, left, negative", "[[0,0,0],[0,0,40],[0,0,90]]", 35, -1.2f, -3,
+         map_colours::kNegativeGate},
         {"curving right", "[[0,0,0],[0,0,20],[15,0,40],[30,0,60],[30,0,100]]", 30, 0, 8,
          map_colours::kPositiveGate},
     };

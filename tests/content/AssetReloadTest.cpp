@@ -26,9 +26,9 @@ namespace fs = std::filesystem;
 class AssetReloadTest : public test::SceneFixture {
 protected:
     AssetReloadTest() {
-        folder_ = fs::temp_directory_path() /
-                  ("suds_reload_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            fs::temp_directory_path() / ("suds_reload_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::copy(content::AssetFolder::Shipped(), folder_, fs::copy_options::recursive);
     }
@@ -104,7 +104,8 @@ TEST_F(AssetReloadTest, ABrokenFileShowsItsErrorOnScreenAndChangesNothing) {
     const float speed = library_->Variables().Float("playerSpeed")->Value;
 
     Edit("levels/level_01.json", R"("kind": "CutArea", "amount": 10)", R"("kind": "CutAria", "amount": 99)");
-    Edit("variables.json", R"("playerSpeed": {"Id": 5, "Value": 4})", R"("playerSpeed": {"Id": 5, "Valeu": 9})");
+    Edit("variables.json", R"("playerSpeed": {"Id": 5, "Value": 4})",
+         R"("playerSpeed": {"Id": 5, "Valeu": 9})");
     const auto report = library_->Reload({"levels/level_01.json", "variables.json"});
     Frames(2);
 
@@ -124,7 +125,8 @@ TEST_F(AssetReloadTest, ABrokenFileShowsItsErrorOnScreenAndChangesNothing) {
     Frames(2);
     EXPECT_EQ(GateAmounts()[0], 12);
     EXPECT_EQ(OverlayText().find("level_01.json"), std::string::npos);
-    EXPECT_NE(OverlayText().find("variables.json: field \"FloatVariable.playerSpeed.Value\""), std::string::npos)
+    EXPECT_NE(OverlayText().find("variables.json: field \"FloatVariable.playerSpeed.Value\""),
+              std::string::npos)
         << OverlayText();
     Edit("variables.json", R"("Valeu": 9})", R"("Value": 9})");
     library_->Reload({"variables.json"});
@@ -140,7 +142,8 @@ TEST_F(AssetReloadTest, VariablesApplyInPlaceAndKeepWhatTheGameChanged) {
     std::shared_ptr<FloatVariable> session = live.Float("sessionCurrency");
     session->Value = 55;  // money picked up in this run
 
-    Edit("variables.json", R"("playerSpeed": {"Id": 5, "Value": 4})", R"("playerSpeed": {"Id": 5, "Value": 7})");
+    Edit("variables.json", R"("playerSpeed": {"Id": 5, "Value": 4})",
+         R"("playerSpeed": {"Id": 5, "Value": 7})");
     const auto report = library_->Reload({"variables.json"});
     EXPECT_TRUE(report.refused.empty());
     EXPECT_FALSE(report.sceneReloaded);  // the variables apply where they are held

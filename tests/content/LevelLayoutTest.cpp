@@ -86,9 +86,10 @@ TEST(LevelLayout, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
     }
     std::string error;
     EXPECT_FALSE(LevelLayout::Parse("{\"track\": ", "bad.json", &error));
-    EXPECT_EQ(error,
-              "bad.json: line 1, column 11: not valid JSON (syntax error while parsing value - unexpected end of "
-              "input; expected '[', '{', or a literal)");
+    EXPECT_EQ(
+        error,
+        "bad.json: line 1, column 11: not valid JSON (syntax error while parsing value - unexpected end of "
+        "input; expected '[', '{', or a literal)");
 }
 
 // A level with a soap machine on its straight (the curve of its first point lies well before it), and

@@ -57,16 +57,20 @@ TEST(StrictLoaders, MisspeltFieldsBadJsonAndEarlyObstaclesAreRefusedWithTheirPla
     const std::vector<Case> cases = {
         {"level", ParserOf<LevelLayout>("l.json"), Replace(level, R"("rows")", R"("rowz")"),
          "l.json: end.rowz: expected no such field (misspelt?)"},
-        {"level gate", ParserOf<LevelLayout>("l.json"), Replace(level, R"("kind": "CutArea")", R"("knid": "CutArea")"),
+        {"level gate", ParserOf<LevelLayout>("l.json"),
+         Replace(level, R"("kind": "CutArea")", R"("knid": "CutArea")"),
          "l.json: gates[0].knid: expected no such field (misspelt?)"},
-        {"fridge", ParserOf<FridgeLayout>("f.json"), Replace(Shipped(AssetFolder::kFridge), R"("covers")", R"("cover")"),
+        {"fridge", ParserOf<FridgeLayout>("f.json"),
+         Replace(Shipped(AssetFolder::kFridge), R"("covers")", R"("cover")"),
          "f.json: drawers[0].cover: expected no such field (misspelt?)"},
-        {"idle", ParserOf<IdleLayout>("i.json"), Replace(Shipped(AssetFolder::kIdle), R"("zoneSize")", R"("zoneSise")"),
+        {"idle", ParserOf<IdleLayout>("i.json"),
+         Replace(Shipped(AssetFolder::kIdle), R"("zoneSize")", R"("zoneSise")"),
          "i.json: zoneSise: expected no such field (misspelt?)"},
         {"merge", ParserOf<MergeLayout>("m.json"),
          Replace(Shipped(AssetFolder::kMerge), R"("gameSpeed")", R"("gamespeed")"),
          "m.json: clicker.gamespeed: expected no such field (misspelt?)"},
-        {"soaps", ParserOf<SoapRecipes>("s.json"), Replace(Shipped(AssetFolder::kSoaps), R"("splitCount")", R"("splitcount")"),
+        {"soaps", ParserOf<SoapRecipes>("s.json"),
+         Replace(Shipped(AssetFolder::kSoaps), R"("splitCount")", R"("splitcount")"),
          "s.json: soaps[0].splitcount: expected no such field (misspelt?)"},
         {"variables", ParserOf<VariablesLoader>("v.json"),
          Replace(Shipped(AssetFolder::kVariables), R"("soapColors")", R"("soapColours")"),
@@ -75,7 +79,8 @@ TEST(StrictLoaders, MisspeltFieldsBadJsonAndEarlyObstaclesAreRefusedWithTheirPla
          "l.json: line 3, column 13: not valid JSON (syntax error while parsing object key"},
         {"syntax in variables", ParserOf<VariablesLoader>("v.json"), "{\"about\": \"a\"\n\"x\"}",
          "v.json: line 2, column 3: not valid JSON"},
-        {"obstacle at the start", ParserOf<LevelLayout>("l.json"), Replace(level, R"({"d": 37.8, "x": 1.1)", R"({"d": 0.5, "x": 1.1)"),
+        {"obstacle at the start", ParserOf<LevelLayout>("l.json"),
+         Replace(level, R"({"d": 37.8, "x": 1.1)", R"({"d": 0.5, "x": 1.1)"),
          "l.json: obstacles[0].d: expected a distance above 0.5 (the runner starts at 0)"},
         {"key with escapes", ParserOf<FridgeLayout>("f.json"),
          Replace(Shipped(AssetFolder::kFridge), R"("boxModels")", "\"\\u001b[2J\\nx\""),
@@ -90,7 +95,8 @@ TEST(StrictLoaders, MisspeltFieldsBadJsonAndEarlyObstaclesAreRefusedWithTheirPla
     }
     // Just past the start is a place an obstacle may have.
     std::string error;
-    EXPECT_TRUE(LevelLayout::Parse(Replace(level, R"({"d": 37.8, "x": 1.1)", R"({"d": 0.6, "x": 1.1)"), "l.json", &error))
+    EXPECT_TRUE(LevelLayout::Parse(Replace(level, R"({"d": 37.8, "x": 1.1)", R"({"d": 0.6, "x": 1.1)"),
+                                   "l.json", &error))
         << error;
 }
 

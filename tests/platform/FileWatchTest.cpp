@@ -21,8 +21,8 @@ using Changes = std::vector<std::string>;
 class FileWatchTest : public ::testing::TestWithParam<bool> {
 protected:
     FileWatchTest() {
-        root_ = fs::temp_directory_path() / ("suds_watch_" + std::to_string(::getpid()) + "_" +
-                                             std::to_string(GetParam()));
+        root_ = fs::temp_directory_path() /
+                ("suds_watch_" + std::to_string(::getpid()) + "_" + std::to_string(GetParam()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "levels");
         Write("variables.json", "{}");
