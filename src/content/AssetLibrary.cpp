@@ -61,7 +61,8 @@ void AssetLibrary::ShowBroken() {
     }
     Engine* engine = Engine::TryGet();
     // A scene being built would not wake an object made now; the next frame's look puts it up.
-    if (!engine || engine->building()) return;
+    overlayDue_ = !engine || engine->building();
+    if (overlayDue_) return;
     overlay_ = ShowAssetErrorOverlay(overlay_.Get(), shownError_);
 }
 
@@ -74,7 +75,7 @@ std::optional<std::string> AssetLibrary::TakeRefusal() {
         if (watching_) ShowBroken();
     }
     // An overlay asked for while a scene was being built goes up now.
-    if (watching_ && !shownError_.empty() && !overlay_) ShowBroken();
+    if (overlayDue_) ShowBroken();
     if (untold_.empty()) return std::nullopt;
     std::string first = untold_.front();
     untold_.erase(untold_.begin());

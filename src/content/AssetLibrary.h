@@ -97,6 +97,7 @@ private:
     int sceneLoad_ = -1;
     std::map<std::string, std::string> broken_;  // file → why it is refused, until a good save
     std::string shownError_;
+    bool overlayDue_ = false;  // asked for while a scene was being built
     Ref<GameObject> overlay_;
 };
 

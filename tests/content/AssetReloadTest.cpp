@@ -135,6 +135,23 @@ TEST_F(AssetReloadTest, ABrokenFileShowsItsErrorOnScreenAndChangesNothing) {
     EXPECT_EQ(library_->Variables().Float("playerSpeed")->Value, 9);
 }
 
+TEST_F(AssetReloadTest, AFileRefusedAtItsFirstReadInAWatchedRunIsShownAndASaveBuildsTheLevel) {
+    Edit("levels/level_01.json", R"("rows": 5)", R"("rowz": 5)");
+    LoadLevelOne(true);
+    EXPECT_TRUE(GateAmounts().empty());  // the bare floor of a level that could not be read
+    // The refusal came while the scene was being built; the run's next look between frames shows it.
+    const std::optional<std::string> refusal = library_->TakeRefusal();
+    ASSERT_TRUE(refusal);
+    EXPECT_NE(refusal->find("end.rowz: expected no such field"), std::string::npos) << *refusal;
+    EXPECT_NE(OverlayText().find("end.rowz"), std::string::npos) << OverlayText();
+
+    Edit("levels/level_01.json", R"("rowz": 5)", R"("rows": 5)");
+    EXPECT_TRUE(library_->Reload({"levels/level_01.json"}).sceneReloaded);
+    Frames(2);
+    EXPECT_FALSE(GateAmounts().empty());
+    EXPECT_EQ(OverlayText(), "");
+}
+
 TEST_F(AssetReloadTest, VariablesApplyInPlaceAndKeepWhatTheGameChanged) {
     LoadLevelOne(false);
     VariableStore& live = library_->Variables();
