@@ -22,7 +22,6 @@ namespace {
 using content::LevelLayout;
 namespace mc = map_colours;
 
-constexpr float kS = LevelMap::kPixelsPerUnit;
 constexpr int kMarginLeft = 230;   // labels of what stands left of the middle
 constexpr int kMarginRight = 330;  // labels of what stands right of it
 constexpr int kMarginTop = 110;    // title
@@ -208,13 +207,15 @@ LevelMap::LevelMap(const LevelLayout& layout) : layout_(layout), spline_(layout.
     }
     minX_ = minX;
     maxZ_ = maxZ + 3;  // the prize may stand past the end
-    width_ = kMarginLeft + kMarginRight + static_cast<int>(std::ceil((maxX - minX) * kS));
-    height_ = kMarginTop + kMarginBottom + static_cast<int>(std::ceil((maxZ_ - minZ) * kS));
+    const float extent = std::max({maxX - minX, maxZ_ - minZ, 1.f});
+    scale_ = std::min(kPixelsPerUnit, static_cast<float>(kMaxSide) / extent);
+    width_ = kMarginLeft + kMarginRight + static_cast<int>(std::ceil((maxX - minX) * scale_));
+    height_ = kMarginTop + kMarginBottom + static_cast<int>(std::ceil((maxZ_ - minZ) * scale_));
 }
 
 Vec2 LevelMap::ToPixel(Vec3 w) const {
-    return {static_cast<float>(kMarginLeft) + (w.x - minX_) * kS,
-            static_cast<float>(kMarginTop) + (maxZ_ - w.z) * kS};
+    return {static_cast<float>(kMarginLeft) + (w.x - minX_) * scale_,
+            static_cast<float>(kMarginTop) + (maxZ_ - w.z) * scale_};
 }
 
 Vec3 LevelMap::WorldAt(float d, float x) const {
@@ -231,9 +232,9 @@ namespace {
 // Draws what the layout places, given the map's own ways to find places.
 class PlanPainter {
 public:
-    PlanPainter(const LevelLayout& layout, const Spline& spline, Painter& p,
+    PlanPainter(const LevelLayout& layout, const Spline& spline, float scale, Painter& p,
                 std::function<Vec2(float, float)> at)
-        : l_(layout), spline_(spline), p_(p), at_(std::move(at)) {}
+        : l_(layout), spline_(spline), s_(scale), p_(p), at_(std::move(at)) {}
 
     // A rectangle `w` across and `h` along the track, centred on (d, x).
     void Box(float d, float x, float w, float h, Color c) {
@@ -336,7 +337,7 @@ public:
         for (const LevelLayout::Dish& dish : l_.dishes) {
             const float x = static_cast<float>(dish.side) * (l_.trackWidth * 0.5f + kSideOffset);
             const bool glass = dish.kind == "glass";
-            p_.Disc(at_(dish.d, x), glass ? 0.45f * kS : 0.7f * kS, glass ? kGlass : kPlate);
+            p_.Disc(at_(dish.d, x), glass ? 0.45f * s_ : 0.7f * s_, glass ? kGlass : kPlate);
             const Vec2 centre = at_(dish.d, x);
             p_.Text(std::to_string(dish.cleaningCount), {centre.x, centre.y + 5}, 12, kInk, 0);
             Label(dish.d, x,
@@ -351,7 +352,7 @@ public:
         const float w = l_.trackWidth + 1.2f;
         Box(m.d + m.length * 0.5f, 0, w, m.length, Color{kMachine.r, kMachine.g, kMachine.b, 0.85f});
         for (int pit = 0; pit < 3; ++pit)
-            p_.Disc(at_(m.d + m.length * (0.35f + 0.18f * static_cast<float>(pit)), 0), 0.8f * kS,
+            p_.Disc(at_(m.d + m.length * (0.35f + 0.18f * static_cast<float>(pit)), 0), 0.8f * s_,
                     Color{0.55f, 0.85f, 1.f, 1});
         const Vec2 top = at_(m.d + m.length * 0.12f, 0);
         p_.Text("MACHINE", {top.x, top.y}, 15, kLabel, 0);
@@ -387,13 +388,14 @@ public:
             increase += e.increaseOfIncrease;
         }
         if (e.bigPrize)
-            p_.Disc(at_(e.d + 3 + static_cast<float>(e.rows) * e.zAmount + 10, 0), 1.1f * kS, kPrize);
+            p_.Disc(at_(e.d + 3 + static_cast<float>(e.rows) * e.zAmount + 10, 0), 1.1f * s_, kPrize);
         if (e.highscore) Box(e.d + 3, half + 0.8f, 0.5f, 0.5f, Color{0.95f, 0.35f, 0.5f, 1});
     }
 
 private:
     const LevelLayout& l_;
     const Spline& spline_;
+    float s_;  // pixels per unit
     Painter& p_;
     std::function<Vec2(float, float)> at_;
 };
@@ -407,7 +409,7 @@ MapImage LevelMap::Draw(const FontAtlas* font) const {
     image.rgb.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 3, 0);
     Painter p(image, font);
     p.Fill(kBackground);
-    PlanPainter plan(layout_, spline_, p, [this](float d, float x) { return PixelOf(d, x); });
+    PlanPainter plan(layout_, spline_, scale_, p, [this](float d, float x) { return PixelOf(d, x); });
     plan.Track();
     plan.Distances();
     plan.Machine();

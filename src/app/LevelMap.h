@@ -43,7 +43,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Pixels per unit of the track: 16, less for a track so long that the picture would pass
+    // kMaxSide pixels.
+    float scale() const { return scale_; }
     static constexpr float kPixelsPerUnit = 16;
+    static constexpr int kMaxSide = 16000;
 
 private:
     Vec2 ToPixel(Vec3 world) const;
@@ -52,6 +56,7 @@ private:
     const content::LevelLayout& layout_;
     Spline spline_;
     float minX_ = 0, maxZ_ = 0;
+    float scale_ = kPixelsPerUnit;
     int width_ = 0, height_ = 0;
 };
 

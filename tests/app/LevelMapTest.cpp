@@ -74,3 +74,19 @@ TEST(LevelMap, TheSameLayoutDrawsTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelMap, AVeryLongTrackIsDrawnAtASmallerScaleNotAsAHugePicture) {
+    std::string error;
+    auto layout = content::LevelLayout::Parse(
+        R"({"track": {"points": [[0,0,0],[0,0,9000]]}, "end": {"d": 8900, "rows": 2}})", "long.json", &error);
+    ASSERT_TRUE(layout) << error;
+    const LevelMap map(*layout);
+    EXPECT_LT(map.scale(), LevelMap::kPixelsPerUnit);
+    EXPECT_LE(map.height(), LevelMap::kMaxSide + 200);
+    // Still a plan: the end of the track lies above its start, as far up as the picture allows.
+    EXPECT_LT(map.PixelOf(9000, 0).y, map.PixelOf(0, 0).y - LevelMap::kMaxSide * 0.9f);
+}
+
+}  // namespace
