@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -26,7 +25,6 @@
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
-#include "app/desktop/FontAtlas.h"
 #include "content/AssetLibrary.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
@@ -220,8 +218,6 @@ public:
     const std::string& failure() const override { return failure_.empty() ? inner_->failure() : failure_; }
 
 private:
-    std::unique_ptr<FrameSource> inner_;
-    std::shared_ptr<content::AssetLibrary> library_;
     void KeepRealTime() {
         using Clock = std::chrono::steady_clock;
         const auto step =
@@ -233,6 +229,8 @@ private:
         next_ += step;
     }
 
+    std::unique_ptr<FrameSource> inner_;
+    std::shared_ptr<content::AssetLibrary> library_;
     std::unique_ptr<platform::FileWatch> watch_;
     bool realTime_;
     std::chrono::steady_clock::time_point next_{};
@@ -246,83 +244,6 @@ std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, conte
     auto watch = platform::WatchFolder(library.folder().root());
     if (watch) LogInfo("Watching " + Printable(library.folder().root()) + " (" + watch->kind() + ")");
     return watch;
-}
-
-// The level files "--level-map all" draws: every levels/level_NN.json of the folder, in order.
-std::vector<std::string> AllLevelFiles(const content::AssetFolder& folder) {
-    std::vector<std::string> files;
-    std::error_code ec;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(folder.Path(content::AssetFolder::kLevels), ec)) {
-        const std::string relative =
-            std::string(content::AssetFolder::kLevels) + "/" + entry.path().filename().string();
-        if (content::AssetFolder::LevelNumber(relative)) files.push_back(relative);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-// Draws one level file's map into `out`; false (said) when the file is refused or the PNG not written.
-bool DrawOneMap(const std::string& path, const std::string& out, const FontAtlas* font, MapImage* image) {
-    std::optional<content::LevelLayout> layout = content::LevelLayout::Load(path);
-    if (!layout) return false;  // the loader has said why
-    MapImage drawn = LevelMap(*layout).Draw(font);
-    std::string error;
-    if (!WriteMapPng(out, drawn, error)) {
-        Say("the level map could not be written to " + Quote(out) + ": " + error);
-        return false;
-    }
-    if (image) *image = std::move(drawn);
-    return true;
-}
-
-// --level-map N|PATH|all --out FILE|DIR: plans of runner levels, drawn without a window.
-int RunLevelMap(const Options& options) {
-    const content::AssetFolder folder(options.assetsPath);
-    std::unique_ptr<FontAtlas> font = LoadMapFont();
-    if (options.levelMap != "all") {
-        std::string path = options.levelMap;
-        uint64_t number = 0;
-        auto [end, ec] = std::from_chars(path.data(), path.data() + path.size(), number);
-        if (ec == std::errc() && end == path.data() + path.size()) {
-            if (number < 1 || number > 9999) {
-                Say("--level-map needs a level number from 1, a level file or 'all', got " + Quote(path));
-                return kUsageExitCode;
-            }
-            path = folder.Path(content::AssetFolder::LevelFile(static_cast<int>(number)));
-        }
-        return DrawOneMap(path, options.outPath, font.get(), nullptr) ? 0 : kRunFailure;
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(options.outPath, ec);
-    if (!std::filesystem::is_directory(options.outPath, ec)) {
-        Say("--out " + Quote(options.outPath) + " is not a folder the maps can go in");
-        return kUsageExitCode;
-    }
-    const std::vector<std::string> files = AllLevelFiles(folder);
-    if (files.empty()) {
-        Say("no level files (levels/level_NN.json) in " + Quote(folder.root()));
-        return kRunFailure;
-    }
-    std::vector<std::pair<std::string, MapImage>> drawn;
-    bool allDrawn = true;
-    for (const std::string& file : files) {
-        const std::string name = std::filesystem::path(file).stem().string();
-        MapImage image;
-        if (DrawOneMap(folder.Path(file), options.outPath + "/" + name + ".png", font.get(), &image))
-            drawn.emplace_back(name, std::move(image));
-        else
-            allDrawn = false;
-    }
-    std::string error;
-    if (!drawn.empty() &&
-        !WriteMapPng(options.outPath + "/contact_sheet.png", ContactSheet(drawn, font.get()), error)) {
-        Say("the contact sheet could not be written: " + error);
-        return kRunFailure;
-    }
-    std::printf("%zu level maps and contact_sheet.png written to %s\n", drawn.size(),
-                Printable(options.outPath).c_str());
-    return allDrawn ? 0 : kRunFailure;
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -637,7 +558,8 @@ int Run(const Options& options) {
         Say(error);
         return kUsageExitCode;
     }
-    if (!options.levelMap.empty()) return RunLevelMap(options);
+    if (!options.levelMap.empty())
+        return DrawLevelMaps(options.assetsPath, options.levelMap, options.outPath);
     if (!CheckOutputPaths(options)) return kUsageExitCode;
     if (std::string error = CheckNamedFiles(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());

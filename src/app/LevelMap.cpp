@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "app/PngFile.h"
+#include "app/Printable.h"
+#include "content/AssetFolder.h"
 #include "app/desktop/FontAtlas.h"
 #include "engine/Log.h"
 
@@ -484,6 +488,92 @@ bool WriteMapPng(const std::string& path, const MapImage& image, std::string& er
             image.rgb.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
             bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(image.height - 1 - y) * row));
     return WritePng(path, bottomUp, image.width, image.height, error);
+}
+
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kFailure = 1;
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "suds: %s\n", line.c_str());
+}
+
+// The level files "--level-map all" draws: every levels/level_NN.json of the folder, in order.
+std::vector<std::string> AllLevelFiles(const content::AssetFolder& folder) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(folder.Path(content::AssetFolder::kLevels), ec)) {
+        const std::string relative =
+            std::string(content::AssetFolder::kLevels) + "/" + entry.path().filename().string();
+        if (content::AssetFolder::LevelNumber(relative)) files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Draws one level file's map into `target`; false (said) when the file is refused or the PNG not written.
+bool DrawOneMap(const std::string& path, const std::string& target, const FontAtlas* font, MapImage* image) {
+    std::optional<content::LevelLayout> layout = content::LevelLayout::Load(path);
+    if (!layout) return false;  // the loader has said why
+    MapImage drawn = LevelMap(*layout).Draw(font);
+    std::string error;
+    if (!WriteMapPng(target, drawn, error)) {
+        Say("the level map could not be written to " + Quote(target) + ": " + error);
+        return false;
+    }
+    if (image) *image = std::move(drawn);
+    return true;
+}
+
+}  // namespace
+
+// --level-map N|PATH|all --out FILE|DIR: plans of runner levels, drawn without a window.
+int DrawLevelMaps(const std::string& assets, const std::string& which, const std::string& out) {
+    const content::AssetFolder folder(assets);
+    std::unique_ptr<FontAtlas> font = LoadMapFont();
+    if (which != "all") {
+        std::string path = which;
+        uint64_t number = 0;
+        auto [end, ec] = std::from_chars(path.data(), path.data() + path.size(), number);
+        if (ec == std::errc() && end == path.data() + path.size()) {
+            if (number < 1 || number > 9999) {
+                Say("--level-map needs a level number from 1, a level file or 'all', got " + Quote(path));
+                return kUsage;
+            }
+            path = folder.Path(content::AssetFolder::LevelFile(static_cast<int>(number)));
+        }
+        return DrawOneMap(path, out, font.get(), nullptr) ? 0 : kFailure;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out, ec)) {
+        Say("--out " + Quote(out) + " is not a folder the maps can go in");
+        return kUsage;
+    }
+    const std::vector<std::string> files = AllLevelFiles(folder);
+    if (files.empty()) {
+        Say("no level files (levels/level_NN.json) in " + Quote(folder.root()));
+        return kFailure;
+    }
+    std::vector<std::pair<std::string, MapImage>> drawn;
+    bool allDrawn = true;
+    for (const std::string& file : files) {
+        const std::string name = std::filesystem::path(file).stem().string();
+        MapImage image;
+        if (DrawOneMap(folder.Path(file), out + "/" + name + ".png", font.get(), &image))
+            drawn.emplace_back(name, std::move(image));
+        else
+            allDrawn = false;
+    }
+    std::string error;
+    if (!drawn.empty() && !WriteMapPng(out + "/contact_sheet.png", ContactSheet(drawn, font.get()), error)) {
+        Say("the contact sheet could not be written: " + error);
+        return kFailure;
+    }
+    std::printf("%zu level maps and contact_sheet.png written to %s\n", drawn.size(), Printable(out).c_str());
+    return allDrawn ? 0 : kFailure;
 }
 
 }  // namespace suds::app

@@ -66,6 +66,12 @@ MapImage ContactSheet(const std::vector<std::pair<std::string, MapImage>>& maps,
 // The font the maps are written in; null (logged) when the system has none.
 std::unique_ptr<FontAtlas> LoadMapFont();
 
+// --level-map: draws level `which` (a number, a level file's path, or "all" for every level of the
+// folder and a contact sheet) of the asset folder `assets` (empty: the shipped one) into `out` (a PNG,
+// or a folder for "all"). The exit code: 0, 1 when a file is refused or not written, 2 for bad
+// arguments; what went wrong is said on standard error.
+int DrawLevelMaps(const std::string& assets, const std::string& which, const std::string& out);
+
 // Writes `image` as a PNG; false with `error` when it could not be written whole.
 bool WriteMapPng(const std::string& path, const MapImage& image, std::string& error);
 
