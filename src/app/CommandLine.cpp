@@ -123,38 +123,38 @@ std::string CheckDesignerCombinations(const Options& o) {
     return "";
 }
 
+// The options every run knows, then the designer's.
+std::vector<OptionDef> WithDesignerOptions(std::vector<OptionDef> all) {
+    for (OptionDef& d : DesignerDefinitions()) all.push_back(std::move(d));
+    return all;
+}
+
 const std::vector<OptionDef>& Definitions() {
-    static const std::vector<OptionDef> definitions = [] {
-        std::vector<OptionDef> all = {
-            {"--headless", false, Flag(&Options::headless)},
-            {"--frames", true, SetFrames},
-            {"--autoplay", true, SetAutoplay},
-            {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
-            {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
-            {"--log", true, PathInto(&Options::logPath, "--log")},
-            {"--scene", true,
-             [](Options& o, std::string_view v) -> std::string {
-                 if (v.empty()) return "--scene needs a scene name, got ''";
-                 o.scene = std::string(v);
-                 return "";
-             }},
-            {"--record", true, PathInto(&Options::recordPath, "--record")},
-            {"--replay", true, PathInto(&Options::replayPath, "--replay")},
-            {"--size", true, SetSize},
-            {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
-            {"--stats", false, Flag(&Options::stats)},
-            {"--digest", false, Flag(&Options::digest)},
-            {"--developer", false, Flag(&Options::developer)},
-            {"--help", false, Flag(&Options::help)},
-            {"-h", false, Flag(&Options::help)},
-            {"--autoplay-seed", true,
-             [](Options& o, std::string_view v) {
-                 return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v);
-             }},
-        };
-        for (OptionDef& d : DesignerDefinitions()) all.push_back(std::move(d));
-        return all;
-    }();
+    static const std::vector<OptionDef> definitions = WithDesignerOptions({
+        {"--headless", false, Flag(&Options::headless)},
+        {"--frames", true, SetFrames},
+        {"--autoplay", true, SetAutoplay},
+        {"--seed", true, [](Options& o, std::string_view v) { return SetSeedInto(o.seed, "--seed", v); }},
+        {"--prefs", true, PathInto(&Options::prefsPath, "--prefs")},
+        {"--log", true, PathInto(&Options::logPath, "--log")},
+        {"--scene", true,
+         [](Options& o, std::string_view v) -> std::string {
+             if (v.empty()) return "--scene needs a scene name, got ''";
+             o.scene = std::string(v);
+             return "";
+         }},
+        {"--record", true, PathInto(&Options::recordPath, "--record")},
+        {"--replay", true, PathInto(&Options::replayPath, "--replay")},
+        {"--size", true, SetSize},
+        {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
+        {"--stats", false, Flag(&Options::stats)},
+        {"--digest", false, Flag(&Options::digest)},
+        {"--developer", false, Flag(&Options::developer)},
+        {"--help", false, Flag(&Options::help)},
+        {"-h", false, Flag(&Options::help)},
+        {"--autoplay-seed", true,
+         [](Options& o, std::string_view v) { return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v); }},
+    });
     return definitions;
 }
 
