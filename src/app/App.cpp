@@ -14,15 +14,18 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/LevelMap.h"
 #include "app/bots/SceneBot.h"
 #include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
+#include "content/AssetLibrary.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
@@ -31,6 +34,7 @@
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
+#include "platform/FileWatch.h"
 #include "platform/Haptics.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/Services.h"
@@ -165,12 +169,81 @@ private:
     bool first_ = true;
 };
 
-// Scenes in build order; the first one is where a run starts without --scene.
-void RegisterScenes(Engine& engine, bool developerPage) {
+// Scenes in build order; the first one is where a run starts without --scene. Answers the library
+// the scenes read their content from.
+std::shared_ptr<content::AssetLibrary> RegisterScenes(Engine& engine, bool developerPage,
+                                                      const std::string& assetFolder) {
     // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
     content::SceneOptions scenes;
     scenes.developerPage = developerPage;
-    content::RegisterScenes(engine, scenes);
+    scenes.assetFolder = assetFolder;
+    return content::RegisterScenes(engine, scenes);
+}
+
+// --assets names a folder the content files can be read from; the one-line error, or empty.
+std::string CheckAssetFolder(const Options& options) {
+    if (options.assetsPath.empty()) return "";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsPath, ec))
+        return "--assets " + Quote(options.assetsPath) + " is not a folder";
+    return "";
+}
+
+// The designer's side of every run: a refused content file ends the run with its message, unless the
+// folder is watched, where changed files are read again between frames and a refused one is shown
+// on screen while the game plays on. A watched headless run goes at the speed of real time, so that
+// a save lands while the run still plays.
+class ContentSource : public FrameSource {
+public:
+    ContentSource(std::unique_ptr<FrameSource> inner, std::shared_ptr<content::AssetLibrary> library,
+                  std::unique_ptr<platform::FileWatch> watch, bool realTime)
+        : inner_(std::move(inner)),
+          library_(std::move(library)),
+          watch_(std::move(watch)),
+          realTime_(realTime && watch_) {}
+
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        if (realTime_) KeepRealTime();
+        if (watch_) {
+            std::vector<std::string> changed = watch_->Changes();
+            if (!changed.empty()) library_->Reload(changed);
+        }
+        if (std::optional<std::string> refusal = library_->TakeRefusal(); refusal && !library_->watching()) {
+            failure_ = *refusal;
+            return false;
+        }
+        return inner_->Next(engine, frame);
+    }
+    void Present(Engine& engine, float dt) override { inner_->Present(engine, dt); }
+    const std::string& failure() const override { return failure_.empty() ? inner_->failure() : failure_; }
+
+private:
+    void KeepRealTime() {
+        using Clock = std::chrono::steady_clock;
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessStep));
+        const auto now = Clock::now();
+        // Far behind (a stall, a slow frame): start again from now rather than race to catch up.
+        if (next_ < now - 15 * step) next_ = now;
+        std::this_thread::sleep_until(next_);
+        next_ += step;
+    }
+
+    std::unique_ptr<FrameSource> inner_;
+    std::shared_ptr<content::AssetLibrary> library_;
+    std::unique_ptr<platform::FileWatch> watch_;
+    bool realTime_;
+    std::chrono::steady_clock::time_point next_{};
+    std::string failure_;
+};
+
+// With --watch: the library shows refusals on screen, and the folder's changes are followed.
+std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, content::AssetLibrary& library) {
+    if (!options.watch) return nullptr;
+    library.SetWatching(true);
+    auto watch = platform::WatchFolder(library.folder().root());
+    if (watch) LogInfo("Watching " + Printable(library.folder().root()) + " (" + watch->kind() + ")");
+    return watch;
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -485,6 +558,12 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
 }  // namespace
 
 int Run(const Options& options) {
+    if (std::string error = CheckAssetFolder(options); !error.empty()) {
+        Say(error);
+        return kUsageExitCode;
+    }
+    if (!options.levelMap.empty())
+        return DrawLevelMaps(options.assetsPath, options.levelMap, options.outPath);
     if (!CheckOutputPaths(options)) return kUsageExitCode;
     if (std::string error = CheckNamedFiles(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -507,7 +586,9 @@ int Run(const Options& options) {
         std::string ignored;  // SettleRun reports a bad file
         if (peek.Open(options.replayPath, ignored)) developerPage = developerPage || peek.header().developer;
     }
-    RegisterScenes(engine, developerPage);
+    std::shared_ptr<content::AssetLibrary> library =
+        RegisterScenes(engine, developerPage, options.assetsPath);
+    std::unique_ptr<platform::FileWatch> watch = StartWatching(options, *library);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
@@ -533,7 +614,8 @@ int Run(const Options& options) {
         Say(error);
         return kRunFailure;
     }
-    std::unique_ptr<FrameSource> source = MakeSource(options, window, setup);
+    std::unique_ptr<FrameSource> source = std::make_unique<ContentSource>(
+        MakeSource(options, window, setup), library, std::move(watch), setup.headless);
     if (!engine.LoadSceneNow(setup.header.scene)) {
         Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;

@@ -95,8 +95,46 @@ Setter Flag(bool Options::*field) {
     };
 }
 
+// The designer's options: the asset folder, watching it, and the level maps.
+std::vector<OptionDef> DesignerDefinitions() {
+    return {
+        {"--assets", true, PathInto(&Options::assetsPath, "--assets")},
+        {"--watch", false, Flag(&Options::watch)},
+        {"--level-map", true,
+         [](Options& o, std::string_view v) -> std::string {
+             if (v.empty()) return "--level-map needs a level number, a level file or 'all', got ''";
+             if (v.find('\0') != std::string_view::npos) return "--level-map got a path with a NUL byte";
+             o.levelMap = std::string(v);
+             return "";
+         }},
+        {"--out", true, PathInto(&Options::outPath, "--out")},
+    };
+}
+
+// The designer's options that make no sense together or with the others.
+std::string CheckDesignerCombinations(const Options& o) {
+    if (!o.levelMap.empty()) {
+        if (o.outPath.empty()) return "--level-map needs --out FILE.png (a folder with 'all')";
+        if (o.watch) return "--watch cannot be used with --level-map: a map is drawn once";
+        if (!o.replayPath.empty() || !o.recordPath.empty() || o.autoplayLevels || !o.screenshotPath.empty())
+            return "--level-map draws a map and exits: it takes no --replay, --record, --autoplay or "
+                   "--screenshot";
+    } else if (!o.outPath.empty()) {
+        return "--out goes with --level-map";
+    }
+    if (o.watch && !o.replayPath.empty())
+        return "--watch cannot be used with --replay: a replay plays what was recorded";
+    return "";
+}
+
+// The options every run knows, then the designer's.
+std::vector<OptionDef> WithDesignerOptions(std::vector<OptionDef> all) {
+    for (OptionDef& d : DesignerDefinitions()) all.push_back(std::move(d));
+    return all;
+}
+
 const std::vector<OptionDef>& Definitions() {
-    static const std::vector<OptionDef> definitions = {
+    static const std::vector<OptionDef> definitions = WithDesignerOptions({
         {"--headless", false, Flag(&Options::headless)},
         {"--frames", true, SetFrames},
         {"--autoplay", true, SetAutoplay},
@@ -120,7 +158,7 @@ const std::vector<OptionDef>& Definitions() {
         {"-h", false, Flag(&Options::help)},
         {"--autoplay-seed", true,
          [](Options& o, std::string_view v) { return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v); }},
-    };
+    });
     return definitions;
 }
 
@@ -132,6 +170,7 @@ const OptionDef* FindOption(std::string_view name) {
 
 // Options that make no sense together, checked once every option is read.
 std::string CheckCombinations(const Options& o) {
+    if (std::string error = CheckDesignerCombinations(o); !error.empty()) return error;
     if (!o.replayPath.empty()) {
         if (!o.recordPath.empty()) return "--record and --replay cannot be used together";
         if (o.seed) return "--seed cannot be used with --replay: the replay file holds its seed";
@@ -313,6 +352,12 @@ std::string UsageText() {
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"
+           "  --assets DIR        read the content files from DIR instead of the shipped assets\n"
+           "  --watch             reload a changed content file while the game runs (a refused one\n"
+           "                      is shown on screen and the game keeps its last good data)\n"
+           "  --level-map N|PATH|all  with --out: draw a plan of level N (or of a level file) as a\n"
+           "                      PNG; 'all' writes every level and a contact sheet into a folder\n"
+           "  --out PATH          where --level-map writes\n"
            "  --help              show this text\n";
 }
 

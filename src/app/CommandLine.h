@@ -33,6 +33,11 @@ struct Options {
     // Not shown in the help: the headless autoplay bot's own seed, so tests can vary the input
     // without changing the game's random numbers.
     std::optional<uint64_t> autoplaySeed;
+    // The designer's loop: another asset folder, reloads of changed files, plans of the levels.
+    std::string assetsPath;  // empty: the shipped assets
+    bool watch = false;
+    std::string levelMap;  // a level number, a level file's path or "all"
+    std::string outPath;   // where --level-map writes: a PNG file, or a folder for "all"
 };
 
 struct CommandLineResult {

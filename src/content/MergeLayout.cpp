@@ -1,6 +1,7 @@
 // MergeLayout: a strict reader of the merge scenes' values file.
 #include "content/MergeLayout.h"
 
+#include "content/AssetFolder.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -45,6 +46,7 @@ void ReadUpgrade(JsonFields& r, const json& obj, const std::string& path, const 
     const json* u = r.Field(obj, path, key);
     if (!u) return;
     const std::string at = JoinField(path, key);
+    r.Known(*u, at, {"name", "initialPrice", "increasePerLevel", "increaseOfIncrease", "maxLevel"});
     r.Name(*u, at, "name", out.name, false);
     r.Float(*u, at, "initialPrice", 0, 1e9f, out.initialPrice);
     r.Float(*u, at, "increasePerLevel", 0, 1e9f, out.increasePerLevel);
@@ -58,17 +60,20 @@ std::vector<Color> Palette(std::initializer_list<Color> c) {
 }  // namespace
 
 std::string MergeLayout::DefaultPath() {
-    return std::string(SUDS_ASSET_DIR) + "/merge.json";
+    return AssetFolder().Path(AssetFolder::kMerge);
 }
 
 std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std::string& fileName,
                                               std::string* error) {
-    json doc = json::parse(text, nullptr, false);
+    std::optional<json> parsed = ParseContentJson(text, fileName, error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     JsonFields r(fileName, error);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
+    r.Known(doc, "", {"about", "developerMoney", "clicker", "gate", "runner"});
     MergeLayout out;
     out.clicker.ballColors = Palette(
         {{0.95f, 0.95f, 0.95f}, {0.4f, 0.8f, 1}, {0.4f, 0.9f, 0.45f}, {1, 0.75f, 0.2f}, {0.9f, 0.3f, 0.6f}});
@@ -87,18 +92,23 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
                                       {0.3f, 0.3f, 0.35f}});
     r.Float(doc, "", "developerMoney", 0, 1e9f, out.developerMoney);
     if (const json* c = r.Field(doc, "", "clicker")) {
+        r.Known(*c, "clicker", {"gameSpeed", "ballColors", "addBall", "mergeBall"});
         r.Float(*c, "clicker", "gameSpeed", 0.05f, 10, out.clicker.gameSpeed);
         Colors(r, *c, "clicker", "ballColors", 5, out.clicker.ballColors);
         ReadUpgrade(r, *c, "clicker", "addBall", out.clicker.addBall);
         ReadUpgrade(r, *c, "clicker", "mergeBall", out.clicker.mergeBall);
     }
     if (const json* g = r.Field(doc, "", "gate")) {
+        r.Known(*g, "gate", {"benchHolders", "inGameHolders", "gateColors", "addGate"});
         r.Int(*g, "gate", "benchHolders", 1, 12, out.gate.benchHolders);
         r.Int(*g, "gate", "inGameHolders", 0, 6, out.gate.inGameHolders);
         Colors(r, *g, "gate", "gateColors", 5, out.gate.gateColors);
         ReadUpgrade(r, *g, "gate", "addGate", out.gate.addGate);
     }
     if (const json* u = r.Field(doc, "", "runner")) {
+        r.Known(*u, "runner",
+                {"benchHolders", "playerSpeed", "trackLength", "platformLimits", "money", "obstacles",
+                 "weaponColors", "metalColors", "addWeapon", "addMetal"});
         r.Int(*u, "runner", "benchHolders", 1, 9, out.runner.benchHolders);
         r.Float(*u, "runner", "playerSpeed", 0.5f, 50, out.runner.playerSpeed);
         r.Float(*u, "runner", "trackLength", 20, 500, out.runner.trackLength);
@@ -125,8 +135,9 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
     return out;
 }
 
-std::optional<MergeLayout> MergeLayout::Load(const std::string& path) {
-    return LoadDesignerFile(path, "The merge values", "the merge scene is not built", &MergeLayout::Parse);
+std::optional<MergeLayout> MergeLayout::Load(const std::string& path, std::string* problem) {
+    return LoadDesignerFile(path, "The merge values", "the merge scene is not built", &MergeLayout::Parse,
+                            problem);
 }
 
 }  // namespace suds::content

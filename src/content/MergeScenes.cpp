@@ -490,13 +490,11 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     AddMoneyButton(hud, layout.developerMoney);
 }
 
-void RegisterMergeScenes(Engine& engine, std::shared_ptr<RunVariables> variables) {
-    auto layout = std::make_shared<std::optional<MergeLayout>>();
+void RegisterMergeScenes(Engine& engine, std::shared_ptr<AssetLibrary> library) {
     auto add = [&](const char* name, void (*build)(VariableStore&, const MergeLayout&)) {
-        engine.scenes.RegisterDeveloperScene(name, [variables, layout, build](Scene&) {
-            if (!*layout) *layout = MergeLayout::Load(MergeLayout::DefaultPath());
-            if (!*layout) return;
-            build(variables->Get(), **layout);
+        engine.scenes.RegisterDeveloperScene(name, [library, build](Scene&) {
+            if (std::shared_ptr<const MergeLayout> layout = library->Merge())
+                build(library->Variables(), *layout);
         });
     };
     add(kMergeClickerScene, &BuildMergeClickerScene);

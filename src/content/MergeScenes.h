@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "content/AssetLibrary.h"
 #include "content/MergeLayout.h"
 #include "content/VariablesLoader.h"
 #include "core/VariableStore.h"
@@ -21,6 +22,6 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout);
 void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout);
 
 // Registers the three scenes as developer scenes; the values file is read at the first load.
-void RegisterMergeScenes(Engine& engine, std::shared_ptr<RunVariables> variables);
+void RegisterMergeScenes(Engine& engine, std::shared_ptr<AssetLibrary> library);
 
 }  // namespace suds::content

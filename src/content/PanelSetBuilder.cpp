@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetLibrary.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -274,6 +275,14 @@ Button* BoundButton(Transform* card, const std::string& name, const std::string&
     return b;
 }
 
+// "Reload assets": reads the content files again and restarts the scene on them, as a watched save
+// does; the run's asset library answers it.
+Button* AddReloadAssetsButton(Transform* page) {
+    Button* b = LabelButton("ReloadAssets", page, kTopRight, {-28, -28}, {250, 84}, "Reload assets", kOrange);
+    b->onClick.AddListener([] { AssetLibrary::OnReloadAssetsPressed.Raise(); }, b);
+    return b;
+}
+
 VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, PanelSetBuilder::Result& r) {
     GameObject* page = DeveloperCard("VariableManager", startPanel, "VARIABLES", nullptr);
     auto* data = page->AddComponent<VariablesData>();
@@ -300,6 +309,7 @@ VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, 
     r.developerRestartButton = BoundButton(page->transform(), "RestartGame", "RESTART", 0, kRed, manager,
                                            &VariableManager::RestartGame);
     BoundButton(page->transform(), "Back", "BACK", 315, kSlate, manager, &VariableManager::Back);
+    AddReloadAssetsButton(page->transform());
 
     TextLabel* nameText = nullptr;
     GameObject* formObj = DeveloperCard("SetVariables", startPanel, "", &nameText);
