@@ -48,10 +48,9 @@ bool ParsePath(std::string_view path, std::vector<Step>& steps) {
         const size_t end = std::min(path.find('.', i), path.size());
         std::string_view part = path.substr(i, end - i);
         const size_t bracket = std::min(part.find('['), part.size());
-        if (bracket == 0 && steps.empty()) return false;
-        if (bracket > 0) steps.push_back({std::string(part.substr(0, bracket)), 0});
+        if (bracket == 0) return false;  // every part starts with a key
+        steps.push_back({std::string(part.substr(0, bracket)), 0});
         part.remove_prefix(bracket);
-        if (steps.empty()) return false;
         while (!part.empty()) {
             const size_t close = part.find(']');
             if (part.front() != '[' || close == std::string_view::npos || close < 2) return false;
@@ -157,18 +156,18 @@ std::string LoaderVerdict(const std::string& file, const std::string& text, cons
 }  // namespace
 
 std::optional<AssetOverride> ParseAssetOverride(std::string_view text, std::string& error) {
-    const std::string expected = " (expected NAME.FIELD=VALUE, e.g. CutRate.InitialPrice=80)";
+    const std::string expected = " (NAME.FIELD=VALUE, e.g. CutRate.InitialPrice=80)";
     const size_t eq = text.find('=');
     const size_t dot = text.find('.');
     if (eq == std::string_view::npos || dot == std::string_view::npos || dot == 0 || dot > eq) {
-        error = "needs NAME.FIELD=VALUE" + expected;
+        error = "is not a designer value" + expected;
         return std::nullopt;
     }
     AssetOverride o{std::string(text.substr(0, dot)), std::string(text.substr(dot + 1, eq - dot - 1)),
                     std::string(text.substr(eq + 1))};
     std::vector<Step> steps;
     if (!ParsePath(o.field, steps)) {
-        error = "has a field path that is not keys and [indexes]" + expected;
+        error = "has a field that is not keys and [indexes]" + expected;
         return std::nullopt;
     }
     if (o.value.empty()) {
