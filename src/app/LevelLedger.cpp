@@ -1,6 +1,7 @@
 // LevelLedger: reads what each level of an autoplay run earned, spent and played.
 #include "app/LevelLedger.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -102,6 +103,7 @@ std::string LevelRow::ToJson(const BotStyle& style) const {
            ",\"gems_earned\":" + JsonObject(AllSources(gemsBySource), number) +
            ",\"gems_spent\":" + Number(gemsSpent) + ",\"upgrades\":" + ups +
            ",\"upgrade_levels\":" + JsonObject(upgradeLevels, whole) +
+           ",\"next_prices\":" + JsonObject(nextPrices, number) +
            ",\"knife_index\":" + std::to_string(knifeIndex) + ",\"soap_index\":" + std::to_string(soapIndex) +
            ",\"dispenser_index\":" + std::to_string(dispenserIndex) +
            ",\"dishes_cleaned\":" + std::to_string(dishesCleaned) +
@@ -148,10 +150,7 @@ void LevelLedger::AfterFrame(Engine& engine, float dt, double wallSeconds, bool 
         return;
     }
     // The upgrade panel answers once the panels are set up, well before the bot's first tap on it.
-    if (learnNames_ && PanelManager::IsPanelActive<StartPanel>()) {
-        LearnUpgradeNames();
-        learnNames_ = false;
-    }
+    if (learnNames_ && PanelManager::IsPanelActive<StartPanel>()) learnNames_ = !LearnUpgrades();
     LevelRow& row = rows_.back();
     ++row.frames;
     row.simSeconds += dt;
@@ -210,16 +209,38 @@ void LevelLedger::TrackUpgrades(Engine& engine, double moneySpent) {
     }
     for (const auto& [name, level] : bought)
         row.upgrades.push_back({name, moneySpent / static_cast<double>(bought.size()), level});
+    ReadPrices();
 }
 
-void LevelLedger::LearnUpgradeNames() {
+bool LevelLedger::LearnUpgrades() {
     auto* panel = PanelManager::GetPanel<UpgradePanel>();
-    if (!panel) return;
+    if (!panel) return false;
     for (const auto& obj : panel->upgradeButtons) {
         GameObject* o = obj.Get();
         auto* up = o ? o->GetComponent<UpgradeButtonController>() : nullptr;
-        if (!up || !up->upgradeVar || upgradeLevels_.count(up->upgradeVar->UpgradeName)) continue;
-        upgradeLevels_[up->upgradeVar->UpgradeName] = GetPrefs().GetInt(up->upgradeVar->UpgradeName + Data::Level, 1);
+        if (!up || !up->upgradeVar) continue;
+        const std::string& name = up->upgradeVar->UpgradeName;
+        buttons_[name] = up;
+        if (!upgradeLevels_.count(name)) upgradeLevels_[name] = GetPrefs().GetInt(name + Data::Level, 1);
+    }
+    const bool shown = std::any_of(buttons_.begin(), buttons_.end(), [](const auto& b) {
+        return b.second && b.second->gameObject()->activeInHierarchy();
+    });
+    if (shown) ReadPrices();
+    return shown;
+}
+
+void LevelLedger::ReadPrices() {
+    for (const auto& [name, ref] : buttons_) {
+        UpgradeButtonController* up = ref.Get();
+        if (!up || !up->gameObject()->activeInHierarchy()) continue;
+        const UpgradeVariable& u = *up->upgradeVar;
+        const bool last = u.UpgradeMaxLevel != -1 && GetPrefs().GetInt(name + Data::Level, 1) > u.UpgradeMaxLevel;
+        if (last) {
+            nextPrices_.erase(name);
+        } else {
+            nextPrices_[name] = up->currentUpgradePrice;
+        }
     }
 }
 
@@ -271,6 +292,7 @@ void LevelLedger::Close(Engine& engine, double wallSeconds) {
     row.gemsAfter = p.GetFloat(Data::GemTotalCurrency, 0);
     row.wallSeconds = wallSeconds - openedWall_;
     for (const auto& [name, level] : upgradeLevels_) row.upgradeLevels[name] = p.GetInt(name + Data::Level, 1);
+    row.nextPrices = nextPrices_;
     row.knifeIndex = p.GetInt(Data::KnifeIndex, 0);
     row.soapIndex = p.GetInt(Data::SoapIndex, 0);
     row.dispenserIndex = p.GetInt(Data::DispenserIndex, 0);

@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Object.h"
 #include "runner/PlayerController.h"
+#include "ui/UpgradeButtonController.h"
 
 namespace suds::app {
 
@@ -35,6 +36,8 @@ struct LevelRow {
     double gemsSpent = 0;  // on drawers
     std::vector<Purchase> upgrades;
     std::map<std::string, int> upgradeLevels;
+    // What each upgrade not at its last level costs next, as the title screen offers it.
+    std::map<std::string, double> nextPrices;
     int knifeIndex = 0, soapIndex = 0, dispenserIndex = 0;
     int dishesCleaned = 0;
     int knockbacks = 0;
@@ -76,7 +79,9 @@ private:
     void OnPickup(const Transform* from, bool money);
     void Book(bool money, double delta);
     void TrackUpgrades(Engine& engine, double moneySpent);
-    void LearnUpgradeNames();
+    // Reads the upgrade buttons of the title screen; false while none is shown yet.
+    bool LearnUpgrades();
+    void ReadPrices();
     void TrackKnockbacks();
     void FindPlayer();
     int DishCount(Engine& engine) const;
@@ -90,6 +95,8 @@ private:
     double money_ = 0, gems_ = 0;  // stored totals after the last frame
     std::vector<Pickup> pickups_;
     std::map<std::string, int> upgradeLevels_;  // by upgrade name, as last read
+    std::map<std::string, Ref<UpgradeButtonController>> buttons_;
+    std::map<std::string, double> nextPrices_;  // prices change only with a purchase
     Ref<PlayerController> player_;
     float lastPercent_ = 0;
     bool goingBack_ = false;
