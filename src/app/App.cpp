@@ -252,11 +252,12 @@ struct RunSetup {
 
 // A bad path on the command line is a usage error, found before anything starts.
 bool CheckOutputPaths(const Options& options) {
-    const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logPath},
-                                                                  {"--record", &options.recordPath},
-                                                                  {"--screenshot", &options.screenshotPath},
-                                                                  {"--prefs", &options.prefsPath},
-                                                                  {"--autoplay-out", &options.autoplayOutPath}};
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--log", &options.logPath},
+        {"--record", &options.recordPath},
+        {"--screenshot", &options.screenshotPath},
+        {"--prefs", &options.prefsPath},
+        {"--autoplay-out", &options.autoplayOutPath}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
         if (std::string error = CheckOutputPath(option, *path); !error.empty()) {
@@ -471,7 +472,8 @@ private:
         for (const LevelRow* row : ledger_.TakeClosed()) {
             if (!rowsOut_ || rowsError_) continue;
             const std::string line = row->ToJson(style_) + "\n";
-            if (std::fwrite(line.data(), 1, line.size(), rowsOut_) != line.size() || std::fflush(rowsOut_) != 0)
+            if (std::fwrite(line.data(), 1, line.size(), rowsOut_) != line.size() ||
+                std::fflush(rowsOut_) != 0)
                 rowsError_ = errno ? errno : EIO;
         }
     }
@@ -628,7 +630,8 @@ int Run(const Options& options) {
     if (!options.autoplayOutPath.empty()) {
         rowsFile.reset(std::fopen(options.autoplayOutPath.c_str(), "wb"));
         if (!rowsFile) {
-            Say("--autoplay-out cannot write " + Quote(options.autoplayOutPath) + ": " + std::strerror(errno));
+            Say("--autoplay-out cannot write " + Quote(options.autoplayOutPath) + ": " +
+                std::strerror(errno));
             return kRunFailure;
         }
     }

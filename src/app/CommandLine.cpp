@@ -155,8 +155,10 @@ const std::vector<OptionDef>& StudyDefinitions() {
 
 std::string CheckStudyCombinations(const Options& o) {
     if (!o.replayPath.empty()) {
-        if (o.botStyleGiven) return "--strategy and --skill cannot be used with --replay: the replay file holds them";
-        if (!o.overrides.empty()) return "--set cannot be used with --replay: the replay file holds its values";
+        if (o.botStyleGiven)
+            return "--strategy and --skill cannot be used with --replay: the replay file holds them";
+        if (!o.overrides.empty())
+            return "--set cannot be used with --replay: the replay file holds its values";
         return "";
     }
     if (o.botStyleGiven && !o.autoplayLevels) return "--strategy and --skill need --autoplay N";

@@ -67,7 +67,8 @@ std::string JsonString(const std::string& s) {
 template <class Map, class Format>
 std::string JsonObject(const Map& m, Format format) {
     std::string out = "{";
-    for (const auto& [key, value] : m) out += (out.size() > 1 ? "," : "") + JsonString(key) + ":" + format(value);
+    for (const auto& [key, value] : m)
+        out += (out.size() > 1 ? "," : "") + JsonString(key) + ":" + format(value);
     return out + "}";
 }
 
@@ -93,12 +94,14 @@ std::string LevelRow::ToJson(const BotStyle& style) const {
     auto number = [](double v) { return Number(v); };
     auto whole = [](auto v) { return std::to_string(v); };
     return "{\"level\":" + std::to_string(level) + ",\"scene\":" + JsonString(scene) + ",\"result\":\"" +
-           (!ended ? "unfinished" : won ? "won" : "lost") + "\",\"strategy\":\"" +
-           std::string(StrategyName(style.strategy)) + "\",\"skill\":\"" + std::string(SkillName(style.skill)) +
-           "\",\"frames\":" + std::to_string(frames) + ",\"sim_seconds\":" + Number(simSeconds) +
-           ",\"wall_seconds\":" + Number(wallSeconds) + ",\"money_before\":" + Number(moneyBefore) +
-           ",\"money_after\":" + Number(moneyAfter) + ",\"gems_before\":" + Number(gemsBefore) +
-           ",\"gems_after\":" + Number(gemsAfter) +
+           (!ended ? "unfinished"
+            : won  ? "won"
+                   : "lost") +
+           "\",\"strategy\":\"" + std::string(StrategyName(style.strategy)) + "\",\"skill\":\"" +
+           std::string(SkillName(style.skill)) + "\",\"frames\":" + std::to_string(frames) +
+           ",\"sim_seconds\":" + Number(simSeconds) + ",\"wall_seconds\":" + Number(wallSeconds) +
+           ",\"money_before\":" + Number(moneyBefore) + ",\"money_after\":" + Number(moneyAfter) +
+           ",\"gems_before\":" + Number(gemsBefore) + ",\"gems_after\":" + Number(gemsAfter) +
            ",\"money_earned\":" + JsonObject(AllSources(moneyBySource), number) +
            ",\"gems_earned\":" + JsonObject(AllSources(gemsBySource), number) +
            ",\"gems_spent\":" + Number(gemsSpent) + ",\"upgrades\":" + ups +
@@ -235,7 +238,8 @@ void LevelLedger::ReadPrices() {
         UpgradeButtonController* up = ref.Get();
         if (!up || !up->gameObject()->activeInHierarchy()) continue;
         const UpgradeVariable& u = *up->upgradeVar;
-        const bool last = u.UpgradeMaxLevel != -1 && GetPrefs().GetInt(name + Data::Level, 1) > u.UpgradeMaxLevel;
+        const bool last =
+            u.UpgradeMaxLevel != -1 && GetPrefs().GetInt(name + Data::Level, 1) > u.UpgradeMaxLevel;
         if (last) {
             nextPrices_.erase(name);
         } else {
@@ -260,7 +264,8 @@ void LevelLedger::TrackKnockbacks() {
 int LevelLedger::DishCount(Engine& engine) const {
     const PrefsStore& p = engine.prefs();
     int n = p.GetInt(Data::PlateCount, 0);
-    for (const std::string* key : {&Data::GlassCount0, &Data::GlassCount1, &Data::GlassCount2, &Data::GlassCount3})
+    for (const std::string* key :
+         {&Data::GlassCount0, &Data::GlassCount1, &Data::GlassCount2, &Data::GlassCount3})
         n += p.GetInt(*key, 0);
     return n;
 }
@@ -291,7 +296,8 @@ void LevelLedger::Close(Engine& engine, double wallSeconds) {
     row.moneyAfter = p.GetFloat(Data::TotalCurrency, 0);
     row.gemsAfter = p.GetFloat(Data::GemTotalCurrency, 0);
     row.wallSeconds = wallSeconds - openedWall_;
-    for (const auto& [name, level] : upgradeLevels_) row.upgradeLevels[name] = p.GetInt(name + Data::Level, 1);
+    for (const auto& [name, level] : upgradeLevels_)
+        row.upgradeLevels[name] = p.GetInt(name + Data::Level, 1);
     row.nextPrices = nextPrices_;
     row.knifeIndex = p.GetInt(Data::KnifeIndex, 0);
     row.soapIndex = p.GetInt(Data::SoapIndex, 0);

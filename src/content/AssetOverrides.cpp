@@ -26,9 +26,9 @@ constexpr std::string_view kLevelPrefix = "level_";
 constexpr const char* kDataFiles[] = {"fridge", "idle", "merge", "soaps"};
 
 // The sections of variables.json whose members are assets keyed by name.
-constexpr const char* kNamedSections[] = {"FloatVariable",     "IntVariable",     "BoolVariable",
-                                          "StringVariable",    "ClampVariable",   "FloatListVariable",
-                                          "IntListVariable",   "Materials"};
+constexpr const char* kNamedSections[] = {"FloatVariable",   "IntVariable",   "BoolVariable",
+                                          "StringVariable",  "ClampVariable", "FloatListVariable",
+                                          "IntListVariable", "Materials"};
 
 const std::vector<AssetOverride>*& Installed() {
     static const std::vector<AssetOverride>* installed = nullptr;

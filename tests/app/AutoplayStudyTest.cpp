@@ -17,7 +17,9 @@ using suds::test::ProcessResult;
 
 class AutoplayStudy : public ::testing::Test {
 protected:
-    ProcessResult Run(std::vector<std::string> args) const { return suds::test::RunGame(folder_, std::move(args)); }
+    ProcessResult Run(std::vector<std::string> args) const {
+        return suds::test::RunGame(folder_, std::move(args));
+    }
 
     // The summary: the last line of standard output.
     static json Summary(const ProcessResult& r) {
@@ -80,9 +82,9 @@ TEST_F(AutoplayStudy, EveryRowBalancesItsMoneyAndGems) {
 
 TEST_F(AutoplayStudy, StrategiesBuyWhatTheySay) {
     // Cheap prices, so every strategy can afford something within a few levels.
-    const std::vector<std::string> cheap = {"--set", "CutRate.upgradePrices=[5,5,5]", "--set",
-                                            "Income.upgradePrices=[5,5,5]", "--set",
-                                            "KnifeLevel.upgradePrices=[30,30,30]"};
+    const std::vector<std::string> cheap = {"--set", "CutRate.upgradePrices=[5,5,5]",
+                                            "--set", "Income.upgradePrices=[5,5,5]",
+                                            "--set", "KnifeLevel.upgradePrices=[30,30,30]"};
     auto purchases = [&](const std::string& strategy) {
         std::vector<std::string> args = {"--headless", "--autoplay", "5", "--strategy", strategy};
         args.insert(args.end(), cheap.begin(), cheap.end());
@@ -109,8 +111,9 @@ TEST_F(AutoplayStudy, StrategiesBuyWhatTheySay) {
 
 TEST_F(AutoplayStudy, APlainReplayEndsWhereTheStudyEnded) {
     const std::string rec = folder_.File("study.rec").string();
-    const ProcessResult recorded = Run({"--headless", "--autoplay", "2", "--strategy", "saver", "--skill", "none",
-                                        "--set", "CutRate.upgradePrices=[1,1,1]", "--record", rec, "--digest"});
+    const ProcessResult recorded =
+        Run({"--headless", "--autoplay", "2", "--strategy", "saver", "--skill", "none", "--set",
+             "CutRate.upgradePrices=[1,1,1]", "--record", rec, "--digest"});
     ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
     const ProcessResult replayed = Run({"--replay", rec, "--digest"});
     ASSERT_EQ(replayed.exitCode, 0) << replayed.err;
@@ -123,7 +126,8 @@ TEST_F(AutoplayStudy, APlainReplayEndsWhereTheStudyEnded) {
         for (json& row : (*s)["rows"]) row.erase("wall_seconds");
     }
     EXPECT_EQ(a, b);
-    EXPECT_EQ(recorded.out.substr(0, recorded.out.find('\n')), replayed.out.substr(0, replayed.out.find('\n')))
+    EXPECT_EQ(recorded.out.substr(0, recorded.out.find('\n')),
+              replayed.out.substr(0, replayed.out.find('\n')))
         << "the digests differ";
 }
 

@@ -62,9 +62,10 @@ TEST(CommandLine, HelpWinsOverEverythingAfterIt) {
 }
 
 TEST(CommandLine, ReadsTheStudyKnobs) {
-    const CommandLineResult r = ParseCommandLine(
-        {"--headless", "--autoplay", "10", "--strategy", "knife-first", "--skill=none", "--set",
-         "CutRate.InitialPrice=80", "--set", "level_03.dishes[0].cleaningCount=2", "--autoplay-out", "rows.jsonl"});
+    const CommandLineResult r =
+        ParseCommandLine({"--headless", "--autoplay", "10", "--strategy", "knife-first", "--skill=none",
+                          "--set", "CutRate.InitialPrice=80", "--set", "level_03.dishes[0].cleaningCount=2",
+                          "--autoplay-out", "rows.jsonl"});
     ASSERT_TRUE(r.ok()) << r.error;
     const Options& o = r.options;
     EXPECT_EQ(o.botStyle, (BotStyle{BotStrategy::KnifeFirst, BotSkill::None}));
@@ -146,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{{"--headless", "--autoplay", "2", "--skill", "half"},
                 "suds: --skill needs one of full, none, got 'half'"},
         BadCase{{"--set", "CutRate=80"},
-                "suds: --set 'CutRate=80' is not a designer value (NAME.FIELD=VALUE, e.g. CutRate.InitialPrice=80)"},
+                "suds: --set 'CutRate=80' is not a designer value (NAME.FIELD=VALUE, e.g. "
+                "CutRate.InitialPrice=80)"},
         BadCase{{"--set", "CutRate.InitialPrice"},
                 "suds: --set 'CutRate.InitialPrice' is not a designer value (NAME.FIELD=VALUE, e.g. "
                 "CutRate.InitialPrice=80)"},

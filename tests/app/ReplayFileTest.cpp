@@ -223,7 +223,8 @@ TEST(ReplayHeaderTest, AnAutoplayRunKeepsItsStudyInTheHeader) {
     h.autoplay = 12;
     h.strategy = "knife-first";
     h.skill = "none";
-    h.overrides = {"CutRate.InitialPrice=80", "settings.instagramAccount=two words", "CutRate.upgradePrices=[1,2]"};
+    h.overrides = {"CutRate.InitialPrice=80", "settings.instagramAccount=two words",
+                   "CutRate.upgradePrices=[1,2]"};
     const std::string line = FormatHeader(h);
     EXPECT_EQ(line.find("two words"), std::string::npos) << "one token per value: " << line;
     ReplayHeader back;
@@ -232,7 +233,8 @@ TEST(ReplayHeaderTest, AnAutoplayRunKeepsItsStudyInTheHeader) {
     EXPECT_EQ(back, h);
     EXPECT_EQ(FormatHeader(ReplayHeader{5, "Loading", 540, 960}).find("autoplay"), std::string::npos);
     for (const char* field : {"autoplay=0", "autoplay=x", "strategy=cheap", "skill=half", "set="}) {
-        EXPECT_FALSE(ParseHeader(std::string("suds-replay 1 seed=1 scene=Boot size=540x960 ") + field, back, error))
+        EXPECT_FALSE(
+            ParseHeader(std::string("suds-replay 1 seed=1 scene=Boot size=540x960 ") + field, back, error))
             << field;
         EXPECT_EQ(error, std::string("bad header field '") + field + "'");
     }

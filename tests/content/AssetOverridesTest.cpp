@@ -36,7 +36,8 @@ TEST(AssetOverrides, SplitsNameFieldAndValueAtTheFirstDotAndEquals) {
     EXPECT_EQ(Parsed("CutRate.InitialPrice=80"), (AssetOverride{"CutRate", "InitialPrice", "80"}));
     EXPECT_EQ(Parsed("level_03.dishes[0].cleaningCount=2"),
               (AssetOverride{"level_03", "dishes[0].cleaningCount", "2"}));
-    EXPECT_EQ(Parsed("settings.instagramAccount=a=b"), (AssetOverride{"settings", "instagramAccount", "a=b"}));
+    EXPECT_EQ(Parsed("settings.instagramAccount=a=b"),
+              (AssetOverride{"settings", "instagramAccount", "a=b"}));
     for (const char* bad : {"CutRate=1", ".x=1", "CutRate.=1", "a.b[]=1", "a.b[1=1", "a.[0]=1", "a.b[-1]=1",
                             "a.b..c=1", "a.b="}) {
         std::string error;
@@ -83,7 +84,8 @@ TEST(AssetOverrides, AMissingNameFieldOrTypeIsRefusedWithTheReason) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"Nope.Value=1", "no designer value is named 'Nope' (not a variable of variables.json nor a data file)"},
+        {"Nope.Value=1",
+         "no designer value is named 'Nope' (not a variable of variables.json nor a data file)"},
         {"CutRate.Initialprice=1", "CutRate of variables.json has no field 'Initialprice'"},
         {"CutRate.upgradePrices[3]=1", "CutRate of variables.json has no field 'upgradePrices[3]'"},
         {"CutRate.InitialPrice=cheap", "'InitialPrice' of CutRate of variables.json needs a number"},
@@ -106,7 +108,8 @@ TEST(AssetOverrides, ADataFileIsNamedWithoutItsExtension) {
     EXPECT_EQ(AssetOverrides::FileOf(Parsed("CutRate.InitialPrice=1")), "variables");
     json level = json::parse(R"({"dishes": [{"d": 3, "cleaningCount": 3}]})");
     std::string error;
-    ASSERT_TRUE(AssetOverrides::ApplyOne(level, Parsed("level_03.dishes[0].cleaningCount=9"), error)) << error;
+    ASSERT_TRUE(AssetOverrides::ApplyOne(level, Parsed("level_03.dishes[0].cleaningCount=9"), error))
+        << error;
     EXPECT_EQ(level["dishes"][0]["cleaningCount"], 9);
 }
 
@@ -138,7 +141,8 @@ TEST_F(AssetOverridesLoad, CheckAsksTheShippedFilesAndTheirLoaders) {
     const std::string range = AssetOverrides::Check({Parsed("level_03.end.rows=500")});
     EXPECT_TRUE(range.starts_with("--set level_03.end.rows=500: ")) << range;
     EXPECT_NE(range.find("end.rows: expected a whole number from 1 to 60"), std::string::npos) << range;
-    const std::string type = AssetOverrides::Check({Parsed("CutRate.InitialPrice=80"), Parsed("CutRate.Foo=1")});
+    const std::string type =
+        AssetOverrides::Check({Parsed("CutRate.InitialPrice=80"), Parsed("CutRate.Foo=1")});
     EXPECT_EQ(type, "--set CutRate.Foo=1: CutRate of variables.json has no field 'Foo'");
     // Checking installs nothing for later loads.
     auto layout = LevelLayout::Load(LevelLayout::PathForLevel(3));
