@@ -277,12 +277,14 @@ std::string CheckNamedFiles(const Options& o) {
 namespace {
 
 std::string StudyUsageText() {
-    return "designer studies (with --autoplay N):\n"
-           "  --strategy S        what the bot buys: greedy (default), knife-first, saver, none\n"
-           "  --skill S           full (default), or none: taps start and the panels' buttons only\n"
+    return "designer studies:\n"
+           "  --strategy S        with --autoplay: what the bot buys: greedy (default), knife-first,\n"
+           "                      saver, none\n"
+           "  --skill S           with --autoplay: full (default), or none: taps start and the\n"
+           "                      panels' buttons only\n"
            "  --set NAME.FIELD=V  change one designer value for this run (repeatable), e.g.\n"
            "                      CutRate.InitialPrice=80 or level_03.dishes[0].cleaningCount=2\n"
-           "  --autoplay-out FILE write one JSON line per level played\n";
+           "  --autoplay-out FILE with --autoplay: write one JSON line per level played\n";
 }
 
 }  // namespace
