@@ -25,7 +25,7 @@ namespace {
 // stored total is matched with the pickups at least this many frames old, and a pickup whose
 // payout never came is forgotten after the longer wait.
 constexpr long long kPayoutFrames = 25;
-constexpr long long kForgetFrames = 240;
+constexpr long long kForgetFrames = 36000;  // ten minutes: a payout is never that late
 
 const std::string& SourceOf(const Transform* from) {
     static const std::string dishes = "dishes", collectables = "collectables", endField = "end_field",
@@ -181,19 +181,21 @@ void LevelLedger::AfterFrame(Engine& engine, float dt, double wallSeconds, bool 
 void LevelLedger::Book(bool money, double delta) {
     LevelRow& row = rows_.back();
     std::map<std::string, double>& into = money ? row.moneyBySource : row.gemsBySource;
-    // The payouts landing now belong to the pickups old enough; several share the rise evenly.
-    int due = 0;
+    // Payouts come in the order of their pickups, each a fixed delay after it, and the pickups of
+    // one frame pay out together: a rise belongs to the oldest pickups old enough, those of one frame.
+    long long oldest = -1;
     for (const Pickup& p : pickups_)
-        if (p.money == money && frame_ - p.frame >= kPayoutFrames) ++due;
-    if (due == 0) {
+        if (p.money == money && frame_ - p.frame >= kPayoutFrames && (oldest < 0 || p.frame < oldest))
+            oldest = p.frame;
+    if (oldest < 0) {
         into["other"] += delta;
         return;
     }
-    std::erase_if(pickups_, [&](const Pickup& p) {
-        if (p.money != money || frame_ - p.frame < kPayoutFrames) return false;
-        into[p.source] += delta / due;
-        return true;
-    });
+    const auto of = [&](const Pickup& p) { return p.money == money && p.frame == oldest; };
+    const double share = delta / static_cast<double>(std::count_if(pickups_.begin(), pickups_.end(), of));
+    for (const Pickup& p : pickups_)
+        if (of(p)) into[p.source] += share;
+    std::erase_if(pickups_, of);
 }
 
 void LevelLedger::TrackUpgrades(Engine& engine, double moneySpent) {
