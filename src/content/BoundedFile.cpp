@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "content/AssetOverrides.h"
 #include "engine/util/Printable.h"
 
 namespace suds::content {
@@ -100,7 +101,11 @@ std::optional<nlohmann::json> ParseContentJson(const std::string& text, const st
     nlohmann::json doc;
     PositionedSax sax(doc);
     nlohmann::json::sax_parse(text, &sax);
-    if (!sax.failed) return doc;
+    if (!sax.failed) {
+        // A designer's --set values are patched in here, so they pass the same checks as the file.
+        AssetOverrides::Apply(doc, fileName);
+        return doc;
+    }
     const size_t at = std::min(sax.at, text.size());
     size_t line = 1, lineStart = 0;
     for (size_t i = 0; i < at; ++i)

@@ -99,6 +99,23 @@ TEST_F(AudioTest, OneShotsCountAsPlayingAndMissingClipsAreLogged) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// The designer tools count what a level sounded like: every start by clip name, refused ones not.
+TEST_F(AudioTest, StartsAreCountedByClipNameUntilCleared) {
+    auto* s = Source(AudioClip::Constant("coin", 0.1f, 0.1f, kRate));
+    s->Play();
+    s->Play();  // a restart is a start
+    s->PlayOneShot(AudioClip::Constant("pop", 0.1f, 0.1f, kRate));
+    s->PlayOneShot(nullptr);
+    auto* off = Source(AudioClip::Constant("coin", 0.1f, 0.1f, kRate));
+    off->gameObject()->SetActive(false);
+    off->Play();
+    off->PlayOneShot(AudioClip::Constant("pop", 0.1f, 0.1f, kRate));
+    const std::map<std::string, long long, std::less<>> expected{{"coin", 2}, {"pop", 1}};
+    EXPECT_EQ(audio().startsByName(), expected);
+    audio().ClearStarts();
+    EXPECT_TRUE(audio().startsByName().empty());
+}
+
 TEST_F(AudioTest, MixScalesByVolumeAndGlobalVolumeAndSumsSources) {
     auto* a = Source(AudioClip::Constant("a", 0.5f, 1.f, kRate));
     auto* b = Source(AudioClip::Constant("b", 0.25f, 1.f, kRate));
