@@ -17,8 +17,6 @@ With --frame-times SCENE it only measures the page's frame times (real time, the
 Chromium runs with no network but loopback, a fresh profile, and --no-sandbox only as root.
 """
 import argparse
-import functools
-import http.server
 import os
 import re
 import shutil
@@ -26,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import threading
+import time
 import urllib.parse
 
 # The runner level the digest run and the screenshot play.
@@ -76,43 +75,45 @@ def field(text, name):
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
+sys.path.insert(0, os.path.join(HERE, "..", "..", "src", "app", "web"))
+import serve  # noqa: E402  (the page's own server, as ./web runs it)
+
+
 class Server:
-    """The site folder over HTTP on a free loopback port, plus probe.html: the site's own page with
-    probe.js (the checks' events) loaded before the game."""
+    """The site folder over HTTP on a free loopback port, as ./web serves it (compressed copies,
+    MIME types), plus probe.html: the site's own page with probe.js (the checks' events) loaded
+    before the game. With `offline` set it answers nothing and counts what still came."""
 
     def __init__(self, site):
         page = open(os.path.join(site, "index.html"), encoding="utf-8").read()
-        probe_page = page.replace('<script src="suds.js">', '<script src="probe.js"></script>\n<script src="suds.js">')
+        probe_page = page.replace('<script src="suds.', '<script src="probe.js"></script>\n<script src="suds.', 1)
         if probe_page == page:
-            sys.exit("index.html does not load suds.js as tests/web/run.py expects")
-        extra = {"/probe.html": probe_page.encode(),
-                 "/probe.js": open(os.path.join(HERE, "probe.js"), "rb").read()}
-
+            sys.exit("index.html does not load suds.*.js as tests/web/run.py expects")
+        extra = {"/probe.html": ("text/html; charset=utf-8", probe_page.encode()),
+                 "/probe.js": ("text/javascript", open(os.path.join(HERE, "probe.js"), "rb").read())}
         reports = self.reports = []
+        self.offline = False
+        self.refused = []
+        outer = self
 
-        class Quiet(http.server.SimpleHTTPRequestHandler):
+        class Handler(serve.SiteHandler):
             def do_POST(self):
                 body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
                 reports.append(body.decode("utf-8", "replace"))
                 self.send_response(204)
+                self.send_header("Content-Length", "0")
                 self.end_headers()
 
-            def do_GET(self):
-                body = extra.get(urllib.parse.urlsplit(self.path).path)
-                if body is None:
-                    return super().do_GET()
-                self.send_response(200)
-                self.send_header("Content-Type", "text/html" if self.path.startswith("/probe.html") else
-                                 "text/javascript")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
+            def send_site(self, body):
+                if outer.offline:
+                    outer.refused.append(self.path)
+                    self.close_connection = True
+                    return
+                return super().send_site(body)
 
-            def log_message(self, *args):
-                pass
-
-        handler = functools.partial(Quiet, directory=site)
-        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.site = site
+        self.extra = extra
+        self.httpd = serve.server(site, 0, extra, Handler)
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
 
@@ -123,6 +124,7 @@ class Server:
 
     def close(self):
         self.httpd.shutdown()
+        self.httpd.server_close()
 
 
 # The input check: what the page's frames received from probe.js's "input" scenario (see there), as
@@ -218,28 +220,12 @@ def main():
             check(want is not None and want == got and field(page, "frames") == str(frames),
                   "%s, %d frames, seed %d: page digest %s, desktop %s" % (scene, frames, seed, got, want))
 
-        # The played page itself (WebGL2 canvas, the frame callback, browser storage) with the bot at
-        # 60 frames a second on a 540x960 canvas, as the desktop's headless screen: the same game too.
-        # The bot wins a level there, which the page saves to the browser's storage at the end.
-        scene, frames, seed = PLAYED_RUN
-        native = run_native(args.native, "--headless", "--scene", scene, "--frames", str(frames),
-                            "--seed", str(seed), "--digest")
-        profile = tempfile.mkdtemp(dir=work)
-        budget = "--virtual-time-budget=%d" % (frames * 20 + 60000)
-        played = result_box(chromium(profile, budget, "--dump-dom",
-                                     server.url(autoplay=1, seed=seed, frames=frames, scene=scene, size="540x960")))
-        check(field(native, "digest") is not None and field(played, "digest") == field(native, "digest")
-              and field(played, "frames") == str(frames),
-              "played page, %s, %d frames, seed %d: digest %s, desktop %s"
-              % (scene, frames, seed, field(played, "digest"), field(native, "digest")))
-
-        # A reload of the page in the same profile finds the saved level; a fresh profile starts at 1.
-        again = result_box(chromium(profile, budget, "--dump-dom", server.url(frames=0)))
-        fresh = result_box(chromium(tempfile.mkdtemp(dir=work), budget, "--dump-dom", server.url(frames=0)))
-        saved, reloaded, first = (field(t, "pref Level") for t in (played, again, fresh))
-        check(first == "1" and saved is not None and saved != first and reloaded == saved,
-              "the saved level survives a reload: played to %s, after reload %s, fresh profile %s"
-              % (saved, reloaded, first))
+        # The played page itself (WebGL2 canvas, the frame callback, browser storage), loaded as a
+        # phone would over a slow network, played, then opened again offline.
+        check_phone(args.native, server, work, shots, check)
+        fresh = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=60000", "--dump-dom",
+                                    server.url(frames=0)))
+        check(field(fresh, "pref Level") == "1", "a fresh profile starts at Level %s" % field(fresh, "pref Level"))
 
         check_input(args.native, server, work, shots, check)
         check_screenshot(args.native, server, work, shots, check)
@@ -249,6 +235,124 @@ def main():
             shutil.rmtree(work, ignore_errors=True)
     print("web: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
+
+
+# A phone's connection, as the page's budgets are measured over it (bytes a second).
+PHONE_NETWORK = dict(latency=150, down=1.6e6 / 8, up=750e3 / 8)
+# The budgets on that connection: the loading screen's first pixels, the game's first frame (from
+# the start of the navigation), and all the first visit carries, the service worker's copies
+# included. The timed checks fail past twice their budget (the machine may be busy).
+FIRST_PIXELS_S = 1.0
+FIRST_FRAME_S = 6.0
+TRANSFER_BYTES = 1000 * 1000
+
+
+def check_phone(native, server, work, shots, check):
+    """The played page as a phone meets it: loaded over a throttled network with its loading
+    screen, the game played by the bot (on virtual time: the same frames, sooner) to the
+    desktop's digest with its level saved, then opened again with the network cut: the service
+    worker's copies start the game, which finds the saved level. A new build's worker then
+    replaces the cache."""
+    sys.path.insert(0, HERE)
+    import cdp
+    import json
+    scene, frames, seed = PLAYED_RUN
+    native_digest = field(run_native(native, "--headless", "--scene", scene, "--frames", str(frames),
+                                     "--seed", str(seed), "--digest"), "digest")
+    profile = tempfile.mkdtemp(dir=work)
+    with cdp.Browser(chromium_command(profile, "--window-size=540,960")) as browser:
+        page = browser.new_page()
+        browser.set_network(page, **PHONE_NETWORK)
+        page.send("Page.navigate", url=server.url(autoplay=1, seed=seed, frames=frames, scene=scene, size="540x960"))
+        # The bar as it moved, read every 50 ms until the game's first frame.
+        bar = []
+        first = None
+        deadline = time.time() + 4 * FIRST_FRAME_S
+        while time.time() < deadline:
+            try:
+                state = page.evaluate("[document.getElementById('fill') ? document.getElementById('fill').style.width"
+                                      " : '', performance.getEntriesByName('suds-first-frame').length]")
+            except cdp.ProtocolError:
+                state = None
+            if state:
+                if state[0] and (not bar or bar[-1] != state[0]):
+                    bar.append(state[0])
+                if len(bar) == 3:
+                    page.screenshot(os.path.join(shots, "web-loading.png"))
+                if state[1]:
+                    first = True
+                    break
+            time.sleep(0.05)
+        times = page.evaluate("JSON.stringify({paint: (performance.getEntriesByName('first-contentful-paint')[0]"
+                              " || {}).startTime, frame: (performance.getEntriesByName('suds-first-frame')[0]"
+                              " || {}).startTime})")
+        times = json.loads(times)
+        paint_s, frame_s = (times.get("paint") or 1e9) / 1000, (times.get("frame") or 1e9) / 1000
+        steps = [int(w.rstrip("%")) for w in bar if w.endswith("%")]
+        check(first and paint_s <= 2 * FIRST_PIXELS_S and frame_s <= 2 * FIRST_FRAME_S and
+              any(0 < v < 100 for v in steps),
+              "over %.1f Mbit/s with %d ms latency: the loading screen's first pixels at %.2f s (budget %.1f), "
+              "the game's first frame at %.2f s (budget %.1f), the bar went %s"
+              % (PHONE_NETWORK["down"] * 8 / 1e6, PHONE_NETWORK["latency"], paint_s, FIRST_PIXELS_S, frame_s,
+                 FIRST_FRAME_S, " ".join(bar) or "nowhere"))
+        # The service worker takes its copies after the first frame, from the browser's cache.
+        ready = page.wait_for("navigator.serviceWorker.ready.then(r => caches.keys()).then(k => k.length"
+                              " && caches.open(k[0]).then(c => c.keys())).then(f => f && f.length)", 60)
+        time.sleep(0.5)
+        sent = sum(n for _, _, n in browser.finished)
+        wasm = [r for r in browser.responses.values() if r["url"].endswith(".wasm")]
+        encodings = {r["url"].rsplit("/", 1)[-1].split("?")[0]: r["headers"].get("content-encoding", r["headers"].get("Content-Encoding", ""))
+                     for r in browser.responses.values() if r["kind"] == "page"}
+        plain = sorted(n for n, e in encodings.items() if e != "br" and not n.endswith(".png"))
+        check(ready and sent <= TRANSFER_BYTES and wasm and wasm[0]["mimeType"] == "application/wasm" and not plain,
+              "the first visit carries %d KB (budget %d KB; %d files, the service worker's %d copies included), "
+              "all brotli (not: %s), the WebAssembly as %s"
+              % (sent // 1000, TRANSFER_BYTES // 1000, len(browser.finished), ready or 0, ", ".join(plain) or "none",
+                 wasm[0]["mimeType"] if wasm else "nothing"))
+
+        # The bot plays on, on virtual time; the page saves the level it reaches.
+        browser.set_network(page)
+        page.send("Emulation.setVirtualTimePolicy", policy="pauseIfNetworkFetchesPending",
+                  budget=frames * 20 + 60000)
+        summary = page.wait_for("document.getElementById('result').textContent.indexOf('digest: ') >= 0 &&"
+                                " document.getElementById('result').textContent", TIMEOUT) or ""
+        saved = field(summary, "pref Level")
+        check(native_digest is not None and field(summary, "digest") == native_digest and
+              field(summary, "frames") == str(frames) and saved not in (None, "1"),
+              "played page, %s, %d frames, seed %d: digest %s, desktop %s; level %s saved"
+              % (scene, frames, seed, field(summary, "digest"), native_digest, saved))
+        page.send("Page.close")
+
+        # Offline: the network cut for the page and its service worker, and the server refusing too.
+        again = browser.new_page()
+        browser.set_network(again, offline=True)
+        server.offline = True
+        try:
+            again.send("Page.navigate", url=server.url(frames=30))
+            summary = again.wait_for("document.getElementById('result').textContent.indexOf('digest: ') >= 0 &&"
+                                     " document.getElementById('result').textContent", 60) or ""
+            shown = again.evaluate("performance.getEntriesByName('suds-first-frame').length")
+        finally:
+            server.offline = False
+        check(shown and field(summary, "frames") == "30" and field(summary, "pref Level") == saved and
+              not server.refused,
+              "offline, the page opens again from the service worker's cache: %s frames played, level %s "
+              "(saved %s), %d requests reached the server" % (field(summary, "frames"), field(summary, "pref Level"),
+                                                               saved, len(server.refused)))
+
+        # A new build: a worker of another version takes over and leaves only its own cache.
+        browser.set_network(again)
+        old = again.evaluate("caches.keys()")
+        worker = open(os.path.join(server.site, "sw.js"), encoding="utf-8").read()
+        version = re.search(r'const VERSION = "([0-9a-f]+)"', worker)
+        server.extra["/sw.js"] = ("text/javascript", worker.replace(version.group(1), "0" * 12).encode())
+        try:
+            again.send("Page.navigate", url=server.url(frames=0))
+            new = again.wait_for("caches.keys().then(k => k.length == 1 && k[0] == 'suds-000000000000' && k)", 60)
+        finally:
+            del server.extra["/sw.js"]
+        check(new == ["suds-000000000000"] and old == ["suds-" + version.group(1)],
+              "a new build's service worker replaces the cache: %s, then %s" % (old, new))
 
 
 def check_input(native, server, work, shots, check):
