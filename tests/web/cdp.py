@@ -86,7 +86,8 @@ class Browser:
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
         self.send("Target.setDiscoverTargets", discover=True)
-        self.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False, flatten=True)
+        # A service worker waits at its start until it has the pages' network conditions.
+        self.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
 
     def _read(self):
         buffer = b""
@@ -117,6 +118,8 @@ class Browser:
             s = self.sessions.setdefault(params["sessionId"], Session(self, params["sessionId"], kind))
             if kind == "service_worker":
                 threading.Thread(target=self._watch, args=(s,), daemon=True).start()
+            elif params.get("waitingForDebugger"):
+                threading.Thread(target=self._run, args=(s,), daemon=True).start()
         elif method == "Network.loadingFinished" and session:
             url = self.responses.get(params["requestId"], {}).get("url", "")
             self.finished.append((session.kind, url, params["encodedDataLength"]))
@@ -137,6 +140,12 @@ class Browser:
             session.send("Network.enable")
             if self.conditions:
                 session.send("Network.emulateNetworkConditions", **self.conditions)
+            session.send("Runtime.runIfWaitingForDebugger")
+        except ProtocolError:
+            pass
+
+    def _run(self, session):
+        try:
             session.send("Runtime.runIfWaitingForDebugger")
         except ProtocolError:
             pass

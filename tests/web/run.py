@@ -57,14 +57,28 @@ def chromium_command(profile, *args):
     return cmd + list(args)
 
 
-def chromium(profile, *args):
-    r = subprocess.run(chromium_command(profile, *args), capture_output=True, text=True, timeout=TIMEOUT)
-    return r.stdout
+SUMMARY = ("document.getElementById('result') && document.getElementById('result').textContent"
+           ".indexOf('digest: ') >= 0 && document.getElementById('result').textContent")
 
 
-def result_box(dom):
-    m = re.search(r'<pre id="result">(.*?)</pre>', dom, re.S)
-    return m.group(1).strip() if m else ""
+def page_summary(work, url, width=540, height=960, scale=1, screenshot=None):
+    """What the page at `url` writes into its result box (its summary: the page loads the game
+    while the document has long finished loading, so the checks wait for the summary itself), in a
+    fresh profile with a width x height viewport of `scale` device pixels per CSS pixel; with
+    `screenshot`, the page as it then looks (without the summary's text) goes to that file."""
+    sys.path.insert(0, HERE)
+    import cdp
+    with cdp.Browser(chromium_command(tempfile.mkdtemp(dir=work))) as browser:
+        page = browser.new_page()
+        page.send("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale,
+                  mobile=False)
+        page.send("Page.navigate", url=url)
+        text = page.wait_for(SUMMARY, TIMEOUT) or ""
+        if screenshot:
+            page.evaluate("document.getElementById('result').style.display = 'none'")
+            page.wait_for("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(1))))", 30)
+            page.screenshot(screenshot)
+        return text
 
 
 def field(text, name):
@@ -191,11 +205,16 @@ def main():
     ap.add_argument("--native", required=True)
     ap.add_argument("--site", required=True)
     ap.add_argument("--shots", default=None, help="folder to keep the screenshots in")
+    ap.add_argument("--shoot", nargs=2, metavar=("PNG", "QUERY"), default=None,
+                    help="only take a screenshot of the page with QUERY (e.g. 'autoplay=1&frames=300') in real "
+                    "time, once its summary (or, without frames=N, its first frame) is there")
     ap.add_argument("--frame-times", metavar="SCENE", default=None,
                     help="only measure the page's frame times in SCENE with the autoplay bot (no checks)")
     args = ap.parse_args()
     if args.frame_times:
         return measure(args.site, args.frame_times)
+    if args.shoot:
+        return shoot(args.site, *args.shoot)
     passed = failed = 0
 
     def check(ok, what):
@@ -214,8 +233,7 @@ def main():
         for scene, frames, seed in DIGEST_RUNS:
             native = run_native(args.native, "--headless", "--scene", scene, "--frames", str(frames),
                                 "--seed", str(seed), "--digest")
-            page = result_box(chromium(tempfile.mkdtemp(dir=work), "--dump-dom",
-                                       server.url(headless=1, autoplay=1, seed=seed, frames=frames, scene=scene)))
+            page = page_summary(work, server.url(headless=1, autoplay=1, seed=seed, frames=frames, scene=scene))
             want, got = field(native, "digest"), field(page, "digest")
             check(want is not None and want == got and field(page, "frames") == str(frames),
                   "%s, %d frames, seed %d: page digest %s, desktop %s" % (scene, frames, seed, got, want))
@@ -223,10 +241,10 @@ def main():
         # The played page itself (WebGL2 canvas, the frame callback, browser storage), loaded as a
         # phone would over a slow network, played, then opened again offline.
         check_phone(args.native, server, work, shots, check)
-        fresh = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=60000", "--dump-dom",
-                                    server.url(frames=0)))
+        fresh = page_summary(work, server.url(frames=0))
         check(field(fresh, "pref Level") == "1", "a fresh profile starts at Level %s" % field(fresh, "pref Level"))
 
+        check_page(server, work, check)
         check_input(args.native, server, work, shots, check)
         check_screenshot(args.native, server, work, shots, check)
     finally:
@@ -334,11 +352,13 @@ def check_phone(native, server, work, shots, check):
             shown = again.evaluate("performance.getEntriesByName('suds-first-frame').length")
         finally:
             server.offline = False
-        check(shown and field(summary, "frames") == "30" and field(summary, "pref Level") == saved and
-              not server.refused,
+        # The browser itself still asks for sw.js (its update check), which DevTools does not hold back.
+        reached = [p for p in server.refused if urllib.parse.urlsplit(p).path != "/sw.js"]
+        check(shown and field(summary, "frames") == "30" and field(summary, "pref Level") == saved and not reached,
               "offline, the page opens again from the service worker's cache: %s frames played, level %s "
-              "(saved %s), %d requests reached the server" % (field(summary, "frames"), field(summary, "pref Level"),
-                                                               saved, len(server.refused)))
+              "(saved %s), requests that reached the server: %s" % (field(summary, "frames"),
+                                                                     field(summary, "pref Level"), saved,
+                                                                     " ".join(reached) or "none"))
 
         # A new build: a worker of another version takes over and leaves only its own cache.
         browser.set_network(again)
@@ -355,13 +375,93 @@ def check_phone(native, server, work, shots, check):
               "a new build's service worker replaces the cache: %s, then %s" % (old, new))
 
 
+# Query options the page refuses, each shown on the page (the reason's start), and sizes at the
+# desktop's limits it takes (the headless screen it then has).
+BAD_QUERIES = [
+    ("size=1x1", "size needs WIDTHxHEIGHT with sides from 64 to 8192"),
+    ("size=100000x100000", "size needs WIDTHxHEIGHT"),
+    ("size=63x960", "size needs WIDTHxHEIGHT"),
+    ("size=540", "size needs WIDTHxHEIGHT"),
+    ("frames=-5", "unknown or bad option 'frames=-5'"),
+    ("colour=red", "unknown or bad option 'colour=red'"),
+    ("scene=Nowhere", "unknown scene 'Nowhere'"),
+]
+GOOD_SIZES = ["64x64", "8192x64"]
+
+
+def check_page(server, work, check):
+    """What a player meets around the game: a bad address says why on the page; the phone's back
+    gesture opens the pause panel during play and leaves the page with the panel up; the sound
+    comes back after something else (a call) took it away."""
+    sys.path.insert(0, HERE)
+    import cdp
+    error = "getComputedStyle(document.getElementById('error')).display != 'none' && " \
+            "document.getElementById('error').textContent"
+    with cdp.Browser(chromium_command(tempfile.mkdtemp(dir=work), "--autoplay-policy=no-user-gesture-required")) as browser:
+        problems = []
+        for query, shown in BAD_QUERIES:
+            page = browser.new_page()
+            page.send("Page.navigate", url=server.url() + "&" + query)
+            text = page.wait_for(error, 30) or ""
+            if not text.startswith(shown):
+                problems.append("%s: '%s'" % (query, text))
+            page.send("Page.close")
+        for size in GOOD_SIZES:
+            page = browser.new_page()
+            page.send("Page.navigate", url=server.url(headless=1, frames=1, size=size))
+            text = page.wait_for(SUMMARY, 60) or ""
+            if field(text, "screen") != size:
+                problems.append("size=%s: screen %s" % (size, field(text, "screen")))
+            page.send("Page.close")
+        check(not problems, "bad query options are shown on the page, sizes from 64 to 8192 are taken%s"
+              % "".join("\n      " + p for p in problems))
+
+        # A real tap (the browser's own input, which a page's history entry needs) starts Level 1.
+        page = browser.new_page()
+        page.send("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=False)
+        url = server.url(scene=LEVEL_SCENE, seed=1)
+        page.send("Page.navigate", url=url)
+        page.wait_for("performance.getEntriesByName('suds-first-frame').length", 60)
+        for kind in ("mousePressed", "mouseReleased"):
+            page.send("Input.dispatchMouseEvent", type=kind, x=270, y=700, button="left", clickCount=1)
+        time.sleep(0.5)
+
+        def said(line):
+            return any(line in " ".join(str(a.get("value", "")) for a in e["params"].get("args", []))
+                       for e in list(browser.events) if e.get("method") == "Runtime.consoleAPICalled")
+        page.evaluate("setTimeout(() => history.back(), 0), 1")
+        stayed = page.wait_for("Module.sudsBack === false && location.href", 5) == url and \
+            bool(page.wait_for("1", 1)) and said("The back gesture goes to the game")
+        # With the pause panel up, a key (the player's doing again) and back: the page goes.
+        time.sleep(0.3)
+        for kind in ("keyDown", "keyUp"):
+            page.send("Input.dispatchKeyEvent", type=kind, key="Shift", code="ShiftLeft", windowsVirtualKeyCode=16)
+        time.sleep(0.1)
+        page.evaluate("setTimeout(() => history.back(), 0), 1")
+        left = page.wait_for("location.href == 'about:blank'", 5)
+        check(stayed and left and said("The back gesture leaves the page"),
+              "the back gesture opens the pause panel in play (the page stays: %s), and leaves the page with "
+              "the panel up (%s)" % (stayed, bool(left)))
+
+        # Sound: started by the tap, taken away (a call), back by itself.
+        page = browser.new_page()
+        page.send("Page.navigate", url=server.url(scene=LEVEL_SCENE, seed=1))
+        page.wait_for("performance.getEntriesByName('suds-first-frame').length", 60)
+        for kind in ("mousePressed", "mouseReleased"):
+            page.send("Input.dispatchMouseEvent", type=kind, x=100, y=100, button="left", clickCount=1)
+        before = page.wait_for("Module.sudsAudio && Module.sudsAudio.ctx.state == 'running' && 'running'", 10)
+        page.evaluate("Module.sudsAudio.ctx.suspend().then(() => 1)")
+        after = page.wait_for("Module.sudsAudio.ctx.state == 'running' && 'running'", 10)
+        check(before and after, "the sound plays after the first tap (%s) and comes back after something took it "
+              "away (%s)" % (before, after))
+
+
 def check_input(native, server, work, shots, check):
     """Touch, mouse, keys, pauses and a resize sent to the page by probe.js: each frame received what
     the event meant, and the desktop build replaying what the page recorded ends in the same game."""
     scene, frames, seed = INPUT_RUN
-    page = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
-                               "--dump-dom", server.url("probe.html", "input", scene=scene, fixed=1, record=1,
-                                                        seed=seed, frames=frames)))
+    page = page_summary(work, server.url("probe.html", "input", scene=scene, fixed=1, record=1, seed=seed,
+                                         frames=frames))
     lines = replay_of(page)
     problems = frame_problems(lines, INPUT_FRAMES) if lines else ["no replay in the page's summary"]
     check(not problems, "touch, mouse, keys, pause on blur and hide, resize reach the game's frames%s"
@@ -375,10 +475,8 @@ def check_input(native, server, work, shots, check):
           % (desktop, field(page, "digest"), field(page, "screen")))
 
     # A device pixel ratio of 2: the canvas has twice its CSS size in pixels, and touches scale too.
-    page = result_box(chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=270,480",
-                               "--force-device-scale-factor=2", "--dump-dom",
-                               server.url("probe.html", "dpr", scene=scene, fixed=1, record=1, seed=seed,
-                                          frames=6)))
+    page = page_summary(work, server.url("probe.html", "dpr", scene=scene, fixed=1, record=1, seed=seed, frames=6),
+                        width=270, height=480, scale=2)
     lines = replay_of(page)
     problems = frame_problems(lines, [(1, "---", None, None, 0, "size=400x600"), (3, "hp-", 100, 50, 1, ""),
                                       (4, "--r", 100, 50, 0, "")], dpr=2) if lines else ["no replay"]
@@ -401,8 +499,7 @@ def check_screenshot(native, server, work, shots, check):
     for path in (web, desktop):
         if os.path.exists(path):
             os.remove(path)
-    chromium(tempfile.mkdtemp(dir=work), "--virtual-time-budget=30000", "--window-size=540,960",
-             "--screenshot=" + web, server.url(scene=LEVEL_SCENE, frames=30, seed=1))
+    page_summary(work, server.url(scene=LEVEL_SCENE, frames=30, seed=1, fixed=1), screenshot=web)
     run_native(native, "--scene", LEVEL_SCENE, "--frames", "30", "--seed", "1", "--size", "540x960",
                "--screenshot", desktop)
     if not (os.path.exists(web) and os.path.exists(desktop)):
@@ -427,6 +524,15 @@ def check_screenshot(native, server, work, shots, check):
     check(track[2] > 200 and track[2] >= track[0] and abs(track[0] - track[1]) < 30 and
           cap[2] > 150 and cap[2] > cap[0] + 80,
           "the track %s and the character's cap %s are drawn where they belong" % (track, cap))
+    # An autoplay page (stepped on a timer, drawn in animation frames) as a real-time screenshot
+    # shows it: the game, not a black page.
+    auto = os.path.join(shots, "web-autoplay.png")
+    if os.path.exists(auto):
+        os.remove(auto)
+    page_summary(work, server.url(autoplay=1, seed=3, frames=120), screenshot=auto)
+    shown = blocks(read_png(auto)) if os.path.exists(auto) else []
+    kinds = len({tuple(int(c) // 16 for c in block) for block in shown})
+    check(kinds >= 40, "the autoplay page's screenshot shows the game: %d block colours (%s)" % (kinds, auto))
     # The browser tells of a lost context on its real clock, which a virtual one does not wait for.
     import base64
     lost = os.path.join(shots, "web-%s-context-lost.png" % LEVEL_SCENE.replace(" ", "_"))
@@ -457,6 +563,33 @@ def real_time(server, profile, url):
         browser.terminate()
         browser.wait(timeout=30)
     return server.reports[0] if server.reports else ""
+
+
+def shoot(site, png, query):
+    """A screenshot of the page in real time (headless Chromium's --screenshot runs the page on
+    virtual time, and a page stepping on a timer may never be painted then: its picture is black)."""
+    sys.path.insert(0, HERE)
+    import cdp
+    server = Server(site)
+    work = tempfile.mkdtemp(prefix="suds-web-")
+    try:
+        with cdp.Browser(chromium_command(work)) as browser:
+            page = browser.new_page()
+            page.send("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=False)
+            page.send("Page.navigate", url=server.url() + "&" + query.lstrip("?"))
+            wanted = SUMMARY if re.search(r"(^|&)frames=", query) else \
+                "performance.getEntriesByName('suds-first-frame').length"
+            if not page.wait_for(wanted, TIMEOUT):
+                print("the page showed no game in %d s" % TIMEOUT)
+                return 1
+            page.evaluate("document.getElementById('result').style.display = 'none'")
+            page.wait_for("new Promise(done => requestAnimationFrame(() => requestAnimationFrame(() => done(1))))", 30)
+            page.screenshot(png)
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print(png)
+    return 0
 
 
 def measure(site, scene, frames=1800):

@@ -34,8 +34,9 @@
 #include "engine/ui/UISystem.h"
 #include "platform/BrowserPrefs.h"
 #include "platform/Services.h"
+#include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
-#include "ui/PausePanel.h"
+#include "ui/SettingsPanel.h"
 
 namespace suds::app::web {
 
@@ -531,15 +532,15 @@ void Frame() {
     PointerFrame pointer{g.held, g.pressed, g.released, g.position,
                          g.touches > 0 ? g.touches : (g.held ? 1 : 0)};
     g.pressed = g.released = false;
-    // The phone's back gesture: the game's back key (the pause panel during play), unless the panel
-    // is up already, when the browser goes back as it would.
-    bool backToGame = false;
+    // The phone's back gesture is the game's back key where the game has a use for it: during play
+    // it opens the pause panel, on the settings panel it goes back to the pause panel. Elsewhere (the
+    // pause panel up, a start panel) the browser goes back as it would, leaving the page.
     if (WebPage::TakeBack()) {
-        if (PanelManager::IsPanelActive<PausePanel>()) {
-            WebPage::BackAnswered(false);
-        } else {
-            engine.input.escapePressed = backToGame = true;
-        }
+        const bool toGame =
+            PanelManager::IsPanelActive<GamePlayPanel>() || PanelManager::IsPanelActive<SettingsPanel>();
+        LogInfo(toGame ? "The back gesture goes to the game" : "The back gesture leaves the page");
+        if (toGame) engine.input.escapePressed = true;
+        WebPage::BackAnswered(toGame);
     }
     if (g.autoplay) pointer = g.autoplay->Next(engine);
     if (g.options.record) Record(g, dt, pointer);
@@ -569,7 +570,6 @@ void Frame() {
         g.firstDrawn = true;
     }
     // A back gesture asked for the pause panel: if it is up, the next back may leave the page.
-    if (backToGame) WebPage::BackAnswered(PanelManager::IsPanelActive<PausePanel>());
     if (g.options.stats) {
         // Reading one pixel waits for the GPU to finish the frame, so the time includes the drawing.
         uint8_t pixel[4];
@@ -649,8 +649,7 @@ int RunInPage(const WebOptions& o) {
     g.lastTime = emscripten_get_now();
     // A player's frames follow the display (requestAnimationFrame). An autoplay or fixed-step page
     // steps on a 60 Hz timer instead, which a headless browser's virtual time drives too, and draws
-    // in the browser's next animation frame: headless Chromium shows nothing of WebGL drawn from a
-    // timer (its screenshot of such a page is black).
+    // in the browser's animation frames, when the browser shows one (none while the tab is hidden).
     emscripten_set_main_loop(Frame, o.autoplay || o.fixedStep ? 60 : 0, EM_FALSE);
     return 0;
 }
