@@ -316,6 +316,12 @@ def check_phone(native, server, work, shots, check):
         # The service worker takes its copies after the first frame, from the browser's cache.
         ready = page.wait_for("navigator.serviceWorker.ready.then(r => caches.keys()).then(k => k.length"
                               " && caches.open(k[0]).then(c => c.keys())).then(f => f && f.length)", 60)
+        installable = page.send("Page.getInstallabilityErrors").get("installabilityErrors", ["no answer"])
+        manifest = json.loads(page.evaluate("fetch('manifest.webmanifest').then(r => r.text())"))
+        check(not installable and manifest.get("display") == "fullscreen" and manifest.get("orientation") == "portrait"
+              and {i["sizes"] for i in manifest.get("icons", [])} >= {"192x192", "512x512"},
+              "the page can be installed (Chromium's installability errors: %s), full screen, portrait, icons %s"
+              % (installable or "none", ", ".join(i["sizes"] for i in manifest.get("icons", []))))
         time.sleep(0.5)
         sent = sum(n for _, _, n in browser.finished)
         wasm = [r for r in browser.responses.values() if r["url"].endswith(".wasm")]
