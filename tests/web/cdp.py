@@ -85,7 +85,6 @@ class Browser:
         self.responses = {}     # requestId: the response's url, mimeType, headers, fromServiceWorker
         self._reader = threading.Thread(target=self._read, daemon=True)
         self._reader.start()
-        self.send("Target.setDiscoverTargets", discover=True)
         # A service worker waits at its start until it has the pages' network conditions.
         self.send("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True, flatten=True)
 
@@ -111,9 +110,7 @@ class Browser:
     def _event(self, message):
         method, params = message.get("method"), message.get("params", {})
         session = self.sessions.get(message.get("sessionId"))
-        if method == "Target.targetCreated" and params["targetInfo"]["type"] == "service_worker":
-            threading.Thread(target=self._attach, args=(params["targetInfo"]["targetId"],), daemon=True).start()
-        elif method == "Target.attachedToTarget":
+        if method == "Target.attachedToTarget":
             kind = params["targetInfo"]["type"]
             s = self.sessions.setdefault(params["sessionId"], Session(self, params["sessionId"], kind))
             if kind == "service_worker":
@@ -128,12 +125,6 @@ class Browser:
         with self._lock:
             self.events.append(message)
             self._lock.notify_all()
-
-    def _attach(self, target):
-        try:
-            self.send("Target.attachToTarget", targetId=target, flatten=True)
-        except ProtocolError:
-            pass  # gone already
 
     def _watch(self, session):
         try:

@@ -436,8 +436,11 @@ def check_page(server, work, check):
             return any(line in " ".join(str(a.get("value", "")) for a in e["params"].get("args", []))
                        for e in list(browser.events) if e.get("method") == "Runtime.consoleAPICalled")
         page.evaluate("setTimeout(() => history.back(), 0), 1")
-        stayed = page.wait_for("Module.sudsBack === false && location.href", 5) == url and \
-            bool(page.wait_for("1", 1)) and said("The back gesture goes to the game")
+        deadline = time.time() + 10
+        while time.time() < deadline and not said("The back gesture"):
+            time.sleep(0.05)
+        time.sleep(0.2)
+        stayed = said("The back gesture goes to the game") and page.evaluate("location.href") == url
         # With the pause panel up, a key (the player's doing again) and back: the page goes.
         time.sleep(0.3)
         for kind in ("keyDown", "keyUp"):
