@@ -244,6 +244,7 @@ def main():
         fresh = page_summary(work, server.url(frames=0))
         check(field(fresh, "pref Level") == "1", "a fresh profile starts at Level %s" % field(fresh, "pref Level"))
 
+        check_server(server, check)
         check_page(server, work, check)
         check_input(args.native, server, work, shots, check)
         check_screenshot(args.native, server, work, shots, check)
@@ -379,6 +380,46 @@ def check_phone(native, server, work, shots, check):
             del server.extra["/sw.js"]
         check(new == ["suds-000000000000"] and old == ["suds-" + version.group(1)],
               "a new build's service worker replaces the cache: %s, then %s" % (old, new))
+
+
+# What the server sends for (path, Accept-Encoding): (status, Content-Encoding, Content-Type start).
+SERVED = [
+    ("/", "gzip, deflate, br", 200, "br", "text/html"),
+    ("/", "gzip", 200, "gzip", "text/html"),
+    ("/", "br;q=0, gzip;q=0.5", 200, "gzip", "text/html"),
+    ("/", "", 200, None, "text/html"),
+    ("/sw.js", "br", 200, "br", "text/javascript"),
+    ("/manifest.webmanifest", "identity", 200, None, "application/manifest+json"),
+    ("WASM", "br", 200, "br", "application/wasm"),
+    ("/%2e%2e/%2e%2e/CMakeCache.txt", "br", 404, None, None),
+    ("/missing.js", "br", 404, None, None),
+]
+
+
+def check_server(server, check):
+    """The page's server: compressed copies as the browser accepts them, the files' own types,
+    nothing from outside the site, bodies that unpack to the file."""
+    import gzip
+    import http.client
+    wasm = "/" + next(n for n in os.listdir(server.site) if n.endswith(".wasm"))
+    problems = []
+    for path, accept, status, encoding, kind in SERVED:
+        path = wasm if path == "WASM" else path
+        c = http.client.HTTPConnection("127.0.0.1", server.httpd.server_address[1], timeout=30)
+        c.request("GET", path, headers={"Accept-Encoding": accept} if accept else {})
+        r = c.getresponse()
+        body = r.read()
+        got = (r.status, r.getheader("Content-Encoding"), (r.getheader("Content-Type") or "").split(";")[0])
+        if got[0] != status or (status == 200 and (got[1] != encoding or not got[2].startswith(kind))):
+            problems.append("%s with '%s': %s" % (path, accept, got))
+        if status == 200 and encoding in (None, "gzip"):
+            name = "index.html" if path == "/" else path.lstrip("/")
+            plain = gzip.decompress(body) if encoding == "gzip" else body
+            if plain != open(os.path.join(server.site, name), "rb").read():
+                problems.append("%s with '%s': the body is not the file's" % (path, accept))
+        c.close()
+    check(not problems, "the server sends brotli or gzip as accepted, with the files' types%s"
+          % "".join("\n      " + p for p in problems))
 
 
 # Query options the page refuses, each shown on the page (the reason's start), and sizes at the
