@@ -245,6 +245,7 @@ def main():
         check(field(fresh, "pref Level") == "1", "a fresh profile starts at Level %s" % field(fresh, "pref Level"))
 
         check_server(server, check)
+        check_font(server, work, check)
         check_page(server, work, check)
         check_input(args.native, server, work, shots, check)
         check_screenshot(args.native, server, work, shots, check)
@@ -380,6 +381,40 @@ def check_phone(native, server, work, shots, check):
             del server.extra["/sw.js"]
         check(new == ["suds-000000000000"] and old == ["suds-" + version.group(1)],
               "a new build's service worker replaces the cache: %s, then %s" % (old, new))
+
+
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+ATLAS_SOURCE = os.path.join(HERE, "..", "..", "src", "app", "desktop", "FontAtlas.cpp")
+
+
+def check_font(server, work, check):
+    """The page's font (in its pack, with only the glyphs the game bakes) draws every one of those
+    glyphs as the whole font does, with the same metrics and kerning (tests/web/font_check.cpp,
+    built here with the host's compiler and Debian's stb_truetype)."""
+    import json
+    import struct
+    import make_site
+    pack = open(os.path.join(server.site, next(n for n in os.listdir(server.site) if n.endswith(".pack"))), "rb").read()
+    length = struct.unpack("<I", pack[:4])[0]
+    at = 4 + length
+    trimmed = None
+    for path, size in json.loads(pack[4:at]):
+        if path.endswith(".ttf"):
+            trimmed = pack[at:at + size]
+        at += size
+    tool = os.path.join(work, "font_check")
+    built = subprocess.run(["c++", "-std=c++17", "-O1", "-w", "-I/usr/include/stb", "-o", tool,
+                            os.path.join(HERE, "font_check.cpp")], capture_output=True, text=True)
+    if built.returncode != 0 or trimmed is None:
+        check(False, "the page's font: %s" % (built.stderr.strip() or "no font in the pack"))
+        return
+    with open(os.path.join(work, "trimmed.ttf"), "wb") as f:
+        f.write(trimmed)
+    points = sorted(make_site.baked_codepoints(ATLAS_SOURCE))
+    r = subprocess.run([tool, FONT, os.path.join(work, "trimmed.ttf")] + [str(p) for p in points],
+                       capture_output=True, text=True, timeout=TIMEOUT)
+    check(r.returncode == 0, "the page's font (%d KB) draws the game's glyphs as the whole font (%d KB): %s"
+          % (len(trimmed) // 1024, os.path.getsize(FONT) // 1024, r.stdout.strip().replace("\n", "; ")))
 
 
 # What the server sends for (path, Accept-Encoding): (status, Content-Encoding, Content-Type start).

@@ -49,7 +49,7 @@ constexpr uint64_t kDefaultHeadlessSeed = 1;
 // The sides a size=WxH may have, as the desktop's --size.
 constexpr int kMinSide = 64;
 constexpr int kMaxSide = 8192;
-// Packed into the page by the build (see CMakeLists.txt).
+// In the page's pack, which its loader writes into the file system (see make_site.py).
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 // The page's query options: "headless=1&seed=7&frames=3600&scene=UI%20Showcase".
