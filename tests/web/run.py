@@ -5,15 +5,23 @@
 
 1. The page with ?headless=1&seed=S&frames=N&scene=X writes its summary into the page; its digest
    equals `suds --headless --frames N --seed S --digest --scene X`: the same game, frame for frame.
-2. The played page (WebGL2 canvas, the frame callback, autoplay on a 60 Hz timer, size=540x960)
-   gives the desktop's digest as well, and saves the level it reached to the browser's storage; a
-   reload of the page in the same browser profile reads it back.
-3. Touch (the first finger is the pointer), mouse, keys, window blur and a hidden tab (pauses), a
+2. The played page (WebGL2 canvas, the frame callback, autoplay on a 60 Hz timer, size=540x960),
+   loaded over a phone's throttled network within its budgets (loading screen, first frame, bytes
+   carried, all brotli), installable, gives the desktop's digest as well and saves the level it
+   reached to the browser's storage; opened again with the network cut, the service worker's cache
+   starts it with that level; a new build's worker replaces the cache.
+3. The page's server, font and phone behaviour: compressed copies as accepted, the trimmed font
+   drawing as the whole one, bad query options shown on the page, the back gesture, the sound's
+   return after a call.
+4. Touch (the first finger is the pointer), mouse, keys, window blur and a hidden tab (pauses), a
    resize and a device pixel ratio of 2, sent by probe.js at known frames, reach the game's frames
    as they should; the desktop build replaying the frames the page recorded ends in the same game.
-4. A screenshot of Level 1 drawn by WebGL2 (software, SwiftShader) agrees with the desktop's of the
-   same frame, and shows the track and the character where they belong.
-With --frame-times SCENE it only measures the page's frame times (real time, the bot playing).
+5. A screenshot of Level 1 drawn by WebGL2 (software, SwiftShader) agrees with the desktop's of the
+   same frame, and shows the track and the character where they belong; an autoplay page's shows
+   the game.
+Chromium is driven through the DevTools protocol (cdp.py), on the real clock unless a check says.
+With --frame-times SCENE it only measures the page's frame times (real time, the bot playing);
+with --shoot PNG QUERY it only takes a real-time screenshot of the page.
 Chromium runs with no network but loopback, a fresh profile, and --no-sandbox only as root.
 """
 import argparse
