@@ -161,6 +161,11 @@ class Browser:
             raise ProtocolError("%s: %s" % (method, answer["error"].get("message")))
         return answer.get("result", {})
 
+    def console(self):
+        """Every console line the pages wrote so far."""
+        return [" ".join(str(a.get("value", a.get("description", ""))) for a in e["params"].get("args", []))
+                for e in list(self.events) if e.get("method") == "Runtime.consoleAPICalled"]
+
     def new_page(self):
         target = self.send("Target.createTarget", url="about:blank")["targetId"]
         sid = self.send("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]

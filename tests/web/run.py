@@ -338,11 +338,14 @@ def check_phone(native, server, work, shots, check):
         encodings = {r["url"].rsplit("/", 1)[-1].split("?")[0]: r["headers"].get("content-encoding", r["headers"].get("Content-Encoding", ""))
                      for r in browser.responses.values() if r["kind"] == "page"}
         plain = sorted(n for n, e in encodings.items() if e != "br" and not n.endswith(".png"))
-        check(ready and sent <= TRANSFER_BYTES and wasm and wasm[0]["mimeType"] == "application/wasm" and not plain,
+        # The page compiles the WebAssembly whole, and says so, only when it did not come as application/wasm.
+        whole = [t for t in browser.console() if "compiling it whole" in t]
+        check(ready and sent <= TRANSFER_BYTES and wasm and wasm[0]["mimeType"] == "application/wasm" and not plain
+              and not whole,
               "the first visit carries %d KB (budget %d KB; %d files, the service worker's %d copies included), "
-              "all brotli (not: %s), the WebAssembly as %s"
+              "all brotli (not: %s), the WebAssembly as %s, compiled as it streamed in: %s"
               % (sent // 1000, TRANSFER_BYTES // 1000, len(browser.finished), ready or 0, ", ".join(plain) or "none",
-                 wasm[0]["mimeType"] if wasm else "nothing"))
+                 wasm[0]["mimeType"] if wasm else "nothing", not whole))
 
         # The bot plays on, on virtual time; the page saves the level it reaches.
         browser.set_network(page)
@@ -517,8 +520,7 @@ def check_page(server, work, check):
         time.sleep(0.5)
 
         def said(line):
-            return any(line in " ".join(str(a.get("value", "")) for a in e["params"].get("args", []))
-                       for e in list(browser.events) if e.get("method") == "Runtime.consoleAPICalled")
+            return any(line in text for text in browser.console())
         page.evaluate("setTimeout(() => history.back(), 0), 1")
         deadline = time.time() + 10
         while time.time() < deadline and not said("The back gesture"):
