@@ -41,8 +41,9 @@ int main(int argc, char** argv) {
         unsigned char* a = stbtt_GetCodepointBitmap(&full, 0, scale, cp, &w[0], &h[0], &x[0], &y[0]);
         unsigned char* b = stbtt_GetCodepointBitmap(&trimmed, 0, scale, cp, &w[1], &h[1], &x[1], &y[1]);
         if (a) ++drawn;
-        const bool same = (a == nullptr) == (b == nullptr) && (!a || (w[0] == w[1] && h[0] == h[1] && x[0] == x[1] &&
-                                                                       y[0] == y[1] && !std::memcmp(a, b, w[0] * h[0])));
+        const bool same =
+            (a == nullptr) == (b == nullptr) && (!a || (w[0] == w[1] && h[0] == h[1] && x[0] == x[1] &&
+                                                        y[0] == y[1] && !std::memcmp(a, b, w[0] * h[0])));
         stbtt_FreeBitmap(a, nullptr);
         stbtt_FreeBitmap(b, nullptr);
         int advance[2], bearing[2];
@@ -50,7 +51,8 @@ int main(int argc, char** argv) {
         stbtt_GetCodepointHMetrics(&trimmed, cp, &advance[1], &bearing[1]);
         int kerning = 0;
         for (int next : points)
-            if (stbtt_GetCodepointKernAdvance(&full, cp, next) != stbtt_GetCodepointKernAdvance(&trimmed, cp, next))
+            if (stbtt_GetCodepointKernAdvance(&full, cp, next) !=
+                stbtt_GetCodepointKernAdvance(&trimmed, cp, next))
                 ++kerning;
         if (!same || advance[0] != advance[1] || bearing[0] != bearing[1] || kerning) {
             std::printf("U+%04X: bitmap %s, advance %d/%d, bearing %d/%d, %d kerning pairs differ\n", cp,

@@ -512,9 +512,7 @@ void Frame() {
     const double now = emscripten_get_now();
     const bool fixed = g.options.autoplay || g.options.fixedStep;
     WebPage::BeforeFrame(g.frames);
-    float dt = fixed
-                   ? kStep
-                   : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
+    float dt = fixed ? kStep : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
     if (g.frames == 0) dt = kStep;
     if (g.options.stats && g.frames > 0) g.intervalMs.push_back(static_cast<float>(now - g.lastTime));
     g.lastTime = now;
@@ -612,7 +610,8 @@ int RunInPage(const WebOptions& o) {
     g.builder.SetTextCache(g.textCache.get());
     g.builder.SetUiPainter(g.painter.get());
     g.renderer = std::make_unique<GlRenderer>();
-    if (!g.renderer->Init(g.font)) return Fail("The game's shaders do not compile in this browser's WebGL2", 1);
+    if (!g.renderer->Init(g.font))
+        return Fail("The game's shaders do not compile in this browser's WebGL2", 1);
     FitCanvas();
     g.storage = std::make_unique<WebStorage>();
     g.engine.SetPrefs(platform::BrowserPrefs::Open(*g.storage));
