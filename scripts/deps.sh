@@ -15,7 +15,7 @@ PACKAGES=(
 # The browser build and its check: ./web and tests/web/check.sh ask for these with WEB_PACKAGES=1, and
 # CI installs them so that ./test runs the browser check (which is skipped where they are missing).
 if [ "${WEB_PACKAGES:-0}" = 1 ] || [ "${CI:-}" = true ]; then
-  PACKAGES+=(emscripten chromium)
+  PACKAGES+=(emscripten chromium brotli)
 fi
 
 missing=()
