@@ -27,6 +27,7 @@
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
+#include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
@@ -353,16 +354,22 @@ public:
             ++settled_;
             return;
         }
-        (void)engine;
         const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
-        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
+        // A further mode plays in rounds that end when it is won; a lost run is part of a round.
+        const GameMode* mode = ModeRecord::Find(engine.scenes.ActiveSceneName());
+        const bool lost = !mode && PanelManager::IsPanelActive<GameOverPanel>();
         const bool ended = won || lost;
         if (ended && !wasEnded_) {
             ++played_;
-            // A won level has already raised the stored level.
-            const int level = Data::GetLevel() - (won ? 1 : 0);
-            std::fprintf(stderr, "suds: level %d %s, money %s\n", level, won ? "won" : "lost",
-                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str());
+            const std::string money = Number(GetPrefs().GetFloat(Data::TotalCurrency, 0));
+            if (mode) {
+                std::fprintf(stderr, "suds: %s round %d won, money %s\n", mode->scene.c_str(), played_,
+                             money.c_str());
+            } else {
+                // A won level has already raised the stored level.
+                const int level = Data::GetLevel() - (won ? 1 : 0);
+                std::fprintf(stderr, "suds: level %d %s, money %s\n", level, won ? "won" : "lost", money.c_str());
+            }
         }
         wasEnded_ = ended;
     }

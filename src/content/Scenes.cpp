@@ -97,7 +97,7 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
     engine.scenes.RegisterDeveloperScene(kIdleSceneName,
                                          [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
     // The three merge modes, each loaded by name.
-    RegisterMergeScenes(engine, variables);
+    RegisterMergeScenes(engine, variables, options.developerPage);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
     RegisterSoapWorkshop(engine, std::make_shared<RunSoapRecipes>());

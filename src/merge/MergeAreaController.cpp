@@ -1,16 +1,93 @@
 // MergeAreaController: one pointer action per frame, after every update; buying onto the bench.
 #include "merge/MergeAreaController.h"
 
+#include <algorithm>
+
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
+#include "merge/GateRunController.h"
 #include "ui/GamePlayPanel.h"
 #include "ui/PanelManager.h"
 
 namespace suds {
 
+void MergeAreaController::Awake() {
+    Singleton<MergeAreaController>::Awake();
+    if (isDuplicate()) return;
+    MergeGateController::OnGateObjectPlaced.Add(this, &MergeAreaController::SaveBoard);
+    subscribed_ = true;
+}
+
+void MergeAreaController::OnDestroy() {
+    if (subscribed_) MergeGateController::OnGateObjectPlaced.Remove(this, &MergeAreaController::SaveBoard);
+    subscribed_ = false;
+}
+
 void MergeAreaController::Start() {
     BuildHolderRegistry();
+    RestoreBoard();
+    bool any = false;
+    for (const auto& h : holders) any = any || (h && h->GetCurrentObject());
+    if (any || startGates <= 0) return;
+    for (int i = 0; i < startGates && IsMergeAreaEmpty(); ++i) CreateNewGate();
+    SaveBoard();
+}
+
+std::string MergeAreaController::BoardText() const {
+    std::string out;
+    for (size_t i = 0; i < holders.size(); ++i) {
+        const HolderController* h = holders[i].Get();
+        const MergeGateController* gate = h ? h->GetCurrentObject() : nullptr;
+        if (!gate && h) gate = h->tempRemovedGate.Get();
+        if (i > 0) out += ",";
+        out += std::to_string(gate ? static_cast<int>(gate->GetAvailableVersion()) + 1 : 0);
+    }
+    return out;
+}
+
+void MergeAreaController::WriteBoard() {
+    if (!roundOver) GetPrefs().SetString(kBoardKey, BoardText());
+}
+
+void MergeAreaController::SaveBoard() {
+    if (roundOver) return;
+    WriteBoard();
+    GetPrefs().Save();
+}
+
+void MergeAreaController::RestoreBoard() {
+    const std::string text = GetPrefs().GetString(kBoardKey, "");
+    size_t holder = 0;
+    for (size_t at = 0; at < text.size() && holder < holders.size(); ++holder) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string item = text.substr(at, comma - at);
+        at = comma + 1;
+        const int version = item.size() == 1 && item[0] >= '0' && item[0] <= '9' ? item[0] - '0' : -1;
+        if (version < 0 || version > MergeGateController::kVersionCount) {
+            LogWarning("MergeAreaController: the stored board holds " + item + "; that holder stays empty");
+            continue;
+        }
+        if (version > 0 && holders[holder]) MakeGate(holders[holder].Get(), version - 1);
+    }
+}
+
+MergeGateController* MergeAreaController::MakeGate(HolderController* holder, int version) {
+    if (!objectPrefab) {
+        LogError("MergeAreaController: no objectPrefab; no gate is made");
+        return nullptr;
+    }
+    GameObject* obj = Instantiate(objectPrefab.Get(), holder->transform()->position(), Quat(1, 0, 0, 0));
+    MergeGateController* gate = obj ? obj->GetComponent<MergeGateController>() : nullptr;
+    if (!gate) {
+        LogError("MergeAreaController: objectPrefab has no MergeGateController");
+        if (obj) Destroy(obj);
+        return nullptr;
+    }
+    obj->transform()->SetLocalScale(Vec3(0));
+    gate->ActivateGate(version);
+    gate->GatePlaced(holder);
+    return gate;
 }
 
 void MergeAreaController::BuildHolderRegistry() {
@@ -24,6 +101,8 @@ void MergeAreaController::BuildHolderRegistry() {
 
 void MergeAreaController::LateUpdate() {
     Input& input = GetInput();
+    // The board stands still while a run passes its gates.
+    if (GateRunController::IsRunning()) return;
     if (input.GetPointerDown() && PanelManager::IsPanelActive<GamePlayPanel>()) {
         PointerPressed();
         // A press and a release inside one frame: the gate goes straight back.
@@ -85,20 +164,7 @@ void MergeAreaController::CreateNewGate() {
         }
     }
     if (!free) return;
-    if (!objectPrefab) {
-        LogError("MergeAreaController: no objectPrefab; no gate is bought");
-        return;
-    }
-    GameObject* obj = Instantiate(objectPrefab.Get(), free->transform()->position(), Quat(1, 0, 0, 0));
-    MergeGateController* gate = obj ? obj->GetComponent<MergeGateController>() : nullptr;
-    if (!gate) {
-        LogError("MergeAreaController: objectPrefab has no MergeGateController");
-        if (obj) Destroy(obj);
-        return;
-    }
-    obj->transform()->SetLocalScale(Vec3(0));
-    gate->ActivateGate(MergeGateController::one);
-    gate->GatePlaced(free);
+    if (MakeGate(free, MergeGateController::one)) WriteBoard();
 }
 
 }  // namespace suds

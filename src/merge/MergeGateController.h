@@ -63,6 +63,8 @@ public:
     void ResetMaterial();
     void UpgradeGate();
     void ActivateGate(int version);
+    // The punch of a merge, also played when a run passes the gate.
+    void PunchScale();
 
     // The object tagged "Holder" that most of the parallel rays from `origin` along `direction` hit
     // first, or null; ties go to the holder hit first in column order. Shared with the runner merge.
@@ -75,7 +77,6 @@ private:
     void ChangeScale(float target);
     void SnapInto(HolderController* holder, bool rotate);
     void Merge(HolderController* target);
-    void PunchScale();
     void Placed();
 };
 
