@@ -282,11 +282,12 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     controller->resultText = out.panels.resultText;
     GameObject* title = GameObject::Create("StageTitle", out.panels.set.gamePlay->transform());
     auto* rt = title->AddComponent<RectTransform>();
-    rt->AnchorTo({0.5f, 1}, {0, -290});
-    rt->SetSizeDelta({700, 90});
+    // Between the counters and the pause button, over the yard.
+    rt->AnchorTo({0.5f, 1}, {0, -50});
+    rt->SetSizeDelta({460, 90});
     auto* titleText = title->AddComponent<TextLabel>();
     titleText->text = "Stage " + std::to_string(out.stage + 1) + " of " + std::to_string(stageCount);
-    titleText->fontSize = 60;
+    titleText->fontSize = 54;
     titleText->bold = true;
     titleText->outlineWidth = 0.12f;
     titleText->outlineColor = Color{0.05f, 0.08f, 0.2f};

@@ -193,11 +193,12 @@ void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker
     GameObject* ball = CreatePrimitive("Ball", PrimitiveMesh::Sphere, Vec3(0), Vec3(0.42f), Color::White(),
                                        templates->transform());
     auto* ctrl = ball->AddComponent<BallController>();
-    // Under the ball on even slots, over it on odd ones (ball units: the ball is 0.42 across).
+    // Low in front of the ball on even slots, over it on odd ones (in ball units: the ball is 0.42
+    // across), so neighbouring labels never meet.
     ctrl->ballLevelText =
-        WorldText("Level", ball->transform(), Vec3(0, -1.6f, -0.3f), "one", 0.6f, {2.3f, 0.8f}, kInk);
-    ctrl->labelOffset = Vec3(0, -1.6f, -0.3f);
-    ctrl->neighbourLabelOffset = Vec3(0, 1.6f, -0.3f);
+        WorldText("Level", ball->transform(), Vec3(0, -0.95f, -0.5f), "one", 0.6f, {2.3f, 0.8f}, kInk);
+    ctrl->labelOffset = Vec3(0, -0.95f, -0.5f);
+    ctrl->neighbourLabelOffset = Vec3(0, 1.5f, -0.3f);
     ctrl->slotSpacing = 0.5f;
     for (int l = 0; l < BallController::kLevelCount; ++l)
         ctrl->ballMaterials.push_back(
@@ -320,7 +321,7 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bo
     const MergeLayout::Gate& g = layout.gate;
     // Far enough that a dragged gate, 15 units out, floats well above the holders it aims at, and
     // steep enough that the rays under the pointer fall on the holder it points at, not the row in front.
-    GameObject* cam = MakeCamera("Main Camera", Vec3(0, 22, -12.5f), Vec3(0, 0, 3.f), Color{0.7f, 0.85f, 0.95f});
+    GameObject* cam = MakeCamera("Main Camera", Vec3(0, 22, -12.5f), Vec3(0, 0, 3.6f), Color{0.7f, 0.85f, 0.95f});
     cam->GetComponent<Camera>()->fieldOfView = 45;
     constexpr float kRoadStart = 1.6f;
     constexpr float kPlaceSpacing = 2.6f;
@@ -328,7 +329,7 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bo
     Box("Floor", nullptr, Vec3(0, -0.3f, 2), Vec3(11, 0.4f, 18), Color{0.9f, 0.92f, 0.95f});
     Box("Road", nullptr, Vec3(0, -0.08f, (kRoadStart + roadEnd) * 0.5f), Vec3(2.6f, 0.05f, roadEnd - kRoadStart),
         Color{0.55f, 0.6f, 0.7f});
-    WorldText("RoadTitle", nullptr, Vec3(2.9f, 0.5f, roadEnd - 1.2f), "ROAD", 0.7f, {3, 1}, kInk);
+    WorldText("RoadTitle", nullptr, Vec3(2.7f, 0.5f, kRoadStart + 1.2f), "ROAD", 0.7f, {3, 1}, kInk);
     WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, 0.5f), "BENCH", 0.6f, {3, 1}, kInk);
 
     // The bench first: the registry fills bench holders in scene order.
@@ -378,6 +379,10 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bo
     AddBuyButton<AddGateUpgradeButtonController>(hud, "AddGate", -170, kBlue, addGate);
     Button* run = PanelSetBuilder::AddTextButton(hud, "StartRun", "RUN", {170, kButtonRowY}, kButtonSize, kGreen);
     TextLabel* status = UiText("RunStatus", hud, {0.5f, 1}, {0, -300}, {1000, 80}, "", 40);
+    std::string table;
+    for (size_t v = 0; v < g.gatePay.size(); ++v)
+        table += (v ? "   " : "") + std::to_string(v + 1) + ": " + std::to_string(static_cast<int>(g.gatePay[v]));
+    UiText("PayTable", hud, {0.5f, 1}, {0, -370}, {1000, 70}, "A gate pays by version   " + table, 36);
 
     GameObject* runObj = GameObject::Create("GateRun");
     runObj->SetActive(false);
