@@ -101,6 +101,7 @@ protected:
         const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
         if (!won && !lost) return false;
         if (!queue_.empty()) return true;
+        Say(won ? "won the round" : "lost a run");
         Wait(kCardSettleFrames);
         if (!TapButton(won ? "ModeNext" : "TapToRestart")) Wait(10);
         RoundEnded(won);
@@ -367,13 +368,7 @@ private:
     void Run() {
         auto* player = GameObject::Find("Player");
         auto* ctrl = player ? player->GetComponent<MergeRunnerPlayerController>() : nullptr;
-        if (!ctrl || ctrl->crashed()) {
-            if (ctrl && !reported_) {
-                reported_ = true;
-                Say("the run ended at an obstacle");
-            }
-            return Wait(30);
-        }
+        if (!ctrl || ctrl->crashed()) return Wait(30);
         const Vec3 at = player->transform()->position();
         const float x = player->transform()->localPosition().x;
         float coinX = x, nearest = 1e9f;
@@ -401,14 +396,12 @@ private:
         Drag(from,
              from + Vec2(std::clamp(dx, -1.5f, 1.5f) * MergeRunnerPlayerController::kDragPixelsPerUnit, 0), 4);
     }
-    void RoundEnded(bool) override { reported_ = false; }
 
     static constexpr float kTrackWidth = 3.6f;
     static constexpr float kLookAhead = 6.f;
     static constexpr float kBodyClearance = 0.45f;  // half the runner's body, and a little room
     static constexpr float kLanes[] = {-1.2f, 0.f, 1.2f};
     int bestWeapon_ = -1, bestMetal_ = -1;
-    bool reported_ = false;
 };
 
 }  // namespace
