@@ -18,6 +18,7 @@
 #include "merge/RunnerMergeAreaController.h"
 #include "merge/RunnerMergeGameManager.h"
 #include "merge/RunnerMergeGateController.h"
+#include "merge/RunnerMergeObstacleController.h"
 #include "runner/ObstacleController.h"
 
 namespace suds::test {
@@ -266,13 +267,47 @@ protected:
             obstacle->SetTag("Obstacle");
             obstacle->AddComponent<BoxCollider>()->isTrigger = true;
             obstacle->AddComponent<ObstacleController>();
+            wall = obstacle->AddComponent<RunnerMergeObstacleController>();
+            wall->strength = 3;
+            GameObject* coin = CreatePrimitive("Coin", PrimitiveMesh::Cylinder, Vec3(0, 0, 4), Vec3(0.6f),
+                                               Color::White());
+            coin->SetTag("Collectable");
+            coin->AddComponent<BoxCollider>()->isTrigger = true;
+            GameObject* finish = GameObject::Create("Finish");
+            finish->transform()->SetPosition(Vec3(0, 0, 18));
+            finish->SetTag("LevelEnd");
+            finish->AddComponent<BoxCollider>()->isTrigger = true;
+            auto* manager = RunnerMergeGameManager::instance.Get();
+            manager->coinValue = {2, 3, 5, 8, 12, 18};
+            manager->finishPay = 25;
         });
         Frames(1);
     }
     MergeRunnerPlayerController* player = nullptr;
+    RunnerMergeObstacleController* wall = nullptr;
 };
 
+TEST_F(MergeRunnerRun, CoinsPayMoneyByTheMetalAndAStrongEnoughWeaponBreaksTheWallToTheFinish) {
+    prefs().SetInt("IngameWeapon", 3);
+    prefs().SetInt("IngameMetal", 4);
+    Build();
+    SetMoney(0);
+    RunnerMergeGameManager::instance->StartGameButton();
+    RunFor(0.6f);  // past the coin at z 4
+    EXPECT_FLOAT_EQ(Money(), 8);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("GemTotalCurrency", 0), 0);
+    RunFor(1.f);  // through the wall at z 12
+    EXPECT_FALSE(player->crashed());
+    EXPECT_TRUE(wall->broken());
+    RunFor(1.f);  // over the finish at z 18
+    EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_FLOAT_EQ(Money(), 8 + 25);
+    EXPECT_EQ(prefs().GetInt("RunnerMergeBest", 0), 33);
+    EXPECT_EQ(prefs().GetInt("RunnerMergeRounds", 0), 1);
+}
+
 TEST_F(MergeRunnerRun, TheRunStartsWithTheButtonSteersAndEndsAtAnObstacle) {
+    prefs().SetInt("IngameWeapon", 2);  // one short of the wall's strength
     Build();
     RunFor(0.5f);
     EXPECT_FLOAT_EQ(player->transform()->position().z, 0);  // not started yet
