@@ -246,7 +246,9 @@ protected:
         LoadScene("Run", [this](Scene&) {
             BuildCommon();
             AddController<RunnerGameController>();
-            GameObject::Create("RunnerMergeGameManager")->AddComponent<RunnerMergeGameManager>();
+            auto* manager = GameObject::Create("RunnerMergeGameManager")->AddComponent<RunnerMergeGameManager>();
+            manager->coinValue = {2, 3, 5, 8, 12, 18};
+            manager->finishPay = 25;
             GameObject* track = GameObject::Create("Track");
             auto* path = track->AddComponent<SplinePath>();
             path->SetPoints({Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(0, 0, 20)});
@@ -277,9 +279,6 @@ protected:
             finish->transform()->SetPosition(Vec3(0, 0, 18));
             finish->SetTag("LevelEnd");
             finish->AddComponent<BoxCollider>()->isTrigger = true;
-            auto* manager = RunnerMergeGameManager::instance.Get();
-            manager->coinValue = {2, 3, 5, 8, 12, 18};
-            manager->finishPay = 25;
         });
         Frames(1);
     }
