@@ -14,8 +14,8 @@ const std::vector<GameMode>& ModeRecord::Modes() {
     static const std::vector<GameMode> kModes = {
         {kArcadeIdle, "soap", "ArcadeIdleBest", "ArcadeIdleRounds", "stage"},
         {kMergeClicker, "circle", "MergeClickerBest", "MergeClickerRounds", "ball level"},
-        {kMergeGate, "star", "MergeGateBest", "MergeGateRounds", "run"},
-        {kRunnerMerge, "knife", "RunnerMergeBest", "RunnerMergeRounds", "run"},
+        {kMergeGate, "star", "MergeGateBest", "MergeGateRounds", "run paying"},
+        {kRunnerMerge, "knife", "RunnerMergeBest", "RunnerMergeRounds", "run paying"},
     };
     return kModes;
 }
