@@ -61,6 +61,11 @@ ModeScreens ModeScreens::Build(VariableStore& variables, std::function<void()> n
         next);
     out.nextButton = next;
     HomeButton(card, "ModeMenu", {0.5f, 0}, {230, 70}, {280, 150});
+    // A lost run's card offers the way home too, over its restart button.
+    if (GameOverPanel* lost = out.set.gameOver.Get()) {
+        Transform* lostCard = lost->transform()->Find("Card");
+        HomeButton(lostCard ? lostCard : lost->transform(), "ModeLostHome", {0.5f, 0}, {0, 250}, {280, 120});
+    }
     return out;
 }
 

@@ -60,7 +60,8 @@ std::string MergeClickerGameController::BoardText() const {
 
 void MergeClickerGameController::BallBounced(BallController::BallLevels level, int count) {
     const size_t index = static_cast<size_t>(level);
-    if (index >= bounceIncome.size() || count <= 0) return;
+    // A won round pays no more: the next one starts from nothing.
+    if (won_ || index >= bounceIncome.size() || count <= 0) return;
     const float earned = bounceIncome[index] * static_cast<float>(count);
     if (!(earned > 0)) return;
     PrefsStore& prefs = GetPrefs();
