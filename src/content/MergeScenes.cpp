@@ -43,7 +43,6 @@ namespace {
 constexpr Color kBlue{0.22f, 0.55f, 0.96f};
 constexpr Color kGreen{0.27f, 0.78f, 0.38f};
 constexpr Color kOrange{0.99f, 0.58f, 0.18f};
-constexpr Color kSlate{0.42f, 0.48f, 0.62f};
 constexpr Color kInk{0.12f, 0.14f, 0.22f};
 constexpr Color kBenchPad{0.78f, 0.84f, 0.93f};
 // Canvas units (1080 × 1920 reference): the row of mode buttons at the bottom.

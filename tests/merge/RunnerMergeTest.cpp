@@ -283,7 +283,7 @@ protected:
         Frames(1);
     }
     MergeRunnerPlayerController* player = nullptr;
-    RunnerMergeObstacleController* wall = nullptr;
+    Ref<RunnerMergeObstacleController> wall;
 };
 
 TEST_F(MergeRunnerRun, CoinsPayMoneyByTheMetalAndAStrongEnoughWeaponBreaksTheWallToTheFinish) {
@@ -295,9 +295,12 @@ TEST_F(MergeRunnerRun, CoinsPayMoneyByTheMetalAndAStrongEnoughWeaponBreaksTheWal
     RunFor(0.6f);  // past the coin at z 4
     EXPECT_FLOAT_EQ(Money(), 8);
     EXPECT_FLOAT_EQ(prefs().GetFloat("GemTotalCurrency", 0), 0);
-    RunFor(1.f);  // through the wall at z 12
-    EXPECT_FALSE(player->crashed());
+    RunFor(0.7f);  // into the wall at z 12
+    ASSERT_NE(wall.Get(), nullptr);
     EXPECT_TRUE(wall->broken());
+    RunFor(0.3f);
+    EXPECT_FALSE(player->crashed());
+    EXPECT_EQ(wall.Get(), nullptr);  // broken apart and gone
     RunFor(1.f);  // over the finish at z 18
     EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
     EXPECT_FLOAT_EQ(Money(), 8 + 25);
