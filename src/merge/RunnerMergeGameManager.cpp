@@ -86,11 +86,13 @@ void RunnerMergeGameManager::RunFinished() {
 void RunnerMergeGameManager::ShowEquipped() {
     TextLabel* label = statusText.Get();
     if (!label || slideActive) return;
-    label->text = "Weapon " +
-                  std::to_string(RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType1)) +
-                  " breaks walls, metal " +
-                  std::to_string(RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType2)) +
-                  " pays coins";
+    const int weapon = RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType1);
+    const int metal = RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType2);
+    const size_t index = static_cast<size_t>(std::clamp(metal, 1, RunnerMergeGateController::kVersionCount) - 1);
+    const float coin = index < coinValue.size() ? coinValue[index] : 0;
+    label->text = "Weapon " + std::to_string(weapon) + " breaks walls up to W" + std::to_string(weapon) +
+                  ", metal " + std::to_string(metal) + ": a coin pays " +
+                  WombixExtensions::WX_ConvertNumberToString(coin);
 }
 
 }  // namespace suds
