@@ -55,6 +55,7 @@ std::string MergeClickerGameController::BoardText() const {
     std::string out;
     for (BallController* b : balls)
         out += (out.empty() ? "" : ",") + std::to_string(static_cast<int>(b->GetBallLevel()));
+    if (mergingLevel_ >= 0) out += (out.empty() ? "" : ",") + std::to_string(mergingLevel_ + 1);
     return out;
 }
 
@@ -160,6 +161,8 @@ void MergeClickerGameController::MergeBalls() {
         list.erase(list.begin(), list.begin() + 2);
         first->StopBallMovement();
         second->StopBallMovement();
+        mergingLevel_ = level;
+        GetPrefs().SetString(kBoardKey, BoardText());
         Tweens::Move(first->transform(), kMergePoint, kFlightSeconds).SetEase(Ease::Linear);
         Tweens::Move(second->transform(), kMergePoint, kFlightSeconds)
             .SetEase(Ease::Linear)
@@ -176,6 +179,7 @@ void MergeClickerGameController::FinishMerge(Ref<BallController> first, Ref<Ball
     if (second) availablePositions.push_back(second->GetBallMovementPos());
     if (BallController* b = first.Get()) b->DestroyBall();
     if (BallController* b = second.Get()) b->DestroyBall();
+    mergingLevel_ = -1;
     CreateBall(static_cast<BallController::BallLevels>(level + 1), kMergePoint.x, kMergePoint.y,
                kMergePoint.z);
     if (!won_) GetPrefs().Save();

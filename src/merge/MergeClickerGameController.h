@@ -58,7 +58,8 @@ public:
     // Pays `count` landings of a ball of `level`.
     void BallBounced(BallController::BallLevels level, int count);
     bool won() const { return won_; }
-    // The board as stored: the levels of the balls in slot order ("0,0,2"), empty for none.
+    // The board as stored: the levels of the balls in slot order ("0,0,2"), empty for none; a pair
+    // flying together counts as the ball it becomes, so a save during the flight keeps what was paid for.
     std::string BoardText() const;
 
     // Every live ball, lowest level first, each level in order of creation.
@@ -72,6 +73,7 @@ private:
     void RoundWon(int level);
     bool won_ = false;
     bool restoring_ = false;
+    int mergingLevel_ = -1;  // the level of the pair flying together, which the board counts as merged
     bool incomeUnsaved_ = false;
     float sinceSave_ = 0;
 };

@@ -179,6 +179,20 @@ TEST_F(MergeClickerBoard, TheStoredBoardComesBackInSlotOrderAndBadEntriesAreSkip
     EXPECT_EQ(SlotsOf(3), std::vector<float>{-1.5f});
 }
 
+TEST_F(MergeClickerBoard, APairFlyingTogetherIsStoredAsTheBallItBecomes) {
+    Build();
+    Buy();
+    Buy();
+    Buy();
+    game()->MergeBalls();
+    // A save now (the merge's purchase, or a ball bought during the flight) keeps the merged ball.
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "0,1");
+    RunFor(0.6f);
+    // Landed on the second merged ball's slot, left of the third ball.
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "1,0");
+    EXPECT_EQ(game()->Balls().size(), 2u);
+}
+
 TEST_F(MergeClickerBoard, AnEmptyBoardStartsTheRoundWithItsFreeBalls) {
     LoadScene("Clicker Start", [this](Scene&) {
         BuildCommon();
