@@ -32,6 +32,7 @@
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
+#include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
@@ -477,7 +478,9 @@ public:
         ++frames_;
         simSeconds_ += dt;
         const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
-        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
+        // A further mode plays in rounds that end when it is won; a lost run is part of a round.
+        const GameMode* mode = ModeRecord::Find(engine.scenes.ActiveSceneName());
+        const bool lost = !mode && PanelManager::IsPanelActive<GameOverPanel>();
         const bool ended = won || lost;
         ledger_.AfterFrame(engine, dt, WallSeconds(), ended && !wasEnded_ && played_ < levels_, won);
         WriteClosedRows();
@@ -487,12 +490,17 @@ public:
         }
         if (ended && !wasEnded_) {
             ++played_;
-            // The level that was played: a win has already raised the stored one, except at its cap.
-            const int now = Data::GetLevel();
-            const int level = won && now > playing_ ? now - 1 : now;
-            std::fprintf(stderr, "suds: level %d %s, money %s%s\n", level, won ? "won" : "lost",
-                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str(),
-                         won && level == Data::HighestStoredLevel ? " (the highest level: it stays)" : "");
+            const std::string money = Number(GetPrefs().GetFloat(Data::TotalCurrency, 0));
+            if (mode) {
+                std::fprintf(stderr, "suds: %s round %d won, money %s\n", mode->scene.c_str(), played_,
+                             money.c_str());
+            } else {
+                // The level that was played: a win has already raised the stored one, except at its cap.
+                const int now = Data::GetLevel();
+                const int level = won && now > playing_ ? now - 1 : now;
+                std::fprintf(stderr, "suds: level %d %s, money %s%s\n", level, won ? "won" : "lost", money.c_str(),
+                             won && level == Data::HighestStoredLevel ? " (the highest level: it stays)" : "");
+            }
         }
         if (!ended) playing_ = Data::GetLevel();
         wasEnded_ = ended;

@@ -404,6 +404,7 @@ std::string UsageText() {
            "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
            "  --frames N          stop after N frames (headless default: 3600)\n"
            "  --autoplay N        with --headless: the bot plays N levels from the stored progress\n"
+           "                      (in one of the four modes: N won rounds of it)\n"
            "                      and prints a JSON summary (with --replay: the same summary)\n"
            "  --seed S            seed of the game's random numbers\n"
            "  --prefs PATH        preferences file to load and save\n"

@@ -65,10 +65,11 @@ void ReadZones(JsonFields& r, const json& doc, IdleLayout& out) {
     }
 }
 
-void ReadBuildings(JsonFields& r, const json& doc, IdleLayout& out) {
-    const json* list = r.List(doc, "", "buildings", true, 1, kMaxItems);
+void ReadBuildings(JsonFields& r, const json& stage, const std::string& stagePath, IdleLayout& out,
+                   IdleLayout::Stage& into) {
+    const json* list = r.List(stage, stagePath, "buildings", true, 1, kMaxItems);
     for (size_t i = 0; list && i < list->size() && r.ok(); ++i) {
-        const std::string path = IndexField("buildings", i);
+        const std::string path = IndexField(JoinField(stagePath, "buildings"), i);
         const json& e = (*list)[i];
         IdleLayout::Building b;
         r.Known(e, path, {"name", "position", "color", "needs"});
@@ -84,7 +85,18 @@ void ReadBuildings(JsonFields& r, const json& doc, IdleLayout& out) {
             r.Int((*needs)[j], needPath, "need", 1, 100, n.need, true);
             b.needs.push_back(n);
         }
-        out.buildings.push_back(b);
+        into.buildings.push_back(b);
+    }
+}
+
+void ReadStages(JsonFields& r, const json& doc, IdleLayout& out) {
+    const json* list = r.List(doc, "", "stages", true, 1, kMaxItems);
+    for (size_t i = 0; list && i < list->size() && r.ok(); ++i) {
+        const std::string path = IndexField("stages", i);
+        IdleLayout::Stage stage;
+        r.Float((*list)[i], path, "completionPay", 0, 1e9f, stage.completionPay);
+        ReadBuildings(r, (*list)[i], path, out, stage);
+        out.stages.push_back(stage);
     }
 }
 }  // namespace
@@ -130,6 +142,7 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
         r.Float(*t, "timings", "zoneFillSpeed", 1, 100000, out.zoneFillSpeed);
     }
     r.Float(doc, "", "zoneSize", 1, 20, out.zoneSize);
+    r.Float(doc, "", "deliveryPay", 0, 1e9f, out.deliveryPay);
     if (const json* sounds = r.Field(doc, "", "sounds", false)) {
         r.Known(*sounds, "sounds", {"collect", "drop"});
         r.OneOf(*sounds, "sounds", "collect", AudioClipLibrary::Names(), out.collectSound);
@@ -137,7 +150,7 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
     }
     ReadResources(r, doc, out);
     ReadZones(r, doc, out);
-    ReadBuildings(r, doc, out);
+    ReadStages(r, doc, out);
     if (!r.ok()) return std::nullopt;
     return out;
 }

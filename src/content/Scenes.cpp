@@ -101,7 +101,7 @@ std::shared_ptr<AssetLibrary> RegisterScenes(Engine& engine, const SceneOptions&
         if (auto layout = library->Idle()) BuildIdleScene(library->Variables(), *layout);
     });
     // The three merge modes, each loaded by name.
-    RegisterMergeScenes(engine, library);
+    RegisterMergeScenes(engine, library, options.developerPage);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
     RegisterSoapWorkshop(engine, library);
