@@ -170,9 +170,8 @@ void BM_PlayLongLevel(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = MakeEngine();
-        engine->scenes.RegisterDeveloperScene("Long Level", [&](Scene&) {
-            content::BuildLevelScene(variables->Get(), layout);
-        });
+        engine->scenes.RegisterDeveloperScene(
+            "Long Level", [&](Scene&) { content::BuildLevelScene(variables->Get(), layout); });
         engine->prefs().SetInt(Data::Level, level);
         auto bot = app::MakeRunnerBot(1);
         engine->LoadSceneNow("Long Level");

@@ -28,8 +28,8 @@ std::unique_ptr<FrontEnd> LoadDesktopFrontEnd(std::string& error) {
         module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
             const char* why = dlerror();
-            loadError = "the desktop front end " + path.string() + " could not be loaded: " +
-                        (why ? why : "unknown error");
+            loadError = "the desktop front end " + path.string() +
+                        " could not be loaded: " + (why ? why : "unknown error");
         }
     }
     if (!module) {

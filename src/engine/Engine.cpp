@@ -145,8 +145,8 @@ void Engine::ForEachHooked(int hook, F&& f) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c || !c->started_) continue;
-        if (reaching && c->sleepsWhenFar_ && ((static_cast<size_t>(time.frameCount) + i) & (kReachRecheck - 1)) == 0 &&
-            ParkIfFar(c, hook, i))
+        if (reaching && c->sleepsWhenFar_ &&
+            ((static_cast<size_t>(time.frameCount) + i) & (kReachRecheck - 1)) == 0 && ParkIfFar(c, hook, i))
             continue;
         f(c);
     }
