@@ -19,10 +19,10 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/FrontEnd.h"
 #include "app/LevelMap.h"
 #include "app/LevelLedger.h"
 #include "app/bots/SceneBot.h"
-#include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
@@ -34,7 +34,6 @@
 #include "ui/LevelCompletedPanel.h"
 #include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
-#include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
 #include "platform/FileWatch.h"
@@ -142,7 +141,7 @@ class WindowSource : public FrameSource {
 public:
     // `recordedSize` is the size a replay starts with; a window that came up at another size (a
     // high-DPI screen, a tiling window manager) shows as a resize on the first frame.
-    WindowSource(DesktopWindow& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
+    WindowSource(FrontEnd& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
 
     bool Next(Engine& engine, ReplayFrame& frame) override {
         frame = {};
@@ -169,7 +168,7 @@ public:
     }
 
 private:
-    DesktopWindow& window_;
+    FrontEnd& window_;
     ScreenSize lastSize_;
     bool lastPaused_ = false;
     bool first_ = true;
@@ -419,7 +418,7 @@ std::optional<int> SettleStudy(const Options& options, RunSetup& setup, StudySet
 // Opens the window of a windowed run, or turns the run headless; an exit code when a screenshot
 // was asked for and no window came up.
 std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
-                                        std::optional<DesktopWindow>& window, RunSetup& setup) {
+                                        std::unique_ptr<FrontEnd>& window, RunSetup& setup) {
     if (setup.headless) return std::nullopt;
     DesktopOptions desktop;
     desktop.width = options.width;
@@ -428,9 +427,10 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     const bool screenshot = !options.screenshotPath.empty();
     desktop.offscreenFallback = screenshot;
     const bool canShow = HasDisplay() || screenshot;
-    window.emplace();
-    if (canShow && window->Open(engine, desktop)) return std::nullopt;
-    const std::string noScreen = window->openError();
+    std::string noModule;
+    if (canShow) window = LoadDesktopFrontEnd(noModule);
+    if (window && window->Open(engine, desktop)) return std::nullopt;
+    const std::string noScreen = window ? window->openError() : "";
     window.reset();
     if (screenshot) {
         Say("no window could be opened, so no screenshot can be taken");
@@ -439,6 +439,8 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     // Through the log, so a --log file shows why the run had no window.
     if (!canShow) {
         LogWarning("No display found: running headless");
+    } else if (!noModule.empty()) {
+        LogWarning("No window could be opened (" + Printable(noModule) + "): running headless");
     } else if (!noScreen.empty()) {
         LogWarning("No display could be opened (" + Printable(noScreen) + "): running headless");
     } else {
@@ -456,7 +458,7 @@ uint64_t SeedFor(const Options& options, const RunSetup& setup) {
     return setup.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull;
 }
 
-std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<DesktopWindow>& window,
+std::unique_ptr<FrameSource> MakeSource(const Options& options, std::unique_ptr<FrontEnd>& window,
                                         RunSetup& setup) {
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
@@ -597,21 +599,15 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
 }
 
 // The last rendered frame as a PNG; false (and said) when it could not be written whole.
-bool SaveScreenshot(const std::string& path, const DesktopWindow& window) {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
+bool SaveScreenshot(const std::string& path, const FrontEnd& window) {
     std::string error;
-    if (!window.ReadFrame(rgb, width, height)) {
-        error = "no frame was rendered";
-    } else if (WritePng(path, rgb, width, height, error)) {
-        return true;
-    }
+    if (window.WriteFramePng(path, error)) return true;
     Say("the screenshot could not be written to " + Quote(path) + ": " + error);
     return false;
 }
 
 // Saves, closes and writes what the run was asked to produce; the exit code.
-int FinishRun(const Options& options, Engine& engine, const std::optional<DesktopWindow>& window,
+int FinishRun(const Options& options, Engine& engine, const std::unique_ptr<FrontEnd>& window,
               const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
               const platform::FileSink* logFile) {
     int exitCode = 0;
@@ -692,7 +688,7 @@ int Run(const Options& options) {
     // Every data file the run reads from here on has the study's designer values in it.
     content::AssetOverrides::Scope overrides(study.overrides);
     engine.screen.SetSize(setup.header.width, setup.header.height);
-    std::optional<DesktopWindow> window;
+    std::unique_ptr<FrontEnd> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
     if (study.autoplayLevels && !setup.frameLimit)
