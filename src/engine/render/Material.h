@@ -25,6 +25,7 @@ public:
     Vec2 mainTextureOffset{0, 0};  // scrolls the stripe pattern of materials that show one
     bool striped = false;          // draws a stripe pattern that the texture offset moves
     bool transparent = false;      // drawn after opaque objects, sorted back to front
+    float gloss = 0.f;             // 0 matte to 1 polished: the size and strength of the highlight
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
