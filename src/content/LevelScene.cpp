@@ -21,6 +21,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
@@ -87,6 +89,49 @@ const std::array<Color, kKnifeLevels> kBladeColours = {
     Color{1.f, 0.85f, 0.45f, 1}, Color{1.f, 0.6f, 0.85f, 1}, Color{0.85f, 0.7f, 1.f, 1},
 };
 
+// Blade outlines, (z, y) in the unit square with the handle at the top and the edge towards +z, and
+// how thick each point is (1 the spine, a little the edge): from a small paring knife to a cleaver
+// and a double-edged blade.
+struct BladeShape {
+    std::vector<Vec2> outline;
+    std::vector<float> thickness;
+};
+
+const std::array<BladeShape, kKnifeLevels>& BladeShapes() {
+    static const std::array<BladeShape, kKnifeLevels> shapes = {{
+        {{{-0.5f, 0.5f}, {0.1f, 0.5f}, {0.25f, 0.3f}, {0.1f, -0.3f}, {-0.2f, -0.5f}, {-0.5f, -0.2f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.3f, 0.5f}, {0.4f, 0.3f}, {0.2f, -0.35f}, {-0.3f, -0.5f}, {-0.5f, -0.25f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.4f, 0.5f}, {0.5f, 0.3f}, {0.35f, -0.2f}, {0.f, -0.5f}, {-0.5f, -0.3f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.45f, 0.5f}, {0.5f, 0.35f}, {0.45f, -0.25f}, {0.15f, -0.5f}, {-0.5f, -0.5f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.12f, 0.9f}},
+        {{{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}, {1, 0.3f, 0.12f, 1}},
+        {{{-0.35f, 0.5f}, {0.35f, 0.5f}, {0.5f, 0.25f}, {0.f, -0.5f}, {-0.5f, 0.25f}}, {1, 1, 0.12f, 0.12f, 0.12f}},
+    }};
+    return shapes;
+}
+
+// The runner's arms and legs, swinging about the shoulders and hips as the runner moves; the
+// joints are in the torso's own frame (its centre, its scale left out).
+FigurePtr RunnerFigure() {
+    static const FigurePtr figure = [] {
+        auto f = std::make_shared<Figure>();
+        const Color trousers{0.2f, 0.3f, 0.55f, 1}, sleeve{1.f, 0.55f, 0.22f, 1}, skin{1.f, 0.82f, 0.66f, 1};
+        for (float side : {-1.f, 1.f}) {
+            const float phase = side < 0 ? 0.f : 180.f;
+            f->limbs.push_back({PrimitiveMesh::Capsule, trousers, {side * 0.17f, -0.34f, 0}, {0.25f, 0.58f, 0.27f},
+                                38.f, phase, -25.f});
+            f->limbs.push_back({PrimitiveMesh::Capsule, sleeve, {side * 0.44f, 0.28f, 0}, {0.18f, 0.56f, 0.18f},
+                                45.f, phase + 180.f, 150.f});
+        }
+        f->limbs.push_back({PrimitiveMesh::Cylinder, skin, {0, 0.72f, 0}, {0.22f, 0.26f, 0.22f}, 0.f, 0.f, 0.f});
+        return FigurePtr(f);
+    }();
+    return figure;
+}
+
 GameObject* BuildKnives(Transform* player) {
     GameObject* knives = GameObject::Create("Knives", player);
     knives->SetActive(false);  // the variants first, then the knife set wakes
@@ -102,10 +147,19 @@ GameObject* BuildKnives(Transform* player) {
         auto* box = variant->AddComponent<BoxCollider>();
         box->size = {width, 1.6f, 0.5f};
         box->center = {0, -1.f, 0};
-        Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
-             Color{0.35f, 0.25f, 0.2f, 1});
-        for (float x : {-width * 0.5f, width * 0.5f})
-            Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f}, kBladeColours[level]);
+        GameObject* handle = Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
+                                  Color{0.35f, 0.25f, 0.2f, 1});
+        static const MeshPtr kHandleMesh = Mesh::BevelledBox(Vec3(1), 0.3f);
+        handle->GetComponent<MeshRenderer>()->sharedMesh = kHandleMesh;
+        const BladeShape& shape = BladeShapes()[static_cast<size_t>(level)];
+        const MeshPtr blade = Mesh::Slab(shape.outline, shape.thickness);
+        for (float x : {-width * 0.5f, width * 0.5f}) {
+            GameObject* part = Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f},
+                                    kBladeColours[level]);
+            auto* look = part->GetComponent<MeshRenderer>();
+            look->sharedMesh = blade;
+            look->material()->gloss = 0.6f + 0.08f * static_cast<float>(level);
+        }
     }
     knives->AddComponent<KnifeController>();
     knives->SetActive(true);
@@ -131,8 +185,11 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     body->useGravity = false;
     // Child 0 is what bounces after an upgrade.
     GameObject* look = GameObject::Create("Body", player->transform());
-    Part("Torso", look->transform(), {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{1.f, 0.62f, 0.26f, 1},
-         PrimitiveMesh::Capsule);
+    GameObject* torso = Part("Torso", look->transform(), {0, 0.9f, 0}, {0.72f, 1.05f, 0.56f},
+                             Color{1.f, 0.62f, 0.26f, 1}, PrimitiveMesh::Capsule);
+    auto* torsoLook = torso->GetComponent<MeshRenderer>();
+    torsoLook->figure = RunnerFigure();
+    torsoLook->contactShadow = 1.2f;
     Part("Head", look->transform(), {0, 1.95f, 0}, {0.62f, 0.62f, 0.62f}, Color{1.f, 0.84f, 0.68f, 1},
          PrimitiveMesh::Sphere);
     Part("EyeL", look->transform(), {-0.13f, 2.02f, 0.27f}, {0.1f, 0.12f, 0.06f}, Color{0.1f, 0.1f, 0.18f, 1},
