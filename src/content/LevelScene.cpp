@@ -381,6 +381,7 @@ GameObject* EndObstacleTemplate(Transform* holder, const std::string& name, floa
          Color{0.93f, 0.95f, 1.f, 1});
     GameObject* dirt = Part("Dirt", root->transform(), {0, height * 0.5f, -0.02f},
                             {width + 0.04f, height + 0.04f, 0.95f}, kDirt);
+    dirt->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     auto* obstacle = root->AddComponent<ObstacleController>();
     obstacle->showHealthText = true;
     obstacle->colliders.emplace_back(box);

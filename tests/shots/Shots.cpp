@@ -27,6 +27,12 @@ int main(int argc, char** argv) {
     engine.SetPrefs(std::make_unique<MemoryPrefs>());
     // A runner level shows its own number, as it does when the stored progress reaches it.
     if (scene.rfind("Level ", 0) == 0) engine.prefs().SetInt(Data::Level, std::atoi(scene.c_str() + 6));
+    // The organizing level with dishes to put away, as after a few runner levels.
+    if (scene == "FillTheFridge") {
+        engine.prefs().SetFloat(Data::Version, 1);
+        engine.prefs().SetInt(Data::PlateCount, 4);
+        for (const char* kind : {"0", "1"}) engine.prefs().SetInt(Data::GlassCount + kind, 3);
+    }
     engine.random.Seed(1);
     content::RegisterScenes(engine, content::SceneOptions{});
     engine.screen.SetSize(540, 960);

@@ -69,6 +69,7 @@ T* As(std::conditional_t<std::is_const_v<T>, const Component, Component>* c) {
 Pattern PatternOf(const std::string& texture) {
     if (texture == "stripes") return Pattern::Stripes;
     if (texture == "grid") return Pattern::Grid;
+    if (texture == "grime") return Pattern::Grime;
     return Pattern::Checker;
 }
 

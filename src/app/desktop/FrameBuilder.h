@@ -46,7 +46,9 @@ enum class ShadeMode : int {
 };
 
 // The pattern a material's base texture (or its `striped` flag) draws; params.w of a Striped instance.
-enum class Pattern : int { Stripes = 0, Checker = 1, Grid = 2 };
+// Grime: blotches over the surface that shrink away as the material's alpha falls, so dirt that is
+// washed off goes patch by patch.
+enum class Pattern : int { Stripes = 0, Checker = 1, Grid = 2, Grime = 3 };
 
 enum class CullMode : uint8_t { Back, None, Front };
 

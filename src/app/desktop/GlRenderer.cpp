@@ -112,6 +112,23 @@ uniform vec3 uRimLight;
 uniform vec3 uFogColor;
 uniform vec2 uFog;
 out vec4 fragColor;
+// A repeatable hash of a lattice point, from arithmetic alone so every driver gives the same value.
+float Hash(vec3 p) {
+    p = fract(p * 0.1031);
+    p += dot(p, p.yzx + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+// Value noise: smooth blotches about one unit across.
+float Noise(vec3 p) {
+    vec3 i = floor(p);
+    vec3 f = fract(p);
+    f = f * f * (3.0 - 2.0 * f);
+    float x00 = mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x);
+    float x10 = mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x);
+    float x01 = mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x);
+    float x11 = mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x);
+    return mix(mix(x00, x10, f.y), mix(x01, x11, f.y), f.z);
+}
 void main() {
     int mode = int(vParams.x + 0.5);
     vec4 c = vColor;
@@ -122,8 +139,14 @@ void main() {
         // The base texture's pattern, scrolled by the texture offset: stripes, checker or grid.
         vec2 uv = (vUv + vParams.yz) * 4.0;
         int pattern = int(vParams.w + 0.5);
-        bool dark;
-        if (pattern == 1) {
+        bool dark = false;
+        if (pattern == 3) {
+            // Fully dirty at alpha 1; the blotches shrink as it falls and are gone at 0.
+            float n = Noise(vWorld * 2.6) * 0.65 + Noise(vWorld * 7.0) * 0.35;
+            if (n > c.a * 0.9 + 0.08) discard;
+            c.rgb *= 0.8 + 0.4 * n;
+            c.a = 0.92;
+        } else if (pattern == 1) {
             dark = (int(floor(uv.x)) + int(floor(uv.y))) % 2 != 0;
         } else if (pattern == 2) {
             vec2 f = fract(uv);
