@@ -2,6 +2,8 @@
 #include "content/LevelScene.h"
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "content/LevelDishes.h"
@@ -123,7 +125,7 @@ FigurePtr RunnerFigure() {
             const float phase = side < 0 ? 0.f : 180.f;
             f->limbs.push_back({PrimitiveMesh::Capsule, trousers, {side * 0.17f, -0.34f, 0}, {0.25f, 0.58f, 0.27f},
                                 38.f, phase, -25.f});
-            f->limbs.push_back({PrimitiveMesh::Capsule, sleeve, {side * 0.44f, 0.28f, 0}, {0.18f, 0.56f, 0.18f},
+            f->limbs.push_back({PrimitiveMesh::Capsule, sleeve, {side * 0.41f, 0.28f, 0}, {0.2f, 0.56f, 0.2f},
                                 45.f, phase + 180.f, 150.f});
         }
         f->limbs.push_back({PrimitiveMesh::Cylinder, skin, {0, 0.72f, 0}, {0.22f, 0.26f, 0.22f}, 0.f, 0.f, 0.f});
@@ -308,7 +310,10 @@ GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, con
     root->SetTag("Obstacle");
     const float h = 1.2f;
     BoxCollider* box = Trigger(root, {o.width, h, 0.8f}, {0, h * 0.5f, 0});
-    Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    GameObject* block =
+        Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    // Mottled with grime (an opaque material shows every blotch).
+    block->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     Part("Stripe", root->transform(), {0, h * 0.75f, -0.41f}, {o.width, 0.18f, 0.02f},
          o.immune ? Color{1.f, 0.8f, 0.2f, 1} : Color::White());
     auto* obstacle = root->AddComponent<ObstacleController>();
@@ -343,6 +348,34 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
+// The same piece with its edges rounded off: each face keeps its sub-mesh (the bar's outside or a
+// cut face), read back from the box's normals.
+MeshPtr RoundedPiece(const Mesh& box, float bevel) {
+    std::array<int, 6> faces{};
+    for (int s = 0; s < box.subMeshCount(); ++s) {
+        const SubMesh sm = box.GetSubMesh(s);
+        for (int i = 0; i < sm.indexCount; i += 3) {
+            const Vec3 n = box.normals[box.indices[static_cast<size_t>(sm.indexStart + i)]];
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::abs(n[axis]) > 0.5f) faces[static_cast<size_t>(axis * 2 + (n[axis] > 0 ? 0 : 1))] = s;
+        }
+    }
+    return Mesh::BevelledBox(box.boundsMax() - box.boundsMin(), bevel, faces);
+}
+
+void RoundSoapPieces(GameObject* bar, float bevel) {
+    std::map<const Mesh*, MeshPtr> rounded;
+    for (Transform* child : bar->transform()->children()) {
+        auto* look = child->gameObject()->GetComponent<MeshRenderer>();
+        if (look && look->sharedMesh && look->sharedMesh->name == "Box" && !look->sharedMesh->normals.empty()) {
+            MeshPtr& m = rounded[look->sharedMesh.get()];
+            if (!m) m = RoundedPiece(*look->sharedMesh, bevel);
+            look->sharedMesh = m;
+        }
+        RoundSoapPieces(child->gameObject(), bevel);
+    }
+}
+
 void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
     if (layout.soapBlocks.empty()) return;
     GameObject* templates = GameObject::Create("SoapTemplates");
@@ -362,8 +395,14 @@ void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<
         recipe.innerMaterials = {
             Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
                                  std::min(colour.b + 0.1f, 1.f), 1})};
+        recipe.outerMaterial->gloss = 0.45f;
         GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
+        if (bar) RoundSoapPieces(bar, 0.06f);
         GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
+        static const MeshPtr kBarShape = Mesh::BevelledBox(Vec3(1), 0.14f);
+        auto* blockLook = block->GetComponent<MeshRenderer>();
+        blockLook->sharedMesh = kBarShape;
+        blockLook->material()->gloss = 0.45f;
         Place(block, track.At(b.d, b.x));
         block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
         auto* soap = block->AddComponent<UnCuttableSoapController>();

@@ -3,6 +3,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
+#include <emscripten.h>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -39,11 +41,47 @@ constexpr int kInstanceRowTexels = kTexelsPerInstance * kInstancesPerRow;
 static_assert(sizeof(InstanceData) == kTexelsPerInstance * 4 * sizeof(float));
 static_assert(kInstanceRowTexels <= 1024);
 
-// Samples per pixel of the offscreen target; fewer when the driver offers fewer.
+// Samples per pixel of the offscreen target; fewer when the driver offers fewer. A software
+// rasteriser shades every sample, which would cost several times the frame: there it is off.
 constexpr int kMultisamples = 4;
+
+#ifdef __EMSCRIPTEN__
+// The page's WebGL names its real renderer only through the debug extension; without it the
+// renderer counts as hardware.
+EM_JS(const char*, suds_webgl_renderer, (), {
+    var gl = GLctx;
+    var ext = gl.getExtension('WEBGL_debug_renderer_info');
+    var name = String(ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+    return stringToNewUTF8(name);
+});
+#endif
+
+// The driver's name for the renderer.
+std::string RendererName() {
+#ifdef __EMSCRIPTEN__
+    char* name = const_cast<char*>(suds_webgl_renderer());
+    std::string out = name ? name : "";
+    free(name);
+    return out;
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+#endif
+}
+
+bool IsSoftwareRenderer(const std::string& name) {
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 // Each draw covers `uCopies` copies of the mesh per instance, so software rasterisers run their
 // per-instance set-up once for a whole group of shapes rather than once per shape.
+//
+// Light is worked out per vertex (a software rasteriser pays for every instruction of the fragment
+// stage at every pixel): a sky-to-ground hemisphere for the ambient, a warm key light, a cool rim
+// towards the silhouette and, for glossy surfaces, a soft highlight; then the fog, fading into the
+// horizon's colour with distance.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -54,13 +92,22 @@ uniform int uBase;
 uniform int uCopies;
 uniform mat4 uViewProj;
 uniform vec2 uViewport;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uKeyLight;
+uniform vec3 uRimLight;
+uniform vec2 uFog;
 out vec4 vColor;
 out vec2 vUv;
-out vec3 vWorld;
-out vec3 vNormal;
+out vec3 vLight;
+out vec3 vGlow;
+out vec3 vBackLight;
+out float vFog;
 out float vLocalY;
+out vec2 vGrime;
 flat out vec4 vParams;
-flat out vec4 vSurface;
 void main() {
     int instance = uBase + gl_InstanceID * uCopies + int(aCopy + 0.5);
     ivec2 at = ivec2((instance % INSTANCES_PER_ROW) * 7, instance / INSTANCES_PER_ROW);
@@ -68,7 +115,7 @@ void main() {
                   texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
     vec4 iColor = texelFetch(uInstances, at + ivec2(4, 0), 0);
     vec4 iParams = texelFetch(uInstances, at + ivec2(5, 0), 0);
-    vSurface = texelFetch(uInstances, at + ivec2(6, 0), 0);
+    vec4 iSurface = texelFetch(uInstances, at + ivec2(6, 0), 0);
     int mode = int(iParams.x + 0.5);
     mat3 m3 = mat3(m);
     // M * S^-2 is the normal matrix of a rotation-and-scale model matrix, without an inverse.
@@ -83,8 +130,30 @@ void main() {
         if (len > 1e-5) clip.xy += dir / len * iParams.y * 2.0 / uViewport * clip.w;
     }
     gl_Position = clip;
-    vWorld = world.xyz;
-    vNormal = n;
+    vec3 toEye = uCameraPos - world.xyz;
+    float dist = length(toEye);
+    vec3 v = toEye / max(dist, 1e-4);
+    if (mode < 3) {
+        float diffuse = max(dot(n, uLightDir), 0.0);
+        vLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uKeyLight * diffuse;
+        // The rim lights the sides of things, not floors and table tops seen at a low angle.
+        float facing = 1.0 - abs(dot(n, v));
+        vGlow = uRimLight * (facing * facing * facing * (1.0 - abs(n.y)));
+        float gloss = iSurface.x;
+        if (gloss > 0.0) {
+            float h = max(dot(n, normalize(uLightDir + v)), 0.0);
+            vGlow += vec3(gloss * 0.5) * pow(h, 4.0 + gloss * 24.0);
+        }
+        // The inside of an open vessel, seen past its rim, faces the other way.
+        vBackLight = mix(uGroundLight, uSkyLight, 0.5 - n.y * 0.5) + uKeyLight * max(-dot(n, uLightDir), 0.0);
+    } else {
+        vLight = vec3(1.0);
+        vGlow = vec3(0.0);
+        vBackLight = vec3(1.0);
+    }
+    vFog = smoothstep(uFog.x, uFog.y, dist);
+    // Grime sticks to the surface: world position folded onto the noise texture's plane.
+    vGrime = (world.xz + world.yy * vec2(0.61, -0.37)) * 0.35;
     vColor = iColor;
     vUv = aUv;
     vParams = iParams;
@@ -92,59 +161,34 @@ void main() {
 }
 )";
 
-// Lit shapes: a sky-to-ground hemisphere for the ambient, a warm key light, a cool rim towards the
-// camera's edges and, for glossy surfaces, a soft highlight; everything fades into the horizon's
-// colour with distance.
 const char* kSceneFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
-in vec3 vWorld;
-in vec3 vNormal;
+in vec3 vLight;
+in vec3 vGlow;
+in vec3 vBackLight;
+in float vFog;
 in float vLocalY;
+in vec2 vGrime;
 flat in vec4 vParams;
-flat in vec4 vSurface;
-uniform vec3 uLightDir;
-uniform vec3 uCameraPos;
-uniform vec3 uSkyLight;
-uniform vec3 uGroundLight;
-uniform vec3 uKeyLight;
-uniform vec3 uRimLight;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform sampler2D uNoise;
 out vec4 fragColor;
-// A repeatable hash of a lattice point, from arithmetic alone so every driver gives the same value.
-float Hash(vec3 p) {
-    p = fract(p * 0.1031);
-    p += dot(p, p.yzx + 33.33);
-    return fract((p.x + p.y) * p.z);
-}
-// Value noise: smooth blotches about one unit across.
-float Noise(vec3 p) {
-    vec3 i = floor(p);
-    vec3 f = fract(p);
-    f = f * f * (3.0 - 2.0 * f);
-    float x00 = mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x);
-    float x10 = mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x);
-    float x01 = mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x);
-    float x11 = mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x);
-    return mix(mix(x00, x10, f.y), mix(x01, x11, f.y), f.z);
-}
 void main() {
     int mode = int(vParams.x + 0.5);
     vec4 c = vColor;
-    bool lit = mode < 3 || mode == 7;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 light = gl_FrontFacing ? vLight : vBackLight;
+    vec3 glow = gl_FrontFacing ? vGlow : vec3(0.0);
     if (mode == 1) {
-        // The base texture's pattern, scrolled by the texture offset: stripes, checker or grid.
+        // The base texture's pattern, scrolled by the texture offset: stripes, checker, grid or grime.
         vec2 uv = (vUv + vParams.yz) * 4.0;
         int pattern = int(vParams.w + 0.5);
         bool dark = false;
         if (pattern == 3) {
             // Fully dirty at alpha 1; the blotches shrink as it falls and are gone at 0.
-            float n = Noise(vWorld * 2.6) * 0.65 + Noise(vWorld * 7.0) * 0.35;
+            float n = texture(uNoise, vGrime).r;
             if (n > c.a * 0.9 + 0.08) discard;
-            c.rgb *= 0.8 + 0.4 * n;
+            c.rgb *= 0.75 + 0.5 * n;
             c.a = 0.92;
         } else if (pattern == 1) {
             dark = (int(floor(uv.x)) + int(floor(uv.y))) % 2 != 0;
@@ -161,8 +205,8 @@ void main() {
         c.rgb = mix(vParams.yzw, vColor.rgb, rim);
     } else if (mode == 2) {
         if (vLocalY > vParams.y) discard;
-        // Seen from inside the vessel is the liquid's surface: lighter and facing up.
-        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); n = vec3(0.0, 1.0, 0.0); }
+        // Seen from inside the vessel is the liquid's surface: lighter and evenly lit.
+        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = vec3(1.0); }
     } else if (mode == 4) {
         vec2 d = vUv * 2.0 - 1.0;
         float r2 = dot(d, d);
@@ -178,28 +222,12 @@ void main() {
         if (angle > vParams.y) discard;
     } else if (mode == 8) {
         // A contact shadow: darkest under the middle, gone at the rim.
-        float r = length(vUv * 2.0 - 1.0);
-        if (r > 1.0) discard;
-        c.a *= 1.0 - smoothstep(0.15, 1.0, r);
+        vec2 d = vUv * 2.0 - 1.0;
+        float r2 = dot(d, d);
+        if (r2 > 1.0) discard;
+        c.a *= (1.0 - r2) * (1.0 - r2);
     }
-    vec3 toEye = uCameraPos - vWorld;
-    float dist = length(toEye);
-    vec3 rgb = c.rgb;
-    if (lit) {
-        vec3 v = toEye / max(dist, 1e-4);
-        float diffuse = max(dot(n, uLightDir), 0.0);
-        vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uKeyLight * diffuse;
-        // The rim lights the sides of things, not floors and table tops seen at a low angle.
-        float facing = 1.0 - max(dot(n, v), 0.0);
-        rgb = c.rgb * light + uRimLight * (facing * facing * facing * (1.0 - abs(n.y)));
-        float gloss = vSurface.x;
-        if (gloss > 0.0) {
-            float h = max(dot(n, normalize(uLightDir + v)), 0.0);
-            rgb += vec3(gloss * 0.55) * pow(h, 6.0 + gloss * 42.0);
-        }
-    }
-    rgb = mix(rgb, uFogColor, smoothstep(uFog.x, uFog.y, dist));
-    fragColor = vec4(rgb, c.a);
+    fragColor = vec4(mix(c.rgb * light + glow, uFogColor, vFog), c.a);
 }
 )";
 
@@ -223,7 +251,7 @@ uniform vec3 uZenith;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    float up = normalize(vRay).y;
+    float up = vRay.y * inversesqrt(dot(vRay, vRay));
     vec3 rgb = mix(uFogColor, uZenith, smoothstep(-0.05, 0.55, up));
     fragColor = vec4(rgb, 1.0);
 }
@@ -371,6 +399,41 @@ SkyColours SkyFor(const Vec4& background) {
     return s;
 }
 
+// Smooth noise that tiles, kNoiseSize texels square: two octaves of value noise on lattices that
+// divide the size, from an integer hash so every build makes the same texture.
+constexpr int kNoiseSize = 64;
+
+std::vector<uint8_t> MakeNoise() {
+    auto hash = [](uint32_t x, uint32_t y, uint32_t seed) {
+        uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.f;
+    };
+    auto octave = [&](float x, float y, int cells, uint32_t seed) {
+        const float fx = x * static_cast<float>(cells) / kNoiseSize, fy = y * static_cast<float>(cells) / kNoiseSize;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        auto at = [&](int cx, int cy) {
+            return hash(static_cast<uint32_t>(cx % cells), static_cast<uint32_t>(cy % cells), seed);
+        };
+        const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+        const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+        return top + (bottom - top) * ty;
+    };
+    std::vector<uint8_t> texels(static_cast<size_t>(kNoiseSize * kNoiseSize));
+    for (int y = 0; y < kNoiseSize; ++y)
+        for (int x = 0; x < kNoiseSize; ++x) {
+            const float n = octave(static_cast<float>(x), static_cast<float>(y), 8, 1) * 0.65f +
+                            octave(static_cast<float>(x), static_cast<float>(y), 32, 2) * 0.35f;
+            texels[static_cast<size_t>(y * kNoiseSize + x)] = static_cast<uint8_t>(std::clamp(n, 0.f, 1.f) * 255.f);
+        }
+    return texels;
+}
+
 struct CopyVertex {
     MeshVertex v;
     float copy;
@@ -389,6 +452,8 @@ struct GlRenderer::Impl {
           uFog = -1;
     GLint uSkyInverse = -1, uSkyZenith = -1, uSkyFog = -1;
     GLuint skyVao = 0;
+    GLuint noise = 0;
+    GLint uNoise = -1;
     std::array<GpuMesh, kMeshKindCount> meshes;
     GLuint instanceTexture = 0;
     int instanceRows = 0;     // rows the instance texture holds
@@ -632,6 +697,7 @@ GlRenderer::~GlRenderer() {
     Impl::DropTarget(g.fbo, g.colorRb, g.depthRb);
     Impl::DropTarget(g.msFbo, g.msColorRb, g.msDepthRb);
     glDeleteVertexArrays(1, &g.skyVao);
+    glDeleteTextures(1, &g.noise);
     glDeleteProgram(g.skyProgram);
     glDeleteProgram(g.sceneProgram);
     glDeleteProgram(g.textProgram);
@@ -657,9 +723,19 @@ bool GlRenderer::Init(const FontAtlas& font) {
     g.uSkyZenith = glGetUniformLocation(g.skyProgram, "uZenith");
     g.uSkyFog = glGetUniformLocation(g.skyProgram, "uFogColor");
     glGenVertexArrays(1, &g.skyVao);
+    g.uNoise = glGetUniformLocation(g.sceneProgram, "uNoise");
+    glGenTextures(1, &g.noise);
+    glBindTexture(GL_TEXTURE_2D, g.noise);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<uint8_t> noise = MakeNoise();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    g.samples = std::min<int>(kMultisamples, maxSamples);
+    g.samples = IsSoftwareRenderer(RendererName()) ? 0 : std::min<int>(kMultisamples, maxSamples);
     g.uTextMatrix = glGetUniformLocation(g.textProgram, "uMatrix");
     g.uAtlas = glGetUniformLocation(g.textProgram, "uAtlas");
 
@@ -745,6 +821,9 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         glUniform3f(g.uRimLight, sky.rim.r, sky.rim.g, sky.rim.b);
         glUniform3f(g.uFogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b);
         glUniform2f(g.uFog, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, g.noise);
+        glUniform1i(g.uNoise, 2);
         glActiveTexture(GL_TEXTURE1);
         const int drawable = g.UploadInstances(frame.instances);
         glUniform1i(g.uInstances, 1);

@@ -269,7 +269,7 @@ std::shared_ptr<Mesh> Mesh::Slab(const std::vector<Vec2>& outline, const std::ve
     return mesh;
 }
 
-std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel) {
+std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel, std::array<int, 6> faceSubMesh) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "BevelledBox";
     Builder b{*mesh, {}};
@@ -283,6 +283,7 @@ std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel) {
         return p;
     };
     const Vec3 centre(0);
+    auto faceSub = [&](int axis, float sign) { return faceSubMesh[static_cast<size_t>(axis * 2 + (sign > 0 ? 0 : 1))]; };
     // Faces: each is the box face pulled in by the bevel on every side.
     for (int axis = 0; axis < 3; ++axis) {
         for (float sign : {1.f, -1.f}) {
@@ -296,8 +297,9 @@ std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel) {
                 s[v] = sv[k];
                 q[k] = corner(s, axis);
             }
-            Facet(b, 0, q[0], q[1], q[2], centre);
-            Facet(b, 0, q[0], q[2], q[3], centre);
+            const int sub = faceSub(axis, sign);
+            Facet(b, sub, q[0], q[1], q[2], centre);
+            Facet(b, sub, q[0], q[2], q[3], centre);
         }
     }
     // Edges: a strip between the two faces that meet there; corners: a triangle between three.
@@ -311,8 +313,9 @@ std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel) {
                 lo[u] = hi[u] = su;
                 lo[v] = hi[v] = sv;
                 const Vec3 a = corner(lo, u), bq = corner(hi, u), c = corner(hi, v), d = corner(lo, v);
-                Facet(b, 0, a, bq, c, centre);
-                Facet(b, 0, a, c, d, centre);
+                const int sub = std::min(faceSub(u, su), faceSub(v, sv));
+                Facet(b, sub, a, bq, c, centre);
+                Facet(b, sub, a, c, d, centre);
             }
         }
     }
@@ -320,7 +323,8 @@ std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel) {
         for (float sy : {1.f, -1.f})
             for (float sz : {1.f, -1.f}) {
                 const Vec3 s(sx, sy, sz);
-                Facet(b, 0, corner(s, 0), corner(s, 1), corner(s, 2), centre);
+                const int sub = std::min({faceSub(0, sx), faceSub(1, sy), faceSub(2, sz)});
+                Facet(b, sub, corner(s, 0), corner(s, 1), corner(s, 2), centre);
             }
     b.Finish();
     return mesh;

@@ -73,7 +73,8 @@ public:
     // thick along x at point i (1 is the full unit, a knife's spine; near 0 a sharp edge).
     static std::shared_ptr<Mesh> Slab(const std::vector<Vec2>& outline, const std::vector<float>& thickness);
     // A box of `size` whose edges and corners are cut off by `bevel`: a bar of soap, a rounded block.
-    static std::shared_ptr<Mesh> BevelledBox(Vec3 size, float bevel);
+    // Faces go to sub-meshes as Box's do; a cut edge or corner goes with the lowest of its faces.
+    static std::shared_ptr<Mesh> BevelledBox(Vec3 size, float bevel, std::array<int, 6> faceSubMesh = {});
 
 private:
     uint64_t id_;
