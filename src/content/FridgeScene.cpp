@@ -292,6 +292,7 @@ void BuildFridgeScene(VariableStore& variables, const FridgeLayout& layout) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.72f, 0.86f, 0.97f, 1};
+    camera->sky = true;
     cam->transform()->SetPosition(layout.cameraPosition);
     cam->transform()->SetRotation(math::Euler(layout.cameraPitch, 0, 0));
 

@@ -149,6 +149,7 @@ void MakeCamera(const IdleLayout& layout, Transform* player) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.62f, 0.84f, 0.96f, 1};
+    camera->sky = true;
     cam->AddComponent<CameraRig>();
     GameObject* vcamObj = GameObject::Create("PlayerCamera");
     vcamObj->transform()->SetRotation(math::Euler(layout.cameraPitch, 0, 0));

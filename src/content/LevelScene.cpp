@@ -566,6 +566,7 @@ VirtualCamera* BuildCamera() {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = kSky;
+    camera->sky = true;
     GameObject* level = GameObject::Create("LevelCamera");
     level->transform()->SetRotation(math::Euler(32, 0, 0));
     auto* virtualCamera = level->AddComponent<VirtualCamera>();

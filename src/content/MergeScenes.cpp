@@ -54,7 +54,9 @@ GameObject* MakeCamera(const std::string& name, Vec3 at, Vec3 lookAt, Color back
                        Transform* parent = nullptr) {
     GameObject* cam = GameObject::Create(name, parent);
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->backgroundColor = background;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = background;
+    camera->sky = true;
     cam->transform()->SetPosition(at);
     cam->transform()->LookAt(lookAt);
     return cam;

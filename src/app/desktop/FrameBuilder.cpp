@@ -2,6 +2,7 @@
 #include "app/desktop/FrameBuilder.h"
 
 #include <algorithm>
+#include <limits>
 #include <type_traits>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -162,11 +163,14 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
         out.projection = cam->projectionMatrix();
         out.cameraPosition = cam->transform()->position();
         out.clearColor = ToVec4(cam->backgroundColor);
+        out.sky = cam->sky;
         out.fogStart = cam->fogStart;
         out.fogEnd = cam->fogEnd;
+        fogEnd_ = cam->fogEnd > cam->fogStart ? cam->fogEnd : std::numeric_limits<float>::infinity();
         viewProj_ = out.projection * out.view;
         camPos_ = out.cameraPosition;
         camForward_ = cam->transform()->forward();
+        out.cameraForward = camForward_;
         camRotation_ = glm::mat4_cast(cam->transform()->rotation());
         pixelsPerUnitAtOne_ = out.projection[1][1] * static_cast<float>(engine.screen.height) * 0.5f;
     }
@@ -184,11 +188,13 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
     out.culledObjects = culled_;
 }
 
-// A bounding sphere against the clip volume; only ever says "invisible" when it surely is.
+// A bounding sphere against the clip volume and the end of the fog, past which everything is the
+// fog's colour; only ever says "invisible" when it surely is.
 bool FrameBuilder::Visible(const Mat4& model) const {
     Vec3 centre = Vec3(model[3]);
     float radius = 0.87f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                      glm::length(Vec3(model[2]))});
+    if (glm::dot(centre - camPos_, camForward_) - radius > fogEnd_) return false;
     const Mat4& m = viewProj_;
     Vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
     Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],

@@ -86,8 +86,10 @@ struct FrameData {
     bool hasCamera = false;
     Mat4 view{1.f}, projection{1.f};
     Vec3 cameraPosition{0, 0, 0};
+    Vec3 cameraForward{0, 0, 1};
     Vec4 clearColor{0.1f, 0.1f, 0.12f, 1.f};
     float fogStart = 1e6f, fogEnd = 2e6f;  // world units from the camera
+    bool sky = false;                      // a sky gradient behind everything, not the clear colour
     std::vector<InstanceData> instances;
     // The mesh assets the batches draw, each once; the renderer uploads each once per version.
     std::vector<std::shared_ptr<const Mesh>> meshes;
@@ -159,6 +161,7 @@ private:
 
     Mat4 viewProj_{1.f};
     Vec3 camPos_{0, 0, 0}, camForward_{0, 0, 1};
+    float fogEnd_ = 0;  // world units; nothing beyond is drawn
     Mat4 camRotation_{1.f};
     bool hasCamera_ = false;
     float pixelsPerUnitAtOne_ = 1;  // on-screen pixels of one world unit at distance one

@@ -98,15 +98,13 @@ uniform vec3 uSkyLight;
 uniform vec3 uGroundLight;
 uniform vec3 uKeyLight;
 uniform vec3 uRimLight;
-uniform vec2 uFog;
+uniform vec3 uCameraForward;
 out vec4 vColor;
 out vec2 vUv;
 out vec3 vLight;
 out vec3 vGlow;
-out vec3 vBackLight;
-out float vFog;
 out float vLocalY;
-out vec2 vGrime;
+out float vDepth;
 flat out vec4 vParams;
 void main() {
     int instance = uBase + gl_InstanceID * uCopies + int(aCopy + 0.5);
@@ -130,9 +128,7 @@ void main() {
         if (len > 1e-5) clip.xy += dir / len * iParams.y * 2.0 / uViewport * clip.w;
     }
     gl_Position = clip;
-    vec3 toEye = uCameraPos - world.xyz;
-    float dist = length(toEye);
-    vec3 v = toEye / max(dist, 1e-4);
+    vec3 v = normalize(uCameraPos - world.xyz);
     if (mode < 3) {
         float diffuse = max(dot(n, uLightDir), 0.0);
         vLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uKeyLight * diffuse;
@@ -144,18 +140,21 @@ void main() {
             float h = max(dot(n, normalize(uLightDir + v)), 0.0);
             vGlow += vec3(gloss * 0.5) * pow(h, 4.0 + gloss * 24.0);
         }
-        // The inside of an open vessel, seen past its rim, faces the other way.
-        vBackLight = mix(uGroundLight, uSkyLight, 0.5 - n.y * 0.5) + uKeyLight * max(-dot(n, uLightDir), 0.0);
     } else {
         vLight = vec3(1.0);
         vGlow = vec3(0.0);
-        vBackLight = vec3(1.0);
     }
-    vFog = smoothstep(uFog.x, uFog.y, dist);
-    // Grime sticks to the surface: world position folded onto the noise texture's plane.
-    vGrime = (world.xz + world.yy * vec2(0.61, -0.37)) * 0.35;
-    vColor = iColor;
+    // Depth along the view, which is linear across a triangle however large: the ground's fog is
+    // right at every pixel though its corners lie far away.
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     vUv = aUv;
+    if (mode == 1 && int(iParams.w + 0.5) == 3) {
+        // Grime sticks to the surface: the world position on the plane the face turns to most.
+        vec3 an = abs(n);
+        vec2 plane = an.y > max(an.x, an.z) ? world.xz : (an.x > an.z ? world.zy : world.xy);
+        vUv = plane * 0.45;
+    }
+    vColor = iColor;
     vParams = iParams;
     vLocalY = (aPos.y - iParams.z) / max(iParams.w - iParams.z, 1e-5);
 }
@@ -166,19 +165,19 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vLight;
 in vec3 vGlow;
-in vec3 vBackLight;
-in float vFog;
 in float vLocalY;
-in vec2 vGrime;
+in float vDepth;
 flat in vec4 vParams;
-uniform vec3 uFogColor;
 uniform sampler2D uNoise;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     int mode = int(vParams.x + 0.5);
     vec4 c = vColor;
-    vec3 light = gl_FrontFacing ? vLight : vBackLight;
-    vec3 glow = gl_FrontFacing ? vGlow : vec3(0.0);
+    // The inside of an open vessel, seen past its rim, is in its own shade.
+    vec3 light = gl_FrontFacing ? vLight : vLight * 0.7;
+    vec3 glow = vGlow;
     if (mode == 1) {
         // The base texture's pattern, scrolled by the texture offset: stripes, checker, grid or grime.
         vec2 uv = (vUv + vParams.yz) * 4.0;
@@ -186,7 +185,7 @@ void main() {
         bool dark = false;
         if (pattern == 3) {
             // Fully dirty at alpha 1; the blotches shrink as it falls and are gone at 0.
-            float n = texture(uNoise, vGrime).r;
+            float n = texture(uNoise, vUv).r;
             if (n > c.a * 0.9 + 0.08) discard;
             c.rgb *= 0.75 + 0.5 * n;
             c.a = 0.92;
@@ -206,7 +205,7 @@ void main() {
     } else if (mode == 2) {
         if (vLocalY > vParams.y) discard;
         // Seen from inside the vessel is the liquid's surface: lighter and evenly lit.
-        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = vec3(1.0); }
+        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = vLight / max(max(vLight.r, vLight.g), max(vLight.b, 0.01)); }
     } else if (mode == 4) {
         vec2 d = vUv * 2.0 - 1.0;
         float r2 = dot(d, d);
@@ -227,7 +226,7 @@ void main() {
         if (r2 > 1.0) discard;
         c.a *= (1.0 - r2) * (1.0 - r2);
     }
-    fragColor = vec4(mix(c.rgb * light + glow, uFogColor, vFog), c.a);
+    fragColor = vec4(mix(c.rgb * light + glow, uFogColor, smoothstep(uFog.x, uFog.y, vDepth)), c.a);
 }
 )";
 
@@ -386,15 +385,15 @@ struct SkyColours {
     Vec3 zenith, horizon, skyLight, groundLight, rim;
 };
 
-const Vec3 kKeyLight{0.5f, 0.47f, 0.41f};
+const Vec3 kKeyLight{0.48f, 0.45f, 0.4f};
 
 SkyColours SkyFor(const Vec4& background) {
     const Vec3 base(background);
     SkyColours s;
     s.zenith = base * 0.86f;
     s.horizon = glm::mix(base, Vec3(1.f, 0.98f, 0.95f), 0.5f);
-    s.skyLight = glm::mix(Vec3(0.5f), base * 0.55f, 0.25f);
-    s.groundLight = Vec3(0.36f, 0.34f, 0.35f);
+    s.skyLight = glm::mix(Vec3(0.56f), base * 0.6f, 0.2f);
+    s.groundLight = Vec3(0.44f, 0.42f, 0.43f);
     s.rim = glm::mix(Vec3(0.3f), base, 0.4f) * 0.45f;
     return s;
 }
@@ -453,7 +452,7 @@ struct GlRenderer::Impl {
     GLint uSkyInverse = -1, uSkyZenith = -1, uSkyFog = -1;
     GLuint skyVao = 0;
     GLuint noise = 0;
-    GLint uNoise = -1;
+    GLint uNoise = -1, uCameraForward = -1;
     std::array<GpuMesh, kMeshKindCount> meshes;
     GLuint instanceTexture = 0;
     int instanceRows = 0;     // rows the instance texture holds
@@ -724,6 +723,7 @@ bool GlRenderer::Init(const FontAtlas& font) {
     g.uSkyFog = glGetUniformLocation(g.skyProgram, "uFogColor");
     glGenVertexArrays(1, &g.skyVao);
     g.uNoise = glGetUniformLocation(g.sceneProgram, "uNoise");
+    g.uCameraForward = glGetUniformLocation(g.sceneProgram, "uCameraForward");
     glGenTextures(1, &g.noise);
     glBindTexture(GL_TEXTURE_2D, g.noise);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -791,9 +791,16 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
 
     const Mat4 viewProj = frame.projection * frame.view;
     const SkyColours sky = SkyFor(frame.clearColor);
-    if (frame.hasCamera) {
-        glDisable(GL_DEPTH_TEST);
+    // The sky goes in after the opaque shapes, at the far plane, so only the pixels they left
+    // uncovered pay for it.
+    bool skyDrawn = !(frame.hasCamera && frame.sky);
+    auto drawSky = [&] {
+        if (skyDrawn) return;
+        skyDrawn = true;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
         glDepthMask(GL_FALSE);
         glUseProgram(g.skyProgram);
         const Mat4 inverse = glm::inverse(viewProj);
@@ -804,7 +811,8 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
         glDepthMask(GL_TRUE);
-    }
+        glUseProgram(g.sceneProgram);
+    };
 
     if (frame.hasCamera && !frame.batches.empty()) {
         glEnable(GL_DEPTH_TEST);
@@ -815,6 +823,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         glUniform3f(g.uLightDir, light.x, light.y, light.z);
         glUniform2f(g.uViewport, static_cast<float>(width), static_cast<float>(height));
         glUniform3f(g.uCameraPos, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform3f(g.uCameraForward, frame.cameraForward.x, frame.cameraForward.y, frame.cameraForward.z);
         glUniform3f(g.uSkyLight, sky.skyLight.r, sky.skyLight.g, sky.skyLight.b);
         glUniform3f(g.uGroundLight, sky.groundLight.r, sky.groundLight.g, sky.groundLight.b);
         glUniform3f(g.uKeyLight, kKeyLight.r, kKeyLight.g, kKeyLight.b);
@@ -834,6 +843,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         for (size_t i = 0; i < frame.meshes.size(); ++i) customGpu[i] = g.Custom(frame.meshes[i]);
         glUseProgram(g.sceneProgram);
         for (const DrawBatch& b : frame.batches) {
+            if (b.blend || b.worldUi) drawSky();
             if (b.worldUi) {
                 // World-space canvases: depth tested, not written, blended, in the UI shader.
                 glDisable(GL_CULL_FACE);
@@ -873,6 +883,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         }
         glDepthMask(GL_TRUE);
     }
+    drawSky();
     g.DropUnusedMeshes();
 
     glDisable(GL_CULL_FACE);
