@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/Looks.h"
 #include "core/SimpleAudioEvent.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
@@ -120,7 +121,11 @@ IdlePlayerController* MakePlayer(VariableStore& variables, const IdleLayout& lay
     obj->transform()->SetPosition(layout.playerPosition);
     GameObject* model = GameObject::Create("Model", obj->transform());
     Transform* m = model->transform();
-    Part("Body", m, PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.9f, 0.9f), layout.playerColor);
+    GameObject* torso =
+        Part("Body", m, PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.76f, 1.05f, 0.6f), layout.playerColor);
+    auto* look = torso->GetComponent<MeshRenderer>();
+    look->figure = CharacterLimbs(0.42f, layout.playerColor, Color{0.25f, 0.28f, 0.4f, 1}, Lighter(layout.playerColor, 0.4f));
+    look->contactShadow = 1.2f;
     Part("Head", m, PrimitiveMesh::Sphere, Vec3(0, 1.75f, 0), Vec3(0.6f), Lighter(layout.playerColor, 0.4f));
     Part("Nose", m, PrimitiveMesh::Cube, Vec3(0, 1.75f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
     AddWalkAnimations(obj);

@@ -9,6 +9,7 @@
 #include "content/LevelDishes.h"
 #include "content/LevelMachine.h"
 #include "content/LevelParts.h"
+#include "content/Looks.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioController.h"
 #include "core/Data.h"
@@ -115,25 +116,6 @@ const std::array<BladeShape, kKnifeLevels>& BladeShapes() {
     return shapes;
 }
 
-// The runner's arms and legs, swinging about the shoulders and hips as the runner moves; the
-// joints are in the torso's own frame (its centre, its scale left out).
-FigurePtr RunnerFigure() {
-    static const FigurePtr figure = [] {
-        auto f = std::make_shared<Figure>();
-        const Color trousers{0.2f, 0.3f, 0.55f, 1}, sleeve{1.f, 0.55f, 0.22f, 1}, skin{1.f, 0.82f, 0.66f, 1};
-        for (float side : {-1.f, 1.f}) {
-            const float phase = side < 0 ? 0.f : 180.f;
-            f->limbs.push_back({PrimitiveMesh::Capsule, trousers, {side * 0.17f, -0.34f, 0}, {0.25f, 0.58f, 0.27f},
-                                38.f, phase, -25.f});
-            f->limbs.push_back({PrimitiveMesh::Capsule, sleeve, {side * 0.41f, 0.28f, 0}, {0.2f, 0.56f, 0.2f},
-                                45.f, phase + 180.f, 150.f});
-        }
-        f->limbs.push_back({PrimitiveMesh::Cylinder, skin, {0, 0.72f, 0}, {0.22f, 0.26f, 0.22f}, 0.f, 0.f, 0.f});
-        return FigurePtr(f);
-    }();
-    return figure;
-}
-
 GameObject* BuildKnives(Transform* player) {
     GameObject* knives = GameObject::Create("Knives", player);
     knives->SetActive(false);  // the variants first, then the knife set wakes
@@ -190,7 +172,10 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     GameObject* torso = Part("Torso", look->transform(), {0, 0.9f, 0}, {0.72f, 1.05f, 0.56f},
                              Color{1.f, 0.62f, 0.26f, 1}, PrimitiveMesh::Capsule);
     auto* torsoLook = torso->GetComponent<MeshRenderer>();
-    torsoLook->figure = RunnerFigure();
+    // Arms and legs that swing as it runs and fly up when it is knocked back.
+    static const FigurePtr kLimbs = CharacterLimbs(0.41f, Color{1.f, 0.55f, 0.22f, 1}, Color{0.2f, 0.3f, 0.55f, 1},
+                                                   Color{1.f, 0.82f, 0.66f, 1});
+    torsoLook->figure = kLimbs;
     torsoLook->contactShadow = 1.2f;
     Part("Head", look->transform(), {0, 1.95f, 0}, {0.62f, 0.62f, 0.62f}, Color{1.f, 0.84f, 0.68f, 1},
          PrimitiveMesh::Sphere);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/Looks.h"
 #include "content/PanelSetBuilder.h"
 #include "core/Data.h"
 #include "engine/physics/Collider.h"
@@ -388,6 +389,9 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     GameObject* body = CreatePrimitive("Player", PrimitiveMesh::Capsule, Vec3(0), Vec3(0.8f, 0.9f, 0.8f),
                                        Color{0.98f, 0.6f, 0.25f}, rider->transform());
     body->transform()->SetLocalPosition(Vec3(0, 0.9f, 0));
+    auto* look = body->GetComponent<MeshRenderer>();
+    look->figure = CharacterLimbs(0.41f, Color{0.98f, 0.6f, 0.25f}, Color{0.2f, 0.3f, 0.55f}, Color{1.f, 0.82f, 0.66f});
+    look->contactShadow = 1.2f;
     body->AddComponent<Rigidbody>()->isKinematic = true;
     body->AddComponent<BoxCollider>()->isTrigger = true;
     body->SetActive(false);

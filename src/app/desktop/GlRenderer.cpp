@@ -3,7 +3,6 @@
 
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
-#include <emscripten.h>
 #else
 #include <epoxy/gl.h>
 #endif
@@ -11,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <unordered_map>
 
@@ -45,31 +43,24 @@ static_assert(kInstanceRowTexels <= 1024);
 // rasteriser shades every sample, which would cost several times the frame: there it is off.
 constexpr int kMultisamples = 4;
 
-#ifdef __EMSCRIPTEN__
-// The page's WebGL names its real renderer only through the debug extension; without it the
-// renderer counts as hardware.
-EM_JS(const char*, suds_webgl_renderer, (), {
-    var gl = GLctx;
-    var ext = gl.getExtension('WEBGL_debug_renderer_info');
-    var name = String(ext ? gl.getParameter(ext.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
-    return stringToNewUTF8(name);
-});
-#endif
-
-// The driver's name for the renderer.
+// The driver's name for the renderer. A page's WebGL names its real renderer only once the page
+// has enabled the debug renderer extension; until then the name is empty.
 std::string RendererName() {
 #ifdef __EMSCRIPTEN__
-    char* name = const_cast<char*>(suds_webgl_renderer());
-    std::string out = name ? name : "";
-    free(name);
-    return out;
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
 #else
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return name ? name : "";
 #endif
+    // A name the driver does not give leaves an error behind; it must not show up later.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return name ? name : "";
 }
 
+// Unnamed counts as software: multisampling only where the GPU is known to do it cheaply.
 bool IsSoftwareRenderer(const std::string& name) {
+    if (name.empty()) return true;
     for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
         if (name.find(soft) != std::string::npos) return true;
     return false;
