@@ -195,6 +195,7 @@ void Tank(MiniGameController& m, Transform* root, const std::vector<Color>& colo
     m.SoapParticle = stream->gameObject();
     ParticleSystem* bubbles =
         Effect("Bubbles", tank->transform(), {0, 3.7f, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
+    bubbles->look = ParticleSystem::Look::Bubble;
     bubbles->startSpeed = 1.5f;
     bubbles->coneAngle = 35;
     bubbles->burstCount = 6;
@@ -326,6 +327,7 @@ GameObject* BlobTemplate(Transform* holder, const std::vector<Color>& colours) {
     t->shoot = shoot;
     ParticleSystem* burst = Effect("Burst", b->transform(), {0, 0, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
     burst->burstCount = 10;
+    burst->look = ParticleSystem::Look::Bubble;
     burst->emissionRate = 0;
     burst->startSpeed = 3;
     burst->coneAngle = 70;

@@ -357,7 +357,7 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                     inst.model =
                         glm::scale(glm::translate(Mat4(1.f), p.position) * camRotation_, Vec3(p.size));
                     inst.color = ToVec4(p.color);
-                    inst.params = {Mode(ShadeMode::Particle), 0, 0, 0};
+                    inst.params = {Mode(ShadeMode::Particle), static_cast<float>(static_cast<int>(ps->look)), 0, 0};
                     float depth = glm::dot(p.position - camPos_, camForward_);
                     particles_.push_back({depth, inst, Shape{MeshKind::Quad, -1, 0}, CullMode::None});
                 }

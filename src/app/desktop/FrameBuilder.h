@@ -38,7 +38,7 @@ enum class ShadeMode : int {
     Striped = 1,
     Liquid = 2,
     Unlit = 3,
-    Particle = 4,
+    Particle = 4,  // params.y: the look (soft dot, bubble, sparkle)
     Ring = 5,
     Outline = 6,
     Water = 7,  // shallow colour at the rim, the deep one (in params) towards the centre

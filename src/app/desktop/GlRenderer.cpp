@@ -201,7 +201,20 @@ void main() {
         vec2 d = vUv * 2.0 - 1.0;
         float r2 = dot(d, d);
         if (r2 > 1.0) discard;
-        c.a *= 1.0 - r2 * r2;
+        float look = vParams.y;
+        if (look > 1.5) {
+            // A sparkle: four thin points round a bright middle.
+            c.a *= clamp(1.0 - abs(d.x * d.y) * 14.0 - r2 * 0.7, 0.0, 1.0);
+            c.rgb = mix(c.rgb, vec3(1.0), 0.4 * (1.0 - r2));
+        } else if (look > 0.5) {
+            // A bubble: clear in the middle, a bright rim and a glint up on one side.
+            vec2 g = d - vec2(-0.35, 0.35);
+            float glint = max(1.0 - dot(g, g) * 30.0, 0.0);
+            c.a *= 0.12 + 0.8 * r2 * r2 + glint;
+            c.rgb = mix(c.rgb, vec3(1.0), glint);
+        } else {
+            c.a *= 1.0 - r2 * r2;
+        }
     } else if (mode == 5) {
         vec2 d = vUv * 2.0 - 1.0;
         float r = length(d);

@@ -2,6 +2,8 @@
 // hierarchy and activity respected, outlines, blend shapes, and culling behind the camera.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/desktop/FrameBuilder.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiPainter.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -352,6 +355,36 @@ TEST_F(FrameBuilderTest, AFiguresLimbsFollowHowItsObjectMoves) {
     float thrown = 0;
     for (int i = 0; i < 12; ++i) thrown = limb({0, 0, -0.1f});
     EXPECT_GT(thrown, 0.5f) << "pushed back it is raised forward";
+}
+
+// Each particle system's look reaches its particles' instances, after every other shape.
+TEST_F(FrameBuilderTest, ParticlesCarryTheirSystemsLook) {
+    ParticleSystem* bubbles = nullptr;
+    ParticleSystem* sparkles = nullptr;
+    LoadScene("Particles", [&](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Cube, {0, 0, 0});
+        for (ParticleSystem** ps : {&bubbles, &sparkles}) {
+            GameObject* o = GameObject::Create("Fx");
+            *ps = o->AddComponent<ParticleSystem>();
+            (*ps)->playOnAwake = false;
+        }
+        bubbles->look = ParticleSystem::Look::Bubble;
+        sparkles->look = ParticleSystem::Look::Sparkle;
+    });
+    bubbles->Emit(2);
+    sparkles->Emit(3);
+    FrameData f = Build();
+    std::map<int, int> byLook;
+    for (const DrawBatch& b : f.batches)
+        for (int k = 0; k < b.count; ++k) {
+            const InstanceData& inst = f.instances[static_cast<size_t>(b.first + k)];
+            if (static_cast<int>(inst.params.x) == static_cast<int>(ShadeMode::Particle))
+                ++byLook[static_cast<int>(inst.params.y)];
+        }
+    EXPECT_EQ(byLook[static_cast<int>(ParticleSystem::Look::Bubble)], 2);
+    EXPECT_EQ(byLook[static_cast<int>(ParticleSystem::Look::Sparkle)], 3);
+    EXPECT_EQ(byLook.count(static_cast<int>(ParticleSystem::Look::Soft)), 0u);
 }
 
 // Past the end of the fog everything is the fog's colour: such shapes are not drawn at all.
