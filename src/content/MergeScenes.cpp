@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -204,7 +205,9 @@ H* MakeHolder(const std::string& name, Vec3 at, float size, Color colour, bool t
 // ---- Merge clicker ----
 
 void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker& layout) {
-    Box("Table", nullptr, Vec3(0.25f, -0.15f, -1.4f), Vec3(6, 0.3f, 4.8f), Color{0.85f, 0.78f, 0.66f});
+    Box("Table", nullptr, Vec3(0.25f, -0.15f, -1.4f), Vec3(6, 0.3f, 4.8f), Color{0.85f, 0.78f, 0.66f})
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = Mesh::BevelledBox(Vec3(1), 0.1f);
     for (int i = 0; i < MergeClickerGameController::kSlotCount; ++i)
         Box("Slot " + std::to_string(i), nullptr, Vec3(-2.f + 0.5f * i, 0.02f, 0), Vec3(0.42f, 0.02f, 0.42f),
             Color{0.6f, 0.52f, 0.42f}, PrimitiveMesh::Cylinder);
@@ -219,9 +222,11 @@ void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker
     auto* ctrl = ball->AddComponent<BallController>();
     ctrl->ballLevelText =
         WorldText("Level", ball->transform(), Vec3(0, 0, -0.8f), "one", 0.55f, {2.6f, 0.8f}, kInk);
-    for (int l = 0; l < BallController::kLevelCount; ++l)
-        ctrl->ballMaterials.push_back(
-            Mat(BallController::LevelName(l), layout.ballColors[static_cast<size_t>(l)]));
+    for (int l = 0; l < BallController::kLevelCount; ++l) {
+        MaterialPtr m = Mat(BallController::LevelName(l), layout.ballColors[static_cast<size_t>(l)]);
+        m->gloss = 0.6f + 0.05f * static_cast<float>(l);  // polished balls, shinier a level up
+        ctrl->ballMaterials.push_back(m);
+    }
     c->ballPrefab = ball;
     c->gameSpeed = layout.gameSpeed;
 }
@@ -258,9 +263,14 @@ GameObject* MakeGateTemplate(Transform* parent, const MergeLayout::Gate& layout,
         Box("Body", gate->transform(), Vec3(0, 0.6f, 0), Vec3(0.12f, 0.9f, 1.1f), Color::White());
     body->GetComponent<MeshRenderer>()->SetMaterial(Mat("Gate body", Color::White()));
     const Color frame{0.3f, 0.32f, 0.4f};
+    static const MeshPtr kRounded = Mesh::BevelledBox(Vec3(1), 0.25f);
     for (float side : {-0.62f, 0.62f})
-        Box("Post", gate->transform(), Vec3(0, 0.65f, side), Vec3(0.2f, 1.3f, 0.16f), frame);
-    Box("Top", gate->transform(), Vec3(0, 1.3f, 0), Vec3(0.24f, 0.14f, 1.44f), frame);
+        Box("Post", gate->transform(), Vec3(0, 0.65f, side), Vec3(0.2f, 1.3f, 0.16f), frame)
+            ->GetComponent<MeshRenderer>()
+            ->sharedMesh = kRounded;
+    Box("Top", gate->transform(), Vec3(0, 1.3f, 0), Vec3(0.24f, 0.14f, 1.44f), frame)
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = kRounded;
     gate->AddComponent<Outline>()->width = 0;
     ctrl->gateMesh = body;
     TextLabel* label =
