@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/TextLabel.h"
@@ -198,8 +199,12 @@ GenerateZoneController* MakeBuilding(const IdleLayout& layout, const IdleLayout:
     // The house stands behind its pad, away from the camera.
     Part("House", t, PrimitiveMesh::Cube, Vec3(0, 1.1f, half + 1.1f), Vec3(layout.zoneSize, 2.2f, 2),
          b.color);
-    Part("Roof", t, PrimitiveMesh::Cube, Vec3(0, 2.4f, half + 1.1f), Vec3(layout.zoneSize + 0.3f, 0.4f, 2.3f),
-         Lighter(b.color, -0.4f));
+    // A gable roof on the house's top, its ridge along the front.
+    static const MeshPtr kGable = Mesh::Slab({{-0.5f, -1.f / 6.f}, {0.5f, -1.f / 6.f}, {0.f, 0.5f}}, {1, 1, 1});
+    Part("Roof", t, PrimitiveMesh::Cube, Vec3(0, 2.4f, half + 1.1f), Vec3(layout.zoneSize + 0.3f, 1.2f, 2.5f),
+         Lighter(b.color, -0.4f))
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = kGable;
     Label("Title", t, Vec3(0, 3.2f, half + 0.1f), b.name, 0.8f, kInk, false);
     GameObject* drop = GameObject::Create("Drop", t);
     drop->transform()->SetLocalPosition(Vec3(half - 0.5f, 0.05f, half - 0.5f));
