@@ -401,10 +401,11 @@ GameObject* EndObstacleTemplate(Transform* holder, const std::string& name, floa
     GameObject* root = GameObject::Create(name, holder);
     root->SetTag("Obstacle");
     BoxCollider* box = Trigger(root, {width, height, 0.9f}, {0, height * 0.5f, 0});
-    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.9f},
-         Color{0.93f, 0.95f, 1.f, 1});
+    // The block is drawn thinner than it hits, so the runner that stops against it stands clear of
+    // its face rather than inside it.
+    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.5f}, Color{0.93f, 0.95f, 1.f, 1});
     GameObject* dirt = Part("Dirt", root->transform(), {0, height * 0.5f, -0.02f},
-                            {width + 0.04f, height + 0.04f, 0.95f}, kDirt);
+                            {width + 0.04f, height + 0.04f, 0.55f}, kDirt);
     dirt->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     auto* obstacle = root->AddComponent<ObstacleController>();
     obstacle->showHealthText = true;
