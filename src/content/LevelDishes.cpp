@@ -331,6 +331,9 @@ struct DishLooks {
     std::vector<MaterialPtr> glassMaterials = {Mat("Glass", kGlass), Mat("GlassRim", kGlassRim),
                                                Mat("GlassShine", kGlassShine)};
     DishLooks() {
+        // Glazed porcelain and glass catch the light.
+        plateMaterials[0]->gloss = 0.5f;
+        for (const MaterialPtr& m : glassMaterials) m->gloss = 0.85f;
         for (size_t i = 0; i < kGlasses.size(); ++i) {
             glasses[i] = GlassMesh(kGlasses[i]);
             films[i] = GlassFilmMesh(kGlasses[i]);

@@ -160,7 +160,10 @@ GameObject* MiniGameGate(const std::string& name, Transform* parent, float z, co
 // A glass cylinder and, filling the same space, a liquid at `level` (0..1) in `colour`; answers the liquid.
 GameObject* GlassOfLiquid(const std::string& glassName, const std::string& liquidName, Transform* parent,
                           Vec3 localPos, Vec3 size, float level, Color colour) {
-    Part(glassName, parent, localPos, size, kGlass, PrimitiveMesh::Cylinder);
+    Part(glassName, parent, localPos, size, kGlass, PrimitiveMesh::Cylinder)
+        ->GetComponent<MeshRenderer>()
+        ->material()
+        ->gloss = 0.85f;
     GameObject* liquid = GameObject::Create(liquidName, parent);
     liquid->transform()->SetLocalPosition(localPos);
     liquid->transform()->SetLocalScale(size);
@@ -257,7 +260,10 @@ void Cup(MiniGameController& m, Transform* root, float lbs, const std::vector<Co
     drops->gameObject()->SetActive(false);
     pour->SetActive(false);
 
-    Part("Glass", body->transform(), {0, 0, 0}, {1, 1, 1}, kGlass, PrimitiveMesh::Cylinder);
+    Part("Glass", body->transform(), {0, 0, 0}, {1, 1, 1}, kGlass, PrimitiveMesh::Cylinder)
+        ->GetComponent<MeshRenderer>()
+        ->material()
+        ->gloss = 0.85f;
     Part("Rim", body->transform(), {0, 0.5f, 0}, {1.05f, 0.06f, 1.05f}, kPipeB, PrimitiveMesh::Cylinder);
     Part("Handle", body->transform(), {-0.6f, 0.05f, 0}, {0.14f, 0.6f, 0.3f}, kPipeB);
     GameObject* counter = GameObject::Create("Counter", body->transform());
