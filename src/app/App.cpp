@@ -18,11 +18,13 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/LevelLedger.h"
 #include "app/bots/SceneBot.h"
 #include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
+#include "content/AssetOverrides.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
@@ -87,7 +89,8 @@ void ApplyOutsideInput(Engine& engine, const ReplayFrame& f) {
 // Headless play: the scene's own bot where one knows the scene, random taps elsewhere.
 class AutoplaySource : public FrameSource {
 public:
-    AutoplaySource(uint64_t seed, int width, int height) : seed_(seed), tapper_(seed, width, height) {
+    AutoplaySource(uint64_t seed, int width, int height, BotStyle style)
+        : seed_(seed), style_(style), tapper_(seed, width, height) {
         SceneBots::RegisterAll();
     }
     bool Next(Engine& engine, ReplayFrame& frame) override {
@@ -97,6 +100,7 @@ public:
         if (scene != botScene_) {
             botScene_ = scene;
             bot_ = SceneBots::Make(scene, seed_);
+            if (bot_) bot_->SetStyle(style_);
         }
         frame.pointer = bot_ ? bot_->Next(engine) : tapper_.Next();
         if (bot_)
@@ -107,6 +111,7 @@ public:
 
 private:
     uint64_t seed_;
+    BotStyle style_;
     AutoplayBot tapper_;
     std::string botScene_;
     std::unique_ptr<SceneBot> bot_;
@@ -247,10 +252,12 @@ struct RunSetup {
 
 // A bad path on the command line is a usage error, found before anything starts.
 bool CheckOutputPaths(const Options& options) {
-    const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logPath},
-                                                                  {"--record", &options.recordPath},
-                                                                  {"--screenshot", &options.screenshotPath},
-                                                                  {"--prefs", &options.prefsPath}};
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--log", &options.logPath},
+        {"--record", &options.recordPath},
+        {"--screenshot", &options.screenshotPath},
+        {"--prefs", &options.prefsPath},
+        {"--autoplay-out", &options.autoplayOutPath}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
         if (std::string error = CheckOutputPath(option, *path); !error.empty()) {
@@ -286,6 +293,51 @@ std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSe
     if (!engine.scenes.Has(setup.header.scene)) {
         Say("unknown scene " + Quote(setup.header.scene) + " (known: " + KnownScenes(engine) + ")");
         return kUsageExitCode;
+    }
+    return std::nullopt;
+}
+
+// An autoplay study's settings: the level count, how the bot plays and the designer values it runs
+// with.
+struct StudySetup {
+    std::optional<int> autoplayLevels;
+    BotStyle style;
+    std::vector<content::AssetOverride> overrides;
+};
+
+// The study of a replay comes from its recording (its --autoplay may be given again); a new run's
+// from the command line, written into the recording's header so a plain replay ends the same way.
+// The designer values are checked against the data files; an exit code when they are bad.
+std::optional<int> SettleStudy(const Options& options, RunSetup& setup, StudySetup& study) {
+    ReplayHeader& h = setup.header;
+    const bool replay = setup.replay != nullptr;
+    if (replay) {
+        study.autoplayLevels = options.autoplayLevels ? options.autoplayLevels : h.autoplay;
+        study.style.strategy = StrategyNamed(h.strategy).value_or(BotStrategy::Greedy);
+        study.style.skill = SkillNamed(h.skill).value_or(BotSkill::Full);
+        for (const std::string& text : h.overrides) {
+            std::string error;
+            auto parsed = content::ParseAssetOverride(text, error);
+            if (!parsed) {
+                Say(Printable(options.replayPath) + ": the recorded set=" + Quote(text) + " " + error);
+                return kRunFailure;
+            }
+            study.overrides.push_back(std::move(*parsed));
+        }
+    } else {
+        study.autoplayLevels = options.autoplayLevels;
+        study.style = options.botStyle;
+        study.overrides = options.overrides;
+        if (study.autoplayLevels) {
+            h.autoplay = study.autoplayLevels;
+            h.strategy = std::string(StrategyName(study.style.strategy));
+            h.skill = std::string(SkillName(study.style.skill));
+        }
+        for (const content::AssetOverride& o : study.overrides) h.overrides.push_back(o.Text());
+    }
+    if (std::string error = content::AssetOverrides::Check(study.overrides); !error.empty()) {
+        Say(Printable(error));
+        return replay ? kRunFailure : kUsageExitCode;
     }
     return std::nullopt;
 }
@@ -335,7 +387,8 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
     if (setup.headless || !window)
-        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height);
+        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
+                                                options.botStyle);
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
@@ -344,19 +397,21 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
 // summary reports.
 class LevelTally {
 public:
-    explicit LevelTally(int levels) : levels_(levels) {}
+    LevelTally(int levels, BotStyle style, std::FILE* rowsOut)
+        : levels_(levels), style_(style), rowsOut_(rowsOut), start_(std::chrono::steady_clock::now()) {}
 
-    void AfterFrame(const Engine& engine, float dt) {
+    void AfterFrame(Engine& engine, float dt) {
         ++frames_;
         simSeconds_ += dt;
+        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
+        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
+        const bool ended = won || lost;
+        ledger_.AfterFrame(engine, dt, WallSeconds(), ended && !wasEnded_ && played_ < levels_, won);
+        WriteClosedRows();
         if (played_ >= levels_) {
             ++settled_;
             return;
         }
-        (void)engine;
-        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
-        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
-        const bool ended = won || lost;
         if (ended && !wasEnded_) {
             ++played_;
             // A won level has already raised the stored level.
@@ -367,6 +422,14 @@ public:
         wasEnded_ = ended;
     }
     bool Done() const { return played_ >= levels_ && settled_ >= kAutoplaySettleFrames; }
+
+    // Closes the last level's row once the run is over.
+    void Finish(Engine& engine) {
+        ledger_.Finish(engine, WallSeconds());
+        WriteClosedRows();
+    }
+    // errno of the first row that could not be written, or 0.
+    int rowsWriteError() const { return rowsError_; }
 
     std::string Summary(Engine& engine, double wallSeconds) const {
         const PrefsStore& p = engine.prefs();
@@ -385,7 +448,8 @@ public:
                ",\"soap_index\":" + std::to_string(p.GetInt(Data::SoapIndex, 0)) +
                ",\"dispenser_index\":" + std::to_string(p.GetInt(Data::DispenserIndex, 0)) +
                ",\"frames\":" + std::to_string(frames_) + ",\"sim_seconds\":" + Number(simSeconds_) +
-               ",\"wall_seconds\":" + wall + "}";
+               ",\"wall_seconds\":" + wall + ",\"strategy\":\"" + std::string(StrategyName(style_.strategy)) +
+               "\",\"skill\":\"" + std::string(SkillName(style_.skill)) + "\",\"rows\":" + Rows() + "}";
     }
 
 private:
@@ -396,7 +460,30 @@ private:
         std::snprintf(text, sizeof text, "%.9g", v);
         return text;
     }
+    double WallSeconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    std::string Rows() const {
+        std::string rows = "[";
+        for (const LevelRow& row : ledger_.rows()) rows += (rows.size() > 1 ? "," : "") + row.ToJson(style_);
+        return rows + "]";
+    }
+    void WriteClosedRows() {
+        for (const LevelRow* row : ledger_.TakeClosed()) {
+            if (!rowsOut_ || rowsError_) continue;
+            const std::string line = row->ToJson(style_) + "\n";
+            if (std::fwrite(line.data(), 1, line.size(), rowsOut_) != line.size() ||
+                std::fflush(rowsOut_) != 0)
+                rowsError_ = errno ? errno : EIO;
+        }
+    }
+
     int levels_;
+    BotStyle style_;
+    std::FILE* rowsOut_;
+    int rowsError_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    LevelLedger ledger_;
     int played_ = 0;
     int settled_ = 0;
     long long frames_ = 0;
@@ -507,13 +594,17 @@ int Run(const Options& options) {
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
+    StudySetup study;
+    if (auto failed = SettleStudy(options, setup, study)) return *failed;
+    // Every data file the run reads from here on has the study's designer values in it.
+    content::AssetOverrides::Scope overrides(study.overrides);
     engine.screen.SetSize(setup.header.width, setup.header.height);
     std::optional<DesktopWindow> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
-    if (options.autoplayLevels && !setup.frameLimit)
+    if (study.autoplayLevels && !setup.frameLimit)
         setup.frameLimit = static_cast<int>(std::min<long long>(
-            static_cast<long long>(*options.autoplayLevels) * kAutoplayFramesPerLevel, INT_MAX));
+            static_cast<long long>(*study.autoplayLevels) * kAutoplayFramesPerLevel, INT_MAX));
     if (!setup.replay) setup.header.developer = options.developer;
     if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
 
@@ -535,13 +626,28 @@ int Run(const Options& options) {
         return kRunFailure;
     }
     FrameTimeSummary frameTimes;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> rowsFile(nullptr, &std::fclose);
+    if (!options.autoplayOutPath.empty()) {
+        rowsFile.reset(std::fopen(options.autoplayOutPath.c_str(), "wb"));
+        if (!rowsFile) {
+            Say("--autoplay-out cannot write " + Quote(options.autoplayOutPath) + ": " +
+                std::strerror(errno));
+            return kRunFailure;
+        }
+    }
     std::optional<LevelTally> tally;
-    if (options.autoplayLevels) tally.emplace(*options.autoplayLevels);
+    if (study.autoplayLevels) tally.emplace(*study.autoplayLevels, study.style, rowsFile.get());
     const auto wallStart = std::chrono::steady_clock::now();
     RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes, tally ? &*tally : nullptr);
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const int exitCode = FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    if (tally) tally->Finish(engine);
+    int exitCode = FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    if (tally && tally->rowsWriteError() != 0) {
+        Say("--autoplay-out could not write " + Quote(options.autoplayOutPath) +
+            " completely: " + std::strerror(tally->rowsWriteError()));
+        exitCode = kRunFailure;
+    }
     if (tally && source->failure().empty()) {
         std::printf("%s\n", tally->Summary(engine, wallSeconds).c_str());
         std::fflush(stdout);

@@ -123,8 +123,56 @@ const std::vector<OptionDef>& Definitions() {
     return definitions;
 }
 
+// The options a designer's study uses: the bot's play style, one-run designer values and the
+// per-level rows of an autoplay run.
+const std::vector<OptionDef>& StudyDefinitions() {
+    static const std::vector<OptionDef> definitions = {
+        {"--strategy", true,
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = StrategyNamed(v);
+             if (!s) return "--strategy needs one of " + std::string(kStrategyNames) + ", got " + Quote(v);
+             o.botStyle.strategy = *s;
+             o.botStyleGiven = true;
+             return "";
+         }},
+        {"--skill", true,
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = SkillNamed(v);
+             if (!s) return "--skill needs one of " + std::string(kSkillNames) + ", got " + Quote(v);
+             o.botStyle.skill = *s;
+             o.botStyleGiven = true;
+             return "";
+         }},
+        {"--set", true,
+         [](Options& o, std::string_view v) -> std::string {
+             std::string error;
+             auto parsed = content::ParseAssetOverride(v, error);
+             if (!parsed) return "--set " + Quote(v) + " " + error;
+             o.overrides.push_back(std::move(*parsed));
+             return "";
+         }},
+        {"--autoplay-out", true, PathInto(&Options::autoplayOutPath, "--autoplay-out")},
+    };
+    return definitions;
+}
+
+std::string CheckStudyCombinations(const Options& o) {
+    if (!o.replayPath.empty()) {
+        if (o.botStyleGiven)
+            return "--strategy and --skill cannot be used with --replay: the replay file holds them";
+        if (!o.overrides.empty())
+            return "--set cannot be used with --replay: the replay file holds its values";
+        return "";
+    }
+    if (o.botStyleGiven && !o.autoplayLevels) return "--strategy and --skill need --autoplay N";
+    if (!o.autoplayOutPath.empty() && !o.autoplayLevels) return "--autoplay-out needs --autoplay N";
+    return "";
+}
+
 const OptionDef* FindOption(std::string_view name) {
     for (const OptionDef& s : Definitions())
+        if (s.name == name) return &s;
+    for (const OptionDef& s : StudyDefinitions())
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -186,6 +234,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (result.options.help) return result;
     if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
+    if (std::string error = CheckStudyCombinations(result.options); !error.empty()) return fail(error);
     return result;
 }
 
@@ -209,7 +258,8 @@ std::string CheckNamedFiles(const Options& o) {
                                                                 {"--log", &o.logPath},
                                                                 {"--record", &o.recordPath},
                                                                 {"--screenshot", &o.screenshotPath},
-                                                                {"--replay", &o.replayPath}};
+                                                                {"--replay", &o.replayPath},
+                                                                {"--autoplay-out", &o.autoplayOutPath}};
     // Every file but the replay is written; the replay is read, so nothing may write it either.
     for (size_t i = 0; i < std::size(files); ++i) {
         for (size_t k = i + 1; k < std::size(files); ++k) {
@@ -251,6 +301,19 @@ std::string SceneNamesText() {
     return text;
 }
 
+namespace {
+
+std::string StudyUsageText() {
+    return "designer studies (with --autoplay N):\n"
+           "  --strategy S        what the bot buys: greedy (default), knife-first, saver, none\n"
+           "  --skill S           full (default), or none: taps start and the panels' buttons only\n"
+           "  --set NAME.FIELD=V  change one designer value for this run (repeatable), e.g.\n"
+           "                      CutRate.InitialPrice=80 or level_03.dishes[0].cleaningCount=2\n"
+           "  --autoplay-out FILE write one JSON line per level played\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
     return "usage: suds [options]\n"
            "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
@@ -269,7 +332,8 @@ std::string UsageText() {
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"
-           "  --help              show this text\n";
+           "  --help              show this text\n" +
+           StudyUsageText();
 }
 
 }  // namespace suds::app

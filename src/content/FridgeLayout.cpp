@@ -1,6 +1,7 @@
 // FridgeLayout: a strict reader of the fridge's layout file.
 #include "content/FridgeLayout.h"
 
+#include "content/AssetOverrides.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -19,6 +20,7 @@ std::string FridgeLayout::DefaultPath() {
 std::optional<FridgeLayout> FridgeLayout::Parse(const std::string& text, const std::string& fileName,
                                                 std::string* error) {
     json doc = json::parse(text, nullptr, false);
+    AssetOverrides::Apply(doc, fileName);
     JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");

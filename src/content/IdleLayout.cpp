@@ -1,6 +1,7 @@
 // IdleLayout: a strict reader of the arcade idle scene's layout file.
 #include "content/IdleLayout.h"
 
+#include "content/AssetOverrides.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -91,6 +92,7 @@ std::string IdleLayout::DefaultPath() {
 std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::string& fileName,
                                             std::string* error) {
     json doc = json::parse(text, nullptr, false);
+    AssetOverrides::Apply(doc, fileName);
     JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/AssetOverrides.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -227,6 +228,7 @@ std::string LevelLayout::PathForLevel(int number) {
 std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std::string& fileName,
                                               std::string* error) {
     json doc = json::parse(text, nullptr, false);
+    AssetOverrides::Apply(doc, fileName);
     Reader r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");

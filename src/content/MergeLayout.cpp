@@ -1,6 +1,7 @@
 // MergeLayout: a strict reader of the merge scenes' values file.
 #include "content/MergeLayout.h"
 
+#include "content/AssetOverrides.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -64,6 +65,7 @@ std::string MergeLayout::DefaultPath() {
 std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std::string& fileName,
                                               std::string* error) {
     json doc = json::parse(text, nullptr, false);
+    AssetOverrides::Apply(doc, fileName);
     JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");

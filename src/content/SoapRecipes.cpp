@@ -1,6 +1,7 @@
 // SoapRecipes: a strict reader of the soap bar file and the builder of its templates.
 #include "content/SoapRecipes.h"
 
+#include "content/AssetOverrides.h"
 #include <memory>
 #include <set>
 
@@ -92,6 +93,7 @@ std::string SoapRecipes::DefaultPath() {
 std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& text,
                                                           const std::string& fileName, std::string* error) {
     json doc = json::parse(text, nullptr, false);
+    AssetOverrides::Apply(doc, fileName);
     JsonFields r(fileName, error);
     if (doc.is_discarded() || !doc.is_object()) {
         r.Fail("(the file)", "a JSON object");

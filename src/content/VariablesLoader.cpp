@@ -1,6 +1,7 @@
 // VariablesLoader: strict JSON reading of every variable asset class, with built-in defaults.
 #include "content/VariablesLoader.h"
 
+#include "content/AssetOverrides.h"
 #include <functional>
 #include <set>
 
@@ -214,6 +215,7 @@ std::string VariablesLoader::DefaultPath() {
 std::optional<VariableStore> VariablesLoader::Parse(const std::string& text, const std::string& fileName,
                                                     std::string* error) {
     Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    content::AssetOverrides::Apply(root, fileName);
     std::string problem;
     JsonFields r(fileName, &problem, JsonFields::Names::Quoted);
     if (root.is_discarded()) {

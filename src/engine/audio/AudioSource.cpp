@@ -29,6 +29,10 @@ void AudioSource::Register() {
     if (auto* e = Engine::TryGet()) e->audio().Register(this);
 }
 
+void AudioSource::CountStart(const AudioClip& c) {
+    if (auto* e = Engine::TryGet()) e->audio().CountStart(c.name());
+}
+
 void AudioSource::Play() {
     if (!clip) {
         LogWarning("AudioSource on \"" + name() + "\": Play without a clip; ignored.");
@@ -45,6 +49,7 @@ void AudioSource::Play() {
     voices_->insert(voices_->begin(), Voice{clip, 0, 0, 1.f, loop});
     clipPlaying_ = true;
     Register();
+    CountStart(*clip);
 }
 
 void AudioSource::Stop() {
@@ -63,6 +68,7 @@ void AudioSource::PlayOneShot(const AudioClipPtr& c, float volumeScale) {
     }
     voices_->push_back(Voice{c, 0, 0, std::max(0.f, volumeScale), false});
     Register();
+    CountStart(*c);
 }
 
 bool AudioSource::isPlaying() const {

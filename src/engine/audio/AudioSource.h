@@ -54,6 +54,7 @@ private:
     friend class AudioSystem;
     float EffectivePitch() const;
     void Register();
+    void CountStart(const AudioClip& c);
     // Moves every voice on by `dt` real seconds and drops the ones that have ended.
     void Advance(float dt);
     // Adds `frames` samples at `rate` into `out`, scaled by `gain`.

@@ -1,6 +1,7 @@
 // Audio data: the global volume, the clip library and the playing sources a front end mixes.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,19 @@ public:
 
     // Used by AudioSource.
     void Register(AudioSource* s);
+    // Used by AudioSource: one more start of the clip named `name`.
+    void CountStart(const std::string& name);
+
+    // How often each clip was started (Play or PlayOneShot) since the counter was last cleared; the
+    // designer tools read it per level.
+    const std::map<std::string, long long, std::less<>>& startsByName() const { return starts_; }
+    void ClearStarts() { starts_.clear(); }
 
 private:
     void Compact();
     std::vector<Ref<AudioSource>> sources_;
     AudioClipLibrary clips_;
+    std::map<std::string, long long, std::less<>> starts_;
 };
 
 }  // namespace suds
