@@ -279,8 +279,23 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DropFrontDispenser();
         DispensersNewPos();
     }
+    if (obstacle && CountHitInARow(obstacle) > kMaxKnockbacksInARow) {
+        obstacle->GiveWay();
+        SetPlayerSpeed();
+        return;
+    }
     KnockbackPlayer(1, 1, true);
     if (obstacle) obstacle->DecreaseHealth(1);
+}
+
+int PlayerController::CountHitInARow(ObstacleController* obstacle) {
+    if (lastObstacleHit.Get() == obstacle) {
+        ++obstacleHitsInARow;
+    } else {
+        lastObstacleHit = obstacle;
+        obstacleHitsInARow = 1;
+    }
+    return obstacleHitsInARow;
 }
 
 void PlayerController::OnGateEntered(Collider& other) {

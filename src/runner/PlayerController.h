@@ -18,6 +18,7 @@
 namespace suds {
 
 class MiniGameController;
+class ObstacleController;
 class LiquidLevelPouringSync;
 
 class PlayerController : public ComponentT<PlayerController> {
@@ -84,6 +85,8 @@ public:
 
     static constexpr float kMiniGameTickSeconds = 0.05f;
     static constexpr float kMaxKnockbackForce = 25.f;
+    // Knockbacks one obstacle gives in a row before it steps aside for the runner.
+    static constexpr int kMaxKnockbacksInARow = 2;
 
     void Start() override;
     void OnEnable() override;
@@ -117,6 +120,10 @@ public:
 
 private:
     void OnObstacleHit(Collider& other);
+    // Counts this hit against the obstacle hit last; returns how many times in a row it was hit.
+    int CountHitInARow(ObstacleController* obstacle);
+    Ref<ObstacleController> lastObstacleHit;
+    int obstacleHitsInARow = 0;
     void OnGateEntered(Collider& other);
     void OnMiniGameGate(Collider& other);
     void StartMiniGame();

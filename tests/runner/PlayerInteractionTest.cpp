@@ -204,6 +204,36 @@ TEST_F(PlayerInteractionTest, RegularObstacleDropsTheFrontDispenserAndReformsThe
     }
 }
 
+TEST_F(PlayerInteractionTest, AWallHitThreeTimesInARowStepsAsideAndTheRunnerGoesOn) {
+    Ref<ObstacleController> wall, other;
+    Build([&] {
+        wall = MakeVolume("Wall", "Obstacle", Vec3{0, 0, 50})->gameObject()->AddComponent<ObstacleController>();
+        wall->isObstacleImmune = true;
+        wall->colliders.push_back(wall->GetComponent<Collider>());
+        other = MakeVolume("Other", "Obstacle", Vec3{0, 0, 60})->gameObject()->AddComponent<ObstacleController>();
+        other->maxHealth = 9;
+    });
+    Collider* wallVolume = wall->GetComponent<Collider>();
+    auto hit = [&](ObstacleController* o) {
+        follower()->SetPercent(0.3f);
+        player->OnTriggerEnter(*o->GetComponent<Collider>());
+        return LowestPercent(1.2f);
+    };
+    // Another obstacle in between starts the count again.
+    EXPECT_NEAR(0.29f, hit(wall.Get()), 1e-4f);
+    EXPECT_NEAR(0.29f, hit(other.Get()), 1e-4f);
+    EXPECT_NEAR(0.29f, hit(wall.Get()), 1e-4f);
+    EXPECT_NEAR(0.29f, hit(wall.Get()), 1e-4f);
+    EXPECT_TRUE(wallVolume->enabled()) << "two knockbacks in a row, the wall still stands";
+    follower()->SetPercent(0.3f);
+    player->OnTriggerEnter(*wallVolume);
+    RunFor(0.5f);
+    EXPECT_FALSE(wallVolume->enabled()) << "the third touch in a row lets the runner through";
+    EXPECT_GE(follower()->percent(), 0.3f) << "and it is not knocked back";
+    EXPECT_GT(follower()->followSpeed, 0.f) << "the runner runs on";
+    EXPECT_TRUE(Near(Vec3{0}, wall->transform()->localScale(), 0.01f));
+}
+
 TEST_F(PlayerInteractionTest, SevenDispensersFormAFrontAndTwoRows) {
     Build();
     auto ds = AddDispensers(player->dispensers->transform(), 8);
