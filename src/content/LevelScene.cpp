@@ -2,8 +2,10 @@
 #include "content/LevelScene.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "content/FridgeLayout.h"
 #include "content/LevelDishes.h"
 #include "content/LevelMachine.h"
 #include "content/LevelParts.h"
@@ -34,6 +36,7 @@
 #include "runner/NormalGateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "ui/LevelCompletedPanel.h"
 
 namespace suds::content {
 
@@ -506,6 +509,15 @@ GameObject* BuildHints(Transform* hud) {
     return hints->gameObject();
 }
 
+// The completed panel says what the level's dishes will pay in the fridge.
+void ShowWhatDishesPay(LevelCompletedPanel* panel) {
+    if (!panel) return;
+    std::optional<FridgeLayout> fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
+    if (!fridge) return;
+    panel->dishMoney.clear();
+    for (const FridgeLayout::Dish& dish : fridge->dishes) panel->dishMoney.push_back(static_cast<float>(dish.money));
+}
+
 }  // namespace
 
 void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool developerPage) {
@@ -514,6 +526,7 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     options.activateDeveloperPage = developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
     if (RunnerGameController* controller = set.controller.Get()) WireSounds(*controller);
+    ShowWhatDishesPay(set.levelCompleted.Get());
 
     GameObject* trackObj = GameObject::Create("Track");
     auto* path = trackObj->AddComponent<SplinePath>();

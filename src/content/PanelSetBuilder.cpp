@@ -425,6 +425,8 @@ LevelCompletedPanel* BuildLevelCompleted(Transform* root, const PanelSetBuilder:
     panel->collectableText =
         Text("Amount", money->transform(), kLeft, {110, 0}, {250, 90}, "0", 64, kInk, TextAlignment::Left);
     panel->collectable = money;
+    panel->earnedText =
+        Text("Earned", c, kBottom, {0, 375}, {840, 110}, "", 40, kInk);
 
     panel->nextLevelButton = LabelButton("NextLevel", c, kBottom, {0, 70}, {540, 150}, "NEXT", kGreen);
     panel->settingsButton = IconButton("Settings", obj->transform(), kTopRight, {-28, -40}, "gear", kSlate);
