@@ -1,6 +1,9 @@
 // PlayerController: movement along the track and the alternative control schemes.
 #include "runner/PlayerController.h"
 
+#include <cmath>
+
+
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
 #include "cleaning/LiquidLevelPouringSync.h"
@@ -279,7 +282,7 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DropFrontDispenser();
         DispensersNewPos();
     }
-    if (obstacle && CountHitInARow(obstacle) > kMaxKnockbacksInARow) {
+    if (obstacle && CountHitInARow() > kMaxKnockbacksInARow) {
         obstacle->GiveWay();
         SetPlayerSpeed();
         return;
@@ -288,12 +291,16 @@ void PlayerController::OnObstacleHit(Collider& other) {
     if (obstacle) obstacle->DecreaseHealth(1);
 }
 
-int PlayerController::CountHitInARow(ObstacleController* obstacle) {
-    if (lastObstacleHit.Get() == obstacle) {
+int PlayerController::CountHitInARow() {
+    // A hit where the first of a row came (give or take half a knockback) is one more in
+    // that row, whichever obstacle it is: two obstacles side by side take turns otherwise.
+    const SplineFollower* f = follower.Get();
+    const float at = f ? f->percent() : 0.f;
+    if (obstacleHitsInARow > 0 && std::fabs(at - lastObstacleHitAt) < kKnockbackShare * 0.5f) {
         ++obstacleHitsInARow;
     } else {
-        lastObstacleHit = obstacle;
         obstacleHitsInARow = 1;
+        lastObstacleHitAt = at;
     }
     return obstacleHitsInARow;
 }

@@ -18,7 +18,6 @@
 namespace suds {
 
 class MiniGameController;
-class ObstacleController;
 class LiquidLevelPouringSync;
 
 class PlayerController : public ComponentT<PlayerController> {
@@ -87,6 +86,8 @@ public:
     static constexpr float kMaxKnockbackForce = 25.f;
     // Knockbacks one obstacle gives in a row before it steps aside for the runner.
     static constexpr int kMaxKnockbacksInARow = 2;
+    // The share of the track an obstacle's knockback takes the runner back.
+    static constexpr float kKnockbackShare = 0.01f;
 
     void Start() override;
     void OnEnable() override;
@@ -120,9 +121,9 @@ public:
 
 private:
     void OnObstacleHit(Collider& other);
-    // Counts this hit against the obstacle hit last; returns how many times in a row it was hit.
-    int CountHitInARow(ObstacleController* obstacle);
-    Ref<ObstacleController> lastObstacleHit;
+    // Counts this hit: how many obstacle hits in a row came without getting further along the track.
+    int CountHitInARow();
+    float lastObstacleHitAt = 0;
     int obstacleHitsInARow = 0;
     void OnGateEntered(Collider& other);
     void OnMiniGameGate(Collider& other);
