@@ -156,6 +156,36 @@ const std::vector<OptionDef>& StudyDefinitions() {
     return definitions;
 }
 
+// The level generator's options.
+const std::vector<OptionDef>& GeneratorDefinitions() {
+    static const std::vector<OptionDef> definitions = {
+        {"--generate-level", false, Flag(&Options::generateLevel)},
+        {"--difficulty", true,
+         [](Options& o, std::string_view v) -> std::string {
+             uint64_t n = 0;
+             if (!ParseWhole(v, n) || n == 0 || n > 100000)
+                 return "--difficulty needs a whole number from 1 to 100000, got " + Quote(v);
+             o.difficulty = static_cast<int>(n);
+             return "";
+         }},
+        {"--out", true, PathInto(&Options::outPath, "--out")},
+    };
+    return definitions;
+}
+
+std::string CheckGeneratorCombinations(const Options& o) {
+    if (!o.generateLevel) {
+        if (o.difficulty || !o.outPath.empty()) return "--difficulty and --out need --generate-level";
+        return "";
+    }
+    if (!o.difficulty) return "--generate-level needs --difficulty D";
+    if (o.outPath.empty()) return "--generate-level needs --out FILE";
+    if (o.headless || o.autoplayLevels || !o.replayPath.empty() || !o.recordPath.empty() ||
+        !o.screenshotPath.empty() || !o.scene.empty())
+        return "--generate-level runs its own headless trial; it takes only --difficulty, --seed and --out";
+    return "";
+}
+
 std::string CheckStudyCombinations(const Options& o) {
     if (!o.replayPath.empty()) {
         if (o.botStyleGiven)
@@ -173,6 +203,8 @@ const OptionDef* FindOption(std::string_view name) {
     for (const OptionDef& s : Definitions())
         if (s.name == name) return &s;
     for (const OptionDef& s : StudyDefinitions())
+        if (s.name == name) return &s;
+    for (const OptionDef& s : GeneratorDefinitions())
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -235,6 +267,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (result.options.help) return result;
     if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
     if (std::string error = CheckStudyCombinations(result.options); !error.empty()) return fail(error);
+    if (std::string error = CheckGeneratorCombinations(result.options); !error.empty()) return fail(error);
     return result;
 }
 
@@ -303,6 +336,13 @@ std::string SceneNamesText() {
 
 namespace {
 
+std::string GeneratorUsageText() {
+    return "level generator:\n"
+           "  --generate-level --difficulty D [--seed S] --out FILE\n"
+           "                      write a runner level of difficulty D (1: a first level) drawn from S,\n"
+           "                      checked as a level file and won by the bot before it is kept\n";
+}
+
 std::string StudyUsageText() {
     return "designer studies (with --autoplay N):\n"
            "  --strategy S        what the bot buys: greedy (default), knife-first, saver, none\n"
@@ -333,7 +373,7 @@ std::string UsageText() {
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"
            "  --help              show this text\n" +
-           StudyUsageText();
+           StudyUsageText() + GeneratorUsageText();
 }
 
 }  // namespace suds::app

@@ -43,6 +43,12 @@ struct Options {
     bool botStyleGiven = false;
     std::vector<content::AssetOverride> overrides;
     std::string autoplayOutPath;
+
+    // The level generator: write a level of this difficulty (drawn from --seed) to outPath once the
+    // bot has won it.
+    bool generateLevel = false;
+    std::optional<int> difficulty;
+    std::string outPath;
 };
 
 struct CommandLineResult {

@@ -7,6 +7,7 @@
 
 #include "content/FridgeLayout.h"
 #include "content/FridgeScene.h"
+#include "content/LevelGenerator.h"
 #include "content/LevelLayout.h"
 #include "content/LevelScene.h"
 #include "core/Data.h"
@@ -47,6 +48,13 @@ void BuildLoadingScene(VariableStore& variables) {
     GameObject::Create("LevelController")->AddComponent<LevelController>();
 }
 
+// A stored level past the last level file plays a generated layout that keeps growing; the
+// generator's trial run plays its candidate on every runner level.
+std::optional<LevelLayout> LayoutInsteadOfTheFile() {
+    if (LevelGenerator::TrialLayout()) return LevelGenerator::TrialLayout();
+    return LevelGenerator::LayoutPastTheFiles(Data::GetLevel());
+}
+
 }  // namespace
 
 void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
@@ -58,6 +66,10 @@ void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& var
     for (int n = 1; n <= kRunnerLevelCount; ++n) {
         engine.scenes.Register(
             LevelSequence::kRunnerScenePrefix + std::to_string(n), [variables, layouts, n, options](Scene&) {
+                if (const std::optional<LevelLayout> other = LayoutInsteadOfTheFile()) {
+                    BuildLevelScene(variables->Get(), *other, options.developerPage);
+                    return;
+                }
                 auto it = layouts->find(n);
                 if (it == layouts->end())
                     it = layouts->emplace(n, LevelLayout::Load(LevelLayout::PathForLevel(n))).first;
