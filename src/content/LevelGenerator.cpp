@@ -112,9 +112,11 @@ std::string LevelGenerator::Generate(int difficulty, uint64_t seed) {
     // blue), or up to two things on the two side lanes; there is soap on the middle lane at the start
     // and now and then, so even a runner who never steers pours a little.
     const int shotRows = std::min(1 + D / 8, 4);
-    const int roadGates = std::max(4 + std::min(D, 40) - 2 * shotRows - (D >= 3 ? 1 : 0), 2);
-    const int soapCount = std::min(2 + D / 2, 16);
-    const int obstacleCount = std::min(1 + D / 2, 16);
+    // Gates in all: one more a level up to Level 8, then one more every other level, up to 28.
+    const int allGates = D <= 8 ? 4 + D : std::min(12 + (D - 8) / 2, 28);
+    const int roadGates = std::max(allGates - 2 * shotRows - (D >= 3 ? 1 : 0) - 1, 2);
+    const int soapCount = std::min(2 + D / 3, 12);
+    const int obstacleCount = std::min(1 + D / 3, 12);
     const int soapLayers = std::min(3 + D / 8, 8);
     enum class Thing { BlueGate, RedGate, DoubleGate, Soap, Obstacle };
     std::vector<Thing> things;
@@ -133,8 +135,11 @@ std::string LevelGenerator::Generate(int difficulty, uint64_t seed) {
                 soap.push_back({{"d", Round1(d)}, {"x", x}, {"layers", soapLayers}});
                 break;
             case Thing::Obstacle:
+                // Walls stand in the middle; a weak box with coins inside is worth steering to.
                 if (D >= 4 && draw.Chance(0.3)) {
-                    obstacles.push_back({{"d", Round1(d)}, {"x", x}, {"immune", true}, {"width", kWallWidth}});
+                    obstacles.push_back({{"d", Round1(d)}, {"x", 0}, {"immune", true}, {"width", kWallWidth}});
+                } else if (draw.Chance(0.5)) {
+                    obstacles.push_back({{"d", Round1(d)}, {"x", x == 0 ? lane() : x}, {"health", 1}, {"money", 3}});
                 } else {
                     const int health = 1 + draw.Below(1 + D / 3);
                     obstacles.push_back(
@@ -169,7 +174,7 @@ std::string LevelGenerator::Generate(int difficulty, uint64_t seed) {
             continue;
         }
         const double x = lane();
-        if (i < things.size() && onLane(things[i]) && draw.Chance(0.6)) {
+        if (i < things.size() && onLane(things[i]) && draw.Chance(0.75)) {
             place(t, d, x);
             place(things[i++], d, -x);
         } else {
@@ -223,10 +228,15 @@ std::string LevelGenerator::Generate(int difficulty, uint64_t seed) {
         d += 3;
     }
 
+    // The last gate stands in the middle, so every runner meets the field there, where the blobs of
+    // all its dispensers land on it.
+    d += 2;
+    gates.push_back(Gate(d, 0, "Amount", goodAmount()));
+
     json end = {{"d", Round1(d + 8)},
-                {"rows", std::min(4 + D, 60)},
-                {"startHealth", 5 + 3 * D},
-                {"healthIncrease", 3 + D},
+                {"rows", std::min(4 + D, 40)},
+                {"startHealth", 3 + D},
+                {"healthIncrease", 2 + D},
                 {"increaseOfIncrease", D / 10},
                 {"bigEvery", D >= 5 ? 4 : 0},
                 {"bigExtraHealth", 10 + 5 * D},
