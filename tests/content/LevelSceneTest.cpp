@@ -101,7 +101,7 @@ TEST_F(LevelSceneTest, AfterTheStartTapADragSteersTheCharacterUpToTheTrackLimit)
 }
 
 TEST_F(LevelSceneTest, TheKnivesCutTheFirstSoapBlockAndThePiecesHopIntoThePipe) {
-    Load(1);  // its first soap block lies straight ahead
+    Load(9);  // its first soap block lies straight ahead
     int intoPipe = 0;
     SoapChildController::OnSoapInMachine.Add(nullptr, [&] { ++intoPipe; });
     Tap({270, 430});
