@@ -138,8 +138,8 @@ std::string LevelGenerator::Generate(int difficulty, uint64_t seed) {
                 // Walls stand in the middle; a weak box with coins inside is worth steering to.
                 if (D >= 4 && draw.Chance(0.3)) {
                     obstacles.push_back({{"d", Round1(d)}, {"x", 0}, {"immune", true}, {"width", kWallWidth}});
-                } else if (draw.Chance(0.5)) {
-                    obstacles.push_back({{"d", Round1(d)}, {"x", x == 0 ? lane() : x}, {"health", 1}, {"money", 3}});
+                } else if (draw.Chance(0.6)) {
+                    obstacles.push_back({{"d", Round1(d)}, {"x", x == 0 ? lane() : x}, {"health", 1}, {"money", 6}});
                 } else {
                     const int health = 1 + draw.Below(1 + D / 3);
                     obstacles.push_back(

@@ -49,11 +49,19 @@ void PlayerController::Start() {
         LogError("PlayerController: playerSpeed is not set on \"" + name() + "\"");
     }
     isGameStarted = false;
+    CarryStoredCutRate();
     soapIndex = GetPrefs().GetInt(Data::SoapIndex, 0);
     AnnounceSoap();
     int tutorial = GetPrefs().GetInt(Data::Tutorial, 0);
     if (GameObject* hints = tutorialTexts.Get()) hints->SetActive(tutorial <= 0);
     LogInfo(std::to_string(tutorial));
+}
+
+void PlayerController::CarryStoredCutRate() {
+    // A cut-rate purchase speeds the knives up in the scene it was bought in; every later level starts
+    // from the stored level, so the knives get the steps of the purchases made before this scene.
+    const int bought = GetPrefs().GetInt(kCutRateLevelKey, 1) - 1;
+    if (bought > 0) OnCutRateUpgraded.Raise(kCutRateStepPerPurchase * static_cast<float>(bought));
 }
 
 void PlayerController::OnEnable() {

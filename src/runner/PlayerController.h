@@ -86,6 +86,9 @@ public:
     static constexpr float kMaxKnockbackForce = 25.f;
     // Knockbacks one obstacle gives in a row before it steps aside for the runner.
     static constexpr int kMaxKnockbacksInARow = 2;
+    // The stored level of the cut-rate upgrade and the seconds each purchase takes off a knife stroke.
+    static inline const char* const kCutRateLevelKey = "CutRateLevel";
+    static constexpr float kCutRateStepPerPurchase = 0.05f;
     // The share of the track an obstacle's knockback takes the runner back.
     static constexpr float kKnockbackShare = 0.01f;
 
@@ -121,6 +124,8 @@ public:
 
 private:
     void OnObstacleHit(Collider& other);
+    // The knives start each level as fast as the stored cut-rate upgrade level makes them.
+    void CarryStoredCutRate();
     // Counts this hit: how many obstacle hits in a row came without getting further along the track.
     int CountHitInARow();
     float lastObstacleHitAt = 0;
