@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelGenerator.h"
+#include "content/LevelLayout.h"
 #include "core/Data.h"
 #include "platform/SqlitePrefs.h"
 #include "testkit/AppProcess.h"
@@ -107,6 +109,32 @@ TEST_F(Progression, LevelOnePaysOnlyARunnerWhoSteers) {
     EXPECT_GE(steered[0].Number("dishes_cleaned"), 2);
     EXPECT_EQ(still[0].Number("dishes_cleaned"), 0);
     EXPECT_GT(steered[0].Number("gems_after"), still[0].Number("gems_after"));
+}
+
+TEST_F(Progression, TheGeneratorWritesALevelTheBotHasWonAndRefusesAnIncompleteCommandLine) {
+    const std::string out = folder_.File("made.json").string();
+    const ProcessResult made =
+        suds::test::RunGame(folder_, {"--generate-level", "--difficulty", "14", "--seed", "3", "--out", out});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_NE(made.err.find("suds: level 1 won"), std::string::npos) << made.err;
+    EXPECT_NE(made.err.find("written to"), std::string::npos) << made.err;
+    const std::string text = suds::test::ReadAll(out);
+    EXPECT_TRUE(suds::content::LevelLayout::Load(out));
+    // The seed it names is the one whose level it kept.
+    const size_t at = made.err.find("from seed ");
+    ASSERT_NE(at, std::string::npos);
+    const uint64_t kept = std::stoull(made.err.substr(at + 10));
+    EXPECT_EQ(text, suds::content::LevelGenerator::Generate(14, kept));
+
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{"--generate-level", "--difficulty", "3"},
+          std::vector<std::string>{"--generate-level", "--out", out},
+          std::vector<std::string>{"--difficulty", "3", "--out", out},
+          std::vector<std::string>{"--generate-level", "--difficulty", "0", "--out", out}}) {
+        const ProcessResult r = suds::test::RunGame(folder_, bad);
+        EXPECT_EQ(r.exitCode, 2) << bad[1];
+        EXPECT_EQ(r.err.rfind("suds: ", 0), 0u) << r.err;
+    }
 }
 
 }  // namespace
