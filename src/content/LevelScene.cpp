@@ -1,9 +1,12 @@
 // LevelScene: the runner level's objects, made of primitives and laid out from the level file.
 #include "content/LevelScene.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "content/FridgeLayout.h"
 #include "content/LevelDishes.h"
@@ -16,6 +19,7 @@
 #include "cleaning/KnifeAnimController.h"
 #include "cleaning/KnifeController.h"
 #include "cleaning/SoapBarGenerator.h"
+#include "cleaning/SoapParentController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "engine/render/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -289,31 +293,56 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
-void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
-    if (layout.soapBlocks.empty()) return;
+// The soap levels a player can reach: one per knife level on sale, and never more than there are
+// soap colours.
+int ReachableSoapLevels(const VariableStore& variables, size_t colours) {
+    int levels = static_cast<int>(colours);
+    for (const auto& upgrade : variables.upgrades)
+        if (upgrade && upgrade->UpgradeName == "KnifeLevel" && upgrade->UpgradeMaxLevel > 0)
+            levels = std::min(levels, upgrade->UpgradeMaxLevel + 1);
+    return std::max(levels, 1);
+}
+
+// Each soap block stands under a soap variant parent with one variant per soap level, in level order,
+// so the block shows the colour and takes the cut level of the stored soap index wherever it lies on
+// the track. Variants of the same level and layer count share one bar template.
+void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours,
+               int soapLevels) {
+    if (layout.soapBlocks.empty() || soapColours.empty()) return;
     GameObject* templates = GameObject::Create("SoapTemplates");
     templates->SetActive(false);
     GameObject* spot = GameObject::Create("SoapBlocks");
-    int index = 0;
-    for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        const Color colour = soapColours[static_cast<size_t>(index++) % soapColours.size()];
+    std::map<std::pair<int, int>, GameObject*> bars;
+    const Vec3 size{1.2f, 0.6f, 0.8f};
+    auto barOf = [&](int level, int layers) {
+        GameObject*& bar = bars[{level, layers}];
+        if (bar) return bar;
+        const Color colour = soapColours[static_cast<size_t>(level) % soapColours.size()];
         SoapBarRecipe recipe;
-        recipe.name = "SoapBar";
-        recipe.size = {1.2f, 0.6f, 0.8f};
-        recipe.countX = 3;
+        recipe.name = "SoapBar" + std::to_string(level);
+        recipe.size = size;
+        // A higher soap level is a richer bar: more pieces to every layer the knives cut.
+        recipe.countX = 3 + level;
         recipe.countY = 2;
-        recipe.countZ = std::max(2, b.layers);
-        recipe.splitCount = b.layers;
+        recipe.countZ = std::max(2, layers);
+        recipe.splitCount = layers;
         recipe.outerMaterial = Mat("Soap", colour);
         recipe.innerMaterials = {
             Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
                                  std::min(colour.b + 0.1f, 1.f), 1})};
-        GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
-        GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
-        Place(block, track.At(b.d, b.x));
-        block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
-        auto* soap = block->AddComponent<UnCuttableSoapController>();
-        soap->cuttableSoap = bar;
+        bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
+        return bar;
+    };
+    for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
+        GameObject* variants = GameObject::Create("SoapVariants", spot->transform());
+        Place(variants, track.At(b.d, b.x));
+        variants->transform()->SetPosition(variants->transform()->position() + Vec3{0, size.y * 0.5f, 0});
+        for (int level = 0; level < soapLevels; ++level) {
+            const Color colour = soapColours[static_cast<size_t>(level) % soapColours.size()];
+            GameObject* block = Part("Block", variants->transform(), {0, 0, 0}, size, colour);
+            block->AddComponent<UnCuttableSoapController>()->cuttableSoap = barOf(level, b.layers);
+        }
+        variants->AddComponent<SoapParentController>();
     }
 }
 
@@ -538,7 +567,8 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     Character character = BuildCharacter(variables, *path, layout, camera, hints);
     camera->follow = character.root->transform();
     BuildGates(track, layout, SoapColours(variables));
-    BuildSoap(track, layout, SoapColours(variables));
+    BuildSoap(track, layout, SoapColours(variables),
+              ReachableSoapLevels(variables, SoapColours(variables).size()));
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
@@ -11,6 +12,9 @@
 #include "cleaning/PipeChildController.h"
 #include "cleaning/PitController.h"
 #include "cleaning/SoapChildController.h"
+#include "cleaning/SoapParentController.h"
+#include "cleaning/UnCuttableSoapController.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "content/GameScenes.h"
@@ -184,6 +188,40 @@ TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
         EXPECT_GT(player->pipeController->transform()->childCount(), 10) << n;
         EXPECT_FALSE(Logged("[error]")) << n;
     }
+}
+
+TEST_F(LevelSceneTest, EverySoapBlockShowsTheVariantOfTheStoredSoapLevelWhereverItLies) {
+    std::vector<Color> colours;
+    for (int stored : {0, 2}) {
+        SCOPED_TRACE(stored);
+        prefs().SetInt(Data::SoapIndex, stored);
+        prefs().SetInt(Data::KnifeIndex, stored);
+        Load(9);
+        auto layout = content::LevelLayout::Load(content::LevelLayout::PathForLevel(9));
+        ASSERT_TRUE(layout);
+        GameObject* blocks = GameObject::Find("SoapBlocks");
+        ASSERT_NE(blocks, nullptr);
+        ASSERT_EQ(blocks->transform()->childCount(), static_cast<int>(layout->soapBlocks.size()));
+        Color shown{};
+        for (Transform* parent : blocks->transform()->children()) {
+            ASSERT_NE(parent->gameObject()->GetComponent<SoapParentController>(), nullptr);
+            ASSERT_GT(parent->childCount(), stored);
+            for (int i = 0; i < parent->childCount(); ++i) {
+                GameObject* variant = parent->GetChild(i)->gameObject();
+                EXPECT_EQ(variant->activeSelf(), i == stored) << i;
+                auto* block = variant->GetComponent<UnCuttableSoapController>();
+                ASSERT_NE(block, nullptr);
+                if (i != stored) continue;
+                // The shown one cuts at the knife's own level, the first as the last on the track.
+                EXPECT_EQ(block->cutLevel, 1);
+                const Color c = variant->GetComponent<MeshRenderer>()->material()->color;
+                if (parent == blocks->transform()->children().front()) shown = c;
+                EXPECT_EQ(c, shown) << "every block in the stored level's colour";
+            }
+        }
+        colours.push_back(shown);
+    }
+    EXPECT_NE(colours[0], colours[1]) << "another soap level, another colour";
 }
 
 }  // namespace
