@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/LevelGenerator.h"
@@ -135,6 +136,60 @@ TEST_F(Progression, TheGeneratorWritesALevelTheBotHasWonAndRefusesAnIncompleteCo
         EXPECT_EQ(r.exitCode, 2) << bad[1];
         EXPECT_EQ(r.err.rfind("suds: ", 0), 0u) << r.err;
     }
+}
+
+// What each upgrade drives, on Level 5 with nothing bought on the way: the soap the knives cut (the
+// cup's weight, as the log reports it) and the money a dish pays in the fridge.
+class UpgradesFelt : public Progression {
+protected:
+    struct Played {
+        double cup = 0, moneyPerDish = 0;
+    };
+    Played PlayWith(const std::vector<std::pair<std::string, int>>& stored) {
+        const std::string prefs = folder_.File("u" + std::to_string(runs_) + ".db").string();
+        const std::string rows = folder_.File("u" + std::to_string(runs_) + ".jsonl").string();
+        const std::string log = folder_.File("u" + std::to_string(runs_++) + ".log").string();
+        {
+            auto store = suds::platform::SqlitePrefs::Open(prefs);
+            EXPECT_NE(store, nullptr);
+            if (!store) return {};
+            store->SetFloat(suds::Data::Version, 1);
+            store->SetInt(suds::Data::Level, 5);
+            for (const auto& [key, value] : stored) store->SetInt(key, value);
+            EXPECT_TRUE(store->Save());
+        }
+        const ProcessResult played = suds::test::RunGame(
+            folder_, {"--headless", "--autoplay", "2", "--strategy", "none", "--prefs", prefs, "--log", log,
+                      "--autoplay-out", rows});
+        EXPECT_EQ(played.exitCode, 0) << played.err;
+        Played p;
+        const std::string lines = suds::test::ReadAll(log);
+        const std::regex cup("\\[info\\] cup([0-9.]+)");
+        for (std::sregex_iterator it(lines.begin(), lines.end(), cup), end; it != end; ++it)
+            p.cup = std::stod((*it)[1].str());
+        std::istringstream in(suds::test::ReadAll(rows));
+        std::string first;
+        std::getline(in, first);
+        const Row row{first};
+        const size_t at = first.find("\"money_earned\":{");
+        const Row earned{at == std::string::npos ? "" : first.substr(at)};
+        if (row.Number("dishes_cleaned") > 0) p.moneyPerDish = earned.Number("dishes") / row.Number("dishes_cleaned");
+        return p;
+    }
+};
+
+TEST_F(UpgradesFelt, EachUpgradeAtItsEighthLevelOrItsLastDrivesItsEffectAQuarterFurther) {
+    const Played base = PlayWith({});
+    ASSERT_GT(base.cup, 0);
+    ASSERT_GT(base.moneyPerDish, 0);
+    const Played cutRate = PlayWith({{"CutRateLevel", 8}});
+    EXPECT_GE(cutRate.cup, 1.25 * base.cup) << "soap cut";
+    const Played income = PlayWith({{"IncomeLevel", 8}});
+    EXPECT_GE(income.moneyPerDish, 1.25 * base.moneyPerDish) << "money per dish";
+    // The knife's last level (a knife look each), with the soap and dispenser levels it brings.
+    const Played knife = PlayWith(
+        {{"KnifeLevelLevel", 6}, {suds::Data::KnifeIndex, 5}, {suds::Data::SoapIndex, 5}, {suds::Data::DispenserIndex, 5}});
+    EXPECT_GE(knife.cup, 1.25 * base.cup) << "soap cut";
 }
 
 }  // namespace
