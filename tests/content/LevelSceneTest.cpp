@@ -2,6 +2,7 @@
 // drag steers the character within the level's limits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "content/GameScenes.h"
+#include "content/LevelGenerator.h"
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
 #include "content/VariablesLoader.h"
@@ -222,6 +224,23 @@ TEST_F(LevelSceneTest, EverySoapBlockShowsTheVariantOfTheStoredSoapLevelWherever
         colours.push_back(shown);
     }
     EXPECT_NE(colours[0], colours[1]) << "another soap level, another colour";
+}
+
+TEST_F(LevelSceneTest, AStoredLevelPastTheLastFilePlaysItsGeneratedLayout) {
+    const int past = content::kRunnerLevelCount + 7;
+    prefs().SetInt(Data::Level, past);
+    Load(7);  // the scene the level sequence picks for it
+    const std::optional<content::LevelLayout> generated = content::LevelGenerator::LayoutPastTheFiles(past);
+    ASSERT_TRUE(generated);
+    auto file = content::LevelLayout::Load(content::LevelLayout::PathForLevel(7));
+    ASSERT_TRUE(file);
+    size_t gates = generated->gates.size();
+    for (const auto& pair : generated->doubleGates) gates += pair.gates.size();
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Gate").size(), gates);
+    GameObject* blocks = GameObject::Find("SoapBlocks");
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->transform()->childCount(), static_cast<int>(generated->soapBlocks.size()));
+    EXPECT_NE(generated->soapBlocks.size(), file->soapBlocks.size()) << "not the file's layout";
 }
 
 }  // namespace
