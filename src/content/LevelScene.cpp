@@ -167,6 +167,80 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     return {root, pc};
 }
 
+// ---- Soap variants ----
+
+// The soap levels a player can reach: one per knife level on sale, and never more than there are
+// soap colours.
+int ReachableSoapLevels(const VariableStore& variables, size_t colours) {
+    int levels = static_cast<int>(colours);
+    for (const auto& upgrade : variables.upgrades)
+        if (upgrade && upgrade->UpgradeName == "KnifeLevel" && upgrade->UpgradeMaxLevel > 0)
+            levels = std::min(levels, upgrade->UpgradeMaxLevel + 1);
+    return std::max(levels, 1);
+}
+
+// Soap blocks stand under a soap variant parent with one variant per soap level, in level order, so a
+// block shows the colour and takes the cut level of the stored soap index wherever it lies. Variants
+// of the same level and layer count share one bar template.
+class SoapKit {
+public:
+    static constexpr Vec3 kSize{1.2f, 0.6f, 0.8f};
+
+    SoapKit(const std::vector<Color>& colours, int levels) : colours_(colours), levels_(levels) {}
+
+    GameObject* Variants(Transform* parent, int layers) {
+        GameObject* variants = GameObject::Create("SoapVariants", parent);
+        for (int level = 0; level < levels_; ++level) {
+            GameObject* block = Part("Block", variants->transform(), {0, 0, 0}, kSize, Colour(level));
+            block->AddComponent<UnCuttableSoapController>()->cuttableSoap = Bar(level, layers);
+        }
+        variants->AddComponent<SoapParentController>();
+        return variants;
+    }
+
+private:
+    Color Colour(int level) const {
+        return colours_.empty() ? Color::White() : colours_[static_cast<size_t>(level) % colours_.size()];
+    }
+    GameObject* Bar(int level, int layers) {
+        GameObject*& bar = bars_[{level, layers}];
+        if (bar) return bar;
+        if (!templates_) {
+            templates_ = GameObject::Create("SoapTemplates");
+            templates_->SetActive(false);
+        }
+        const Color colour = Colour(level);
+        SoapBarRecipe recipe;
+        recipe.name = "SoapBar" + std::to_string(level);
+        recipe.size = kSize;
+        // A higher soap level is a richer bar: more pieces to every layer the knives cut.
+        recipe.countX = 3 + level;
+        recipe.countY = 2;
+        recipe.countZ = std::max(2, layers);
+        recipe.splitCount = layers;
+        recipe.outerMaterial = Mat("Soap", colour);
+        recipe.innerMaterials = {
+            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
+                                 std::min(colour.b + 0.1f, 1.f), 1})};
+        bar = SoapBarGenerator::MakeTemplate(recipe, templates_->transform());
+        return bar;
+    }
+
+    std::vector<Color> colours_;
+    int levels_;
+    GameObject* templates_ = nullptr;
+    std::map<std::pair<int, int>, GameObject*> bars_;
+};
+
+// A soap gate carries a small soap block just before it, on the runner's way: every piece the knives
+// cut of it raises the gate (the bar's fourth parent is the gate).
+void AddGateSoap(GameObject* gate, SoapKit& kit) {
+    constexpr int kGateSoapLayers = 3;
+    GameObject* holder = GameObject::Create("GateSoap", gate->transform());
+    holder->transform()->SetLocalPosition({0, SoapKit::kSize.y * 0.5f, -1.2f});
+    kit.Variants(holder->transform(), kGateSoapLayers);
+}
+
 // ---- Gates ----
 
 struct GateLooks {
@@ -175,6 +249,7 @@ struct GateLooks {
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
     Color soap;  // the soap layer of a soap gate, in the first soap's colour
+    SoapKit* soapKit = nullptr;  // the soap block a soap gate carries
 };
 
 GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
@@ -216,6 +291,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
         if (g.soap)
             normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
                                      {kGateWidth - 0.3f, 0.35f, 0.3f}, looks.soap);
+        if (g.soap && looks.soapKit) AddGateSoap(root, *looks.soapKit);
         gate = normal;
     }
     gate->currentGateBuffType = g.kind;
@@ -232,9 +308,11 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     return root;
 }
 
-void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
+void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours,
+                SoapKit& soapKit) {
     GateLooks looks;
     looks.soap = soapColours[0];
+    looks.soapKit = &soapKit;
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
         BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);
@@ -293,56 +371,14 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
-// The soap levels a player can reach: one per knife level on sale, and never more than there are
-// soap colours.
-int ReachableSoapLevels(const VariableStore& variables, size_t colours) {
-    int levels = static_cast<int>(colours);
-    for (const auto& upgrade : variables.upgrades)
-        if (upgrade && upgrade->UpgradeName == "KnifeLevel" && upgrade->UpgradeMaxLevel > 0)
-            levels = std::min(levels, upgrade->UpgradeMaxLevel + 1);
-    return std::max(levels, 1);
-}
-
-// Each soap block stands under a soap variant parent with one variant per soap level, in level order,
-// so the block shows the colour and takes the cut level of the stored soap index wherever it lies on
-// the track. Variants of the same level and layer count share one bar template.
-void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours,
-               int soapLevels) {
-    if (layout.soapBlocks.empty() || soapColours.empty()) return;
-    GameObject* templates = GameObject::Create("SoapTemplates");
-    templates->SetActive(false);
+void BuildSoap(const Track& track, const LevelLayout& layout, SoapKit& kit) {
+    if (layout.soapBlocks.empty()) return;
     GameObject* spot = GameObject::Create("SoapBlocks");
-    std::map<std::pair<int, int>, GameObject*> bars;
-    const Vec3 size{1.2f, 0.6f, 0.8f};
-    auto barOf = [&](int level, int layers) {
-        GameObject*& bar = bars[{level, layers}];
-        if (bar) return bar;
-        const Color colour = soapColours[static_cast<size_t>(level) % soapColours.size()];
-        SoapBarRecipe recipe;
-        recipe.name = "SoapBar" + std::to_string(level);
-        recipe.size = size;
-        // A higher soap level is a richer bar: more pieces to every layer the knives cut.
-        recipe.countX = 3 + level;
-        recipe.countY = 2;
-        recipe.countZ = std::max(2, layers);
-        recipe.splitCount = layers;
-        recipe.outerMaterial = Mat("Soap", colour);
-        recipe.innerMaterials = {
-            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
-                                 std::min(colour.b + 0.1f, 1.f), 1})};
-        bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
-        return bar;
-    };
     for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        GameObject* variants = GameObject::Create("SoapVariants", spot->transform());
+        GameObject* variants = kit.Variants(spot->transform(), b.layers);
         Place(variants, track.At(b.d, b.x));
-        variants->transform()->SetPosition(variants->transform()->position() + Vec3{0, size.y * 0.5f, 0});
-        for (int level = 0; level < soapLevels; ++level) {
-            const Color colour = soapColours[static_cast<size_t>(level) % soapColours.size()];
-            GameObject* block = Part("Block", variants->transform(), {0, 0, 0}, size, colour);
-            block->AddComponent<UnCuttableSoapController>()->cuttableSoap = barOf(level, b.layers);
-        }
-        variants->AddComponent<SoapParentController>();
+        variants->transform()->SetPosition(variants->transform()->position() +
+                                           Vec3{0, SoapKit::kSize.y * 0.5f, 0});
     }
 }
 
@@ -566,9 +602,9 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     GameObject* hints = layout.tutorial ? BuildHints(set.gamePlay->transform()) : nullptr;
     Character character = BuildCharacter(variables, *path, layout, camera, hints);
     camera->follow = character.root->transform();
-    BuildGates(track, layout, SoapColours(variables));
-    BuildSoap(track, layout, SoapColours(variables),
-              ReachableSoapLevels(variables, SoapColours(variables).size()));
+    SoapKit soapKit(SoapColours(variables), ReachableSoapLevels(variables, SoapColours(variables).size()));
+    BuildGates(track, layout, SoapColours(variables), soapKit);
+    BuildSoap(track, layout, soapKit);
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;

@@ -26,6 +26,8 @@
 #include "core/Data.h"
 #include "runner/EndGameManager.h"
 #include "runner/GateController.h"
+#include "runner/NormalGateController.h"
+#include "cleaning/KnifeController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
 #include "runner/Shooter.h"
@@ -241,6 +243,44 @@ TEST_F(LevelSceneTest, AStoredLevelPastTheLastFilePlaysItsGeneratedLayout) {
     ASSERT_NE(blocks, nullptr);
     EXPECT_EQ(blocks->transform()->childCount(), static_cast<int>(generated->soapBlocks.size()));
     EXPECT_NE(generated->soapBlocks.size(), file->soapBlocks.size()) << "not the file's layout";
+}
+
+TEST_F(LevelSceneTest, ASoapGateCarriesSoapOfTheStoredLevelWhosePiecesRaiseIt) {
+    prefs().SetInt(Data::SoapIndex, 1);
+    prefs().SetInt(Data::KnifeIndex, 1);
+    Load(9);
+    NormalGateController* gate = nullptr;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Gate"))
+        if (auto* n = g->GetComponent<NormalGateController>(); n && n->isSoapGate) gate = n;
+    ASSERT_NE(gate, nullptr) << "Level 9 has a soap gate";
+    Transform* holder = nullptr;
+    for (Transform* child : gate->transform()->children())
+        if (child->gameObject()->name() == "GateSoap") holder = child;
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->childCount(), 1);
+    Transform* variants = holder->GetChild(0);
+    ASSERT_NE(variants->gameObject()->GetComponent<SoapParentController>(), nullptr);
+    ASSERT_GT(variants->childCount(), 1);
+    EXPECT_FALSE(variants->GetChild(0)->gameObject()->activeSelf());
+    ASSERT_TRUE(variants->GetChild(1)->gameObject()->activeSelf()) << "the stored soap level's variant";
+    auto* block = variants->GetChild(1)->gameObject()->GetComponent<UnCuttableSoapController>();
+    // The block wakes as the runner comes near.
+    Tap({270, 430});
+    for (int i = 0; i < 60 * 60 && !block->isActivated; ++i) Frames(1);
+    ASSERT_TRUE(block->isActivated);
+    Frames(1);
+    ASSERT_GT(block->transform()->childCount(), 0);
+    int gatePieces = 0, cuttable = 0;
+    for (Transform* layer : block->transform()->GetChild(0)->children())
+        for (Transform* piece : layer->children())
+            if (auto* soap = piece->gameObject()->GetComponent<SoapChildController>()) {
+                ++cuttable;
+                gatePieces += soap->isGateSoap && soap->gate.Get() == gate->gameObject() ? 1 : 0;
+            }
+    EXPECT_GT(gatePieces, 0) << "of " << cuttable << " pieces";
+    const float before = gate->GetBuffAmount();
+    KnifeController::OnGateSoapCut.Raise(gate->gameObject());
+    EXPECT_GT(gate->GetBuffAmount(), before) << "a piece cut at the gate raises it";
 }
 
 }  // namespace
