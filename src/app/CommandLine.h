@@ -40,7 +40,8 @@ struct Options {
     std::string assetsPath;  // empty: the shipped assets
     bool watch = false;
     std::string levelMap;  // a level number, a level file's path or "all"
-    std::string outPath;   // where --level-map (a PNG file, or a folder for "all") or --generate-level writes
+    // Where --level-map (a PNG file, or a folder for "all") or --generate-level writes.
+    std::string outPath;
 
     // Designer study knobs: how the autoplay bot plays, designer values changed for this run, and
     // where the per-level rows of an autoplay run go (JSON lines).
