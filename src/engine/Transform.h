@@ -114,6 +114,16 @@ public:
     // Tells every watcher on this transform and below it, as a pose change would.
     void NotifyPoseWatchers(bool hierarchy);
 
+    // A layout cache lists the transforms it reads. A change on a listed transform of its pose, its
+    // children or its object's activity or components, or a child arriving under one, advances
+    // ListedEpoch(): while it stands still nothing the cache read has changed. A child of a listed
+    // transform counts as listed when it is switched on or off.
+    void SetListed(bool listed) { listed_ = listed; }
+    static uint64_t ListedEpoch() { return listedEpoch_; }
+    static void ListedChanged(const Transform* t) {
+        if (t && t->listed_) ++listedEpoch_;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -129,6 +139,8 @@ private:
     uint32_t watchedBelow_ = 0;
     mutable bool worldStale_ = true;
     mutable bool toLocalStale_ = true;
+    bool listed_ = false;
+    static inline uint64_t listedEpoch_ = 0;
     // A copy starts with none. The first one sits inline, so telling it reads no other memory.
     struct PoseWatch {
         PoseWatcher* watcher = nullptr;
@@ -164,6 +176,7 @@ private:
 
     void PoseChanged() {
         ++version_;
+        if (listed_) ++listedEpoch_;
         if (!worldStale_) MarkWorldStale();
         if (!watchedBelow_) return;
         if (watchedBelow_ == 1 && watch_.moved) {

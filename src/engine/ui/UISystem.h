@@ -122,6 +122,7 @@ private:
         bool worldSpace = false;
         int sortingOrder = 0;
         std::vector<int> path;  // hierarchy path of the canvas
+        bool nestedCanvas = false;  // one of its nodes holds a canvas of its own
         std::vector<Node> nodes;
         std::vector<DrawItem> drawables;
     };
@@ -134,6 +135,7 @@ private:
     void Rebuild() const;
     Tree* FindTree(const Canvas* canvas);
     void LayoutForPointer();
+    bool ScreenTreesUnchanged();
     void LayoutWorldTrees();
     std::span<Tree> TreesOfKind(bool worldSpace) const;
     template <class Pick>
@@ -161,7 +163,14 @@ private:
     mutable bool worldPending_ = false;
     // A rectangle on a screen-space canvas changed since every screen-space tree was last laid out.
     bool screenRectsChanged_ = true;
+    // The screen-space trees were all checked and laid out when the transforms they list stood at
+    // `screenEpoch_` and the scene roots at `rootsEpoch_`.
+    mutable bool screenSettled_ = false;
+    uint64_t screenEpoch_ = 0;
+    uint64_t rootsEpoch_ = 0;
     mutable std::vector<int> pathScratch_;
+    // The transforms the trees list (their active objects and the canvases' ancestors).
+    mutable std::vector<Ref<Transform>> listed_;
     mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
     uint64_t nextStamp_ = 0;
     Ref<GameObject> hovered_;
