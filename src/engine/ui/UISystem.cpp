@@ -191,6 +191,7 @@ void UISystem::Rebuild() const {
             n.object = t->gameObject();
             n.parent = parentIndex;
             n.active = IsLive(n.object);
+            n.end = index + 1;
             if (!n.active) return;
             List(t);
             n.rect = n.object->GetComponent<RectTransform>();
@@ -200,6 +201,7 @@ void UISystem::Rebuild() const {
             n.childCount = t->childCount();
             n.object->ForEachComponent<Graphic>([&](Graphic& g) { tree.drawables.push_back({&g, index}); });
             for (Transform* child : t->children()) self(self, child, index);
+            tree.nodes[index].end = static_cast<int>(tree.nodes.size());
         };
         add(add, c->transform(), -1);
         if (tree.worldSpace && c->layoutPending_) worldPending_ = true;
@@ -245,16 +247,46 @@ void UISystem::LayoutForPointer() {
         worldPending_ = false;
         LayOut(true, [](const Tree& tree) { return tree.canvas->layoutPending_.get(); });
     }
-    if (ScreenTreesUnchanged()) return;
+    if (ScreenTreesUnchanged()) {
+        // Only poses changed (or nothing): the moved elements and their branches are laid out. An
+        // element that settles moves itself and is looked at again next frame, as in a whole pass.
+        const uint64_t poses = Transform::ListedPoseEpoch();
+        if (poses == screenPoseEpoch_) return;
+        screenPoseEpoch_ = poses;
+        for (Tree& tree : TreesOfKind(false)) LayoutMoved(tree);
+        return;
+    }
     screenSettled_ = false;
     const uint64_t epoch = Transform::ListedEpoch(), roots = Scene::RootsEpoch();
+    const uint64_t poses = Transform::ListedPoseEpoch();
     if (LayOut(false, [](const Tree&) { return true; })) {
         screenRectsChanged_ = false;
-        // Laying out may itself have moved an element (an anchored position settling): then the next
-        // frame checks again, until nothing moves.
+        // Laying out may itself change what it lists: then the next frame checks everything again.
         screenSettled_ = epoch == Transform::ListedEpoch() && roots == Scene::RootsEpoch();
         screenEpoch_ = epoch;
         rootsEpoch_ = roots;
+        screenPoseEpoch_ = poses;
+    }
+}
+
+// The branches below elements whose pose changed, on a tree whose shape and rectangles did not: no
+// other element has a changed input. Moved marks left from a whole pass only cost a look.
+void UISystem::LayoutMoved(Tree& tree) {
+    const size_t count = tree.nodes.size();
+    for (size_t i = 1; i < count;) {
+        Node& n = tree.nodes[i];
+        if (!n.active || !n.transform->TakeMoved()) {
+            ++i;
+            continue;
+        }
+        const size_t end = static_cast<size_t>(n.end);
+        for (size_t j = i; j < end; ++j) {
+            Node& m = tree.nodes[j];
+            if (!m.active) continue;
+            if (j > i) m.transform->TakeMoved();
+            LayoutNode(tree, m, false);
+        }
+        i = end;
     }
 }
 

@@ -98,6 +98,7 @@ private:
         RectTransform* rect = nullptr;
         Canvas* canvas = nullptr;  // a canvas on this object (the tree's root, or one nested inside)
         int parent = -1;
+        int end = 0;  // one past the last node of its branch (nodes are listed depth first)
         int childCount = 0;
         size_t componentCount = 0;
         bool active = false;  // an inactive object ends its branch: nothing below it is listed
@@ -136,6 +137,7 @@ private:
     Tree* FindTree(const Canvas* canvas);
     void LayoutForPointer();
     bool ScreenTreesUnchanged();
+    void LayoutMoved(Tree& tree);
     void LayoutWorldTrees();
     std::span<Tree> TreesOfKind(bool worldSpace) const;
     template <class Pick>
@@ -167,6 +169,7 @@ private:
     // `screenEpoch_` and the scene roots at `rootsEpoch_`.
     mutable bool screenSettled_ = false;
     uint64_t screenEpoch_ = 0;
+    uint64_t screenPoseEpoch_ = 0;
     uint64_t rootsEpoch_ = 0;
     mutable std::vector<int> pathScratch_;
     // The transforms the trees list (their active objects and the canvases' ancestors).
