@@ -57,7 +57,6 @@ struct alignas(64) TweenData {
     float delay = 0;
     double delayElapsed = 0;
     uint32_t slot = 0;
-    uint32_t orderAt = 0;  // its place in the manager's creation order
     uint32_t parentSlot = 0;
     bool speedBased = false;
     bool relative = false;

@@ -207,7 +207,6 @@ TweenData& TweenManager::Allocate() {
     d.id = g_nextId++;
     d.alive = true;
     d.born = CurrentFrame();
-    d.orderAt = static_cast<uint32_t>(order_.size());
     order_.push_back(slot);
     ++alive_;
     return d;
@@ -232,13 +231,10 @@ const TweenData* TweenManager::Find(const Tween& t) const {
 void TweenManager::Compact() {
     if (!deaths_) return;
     deaths_ = false;
-    size_t w = std::min(firstDead_, order_.size());
-    firstDead_ = static_cast<size_t>(-1);
-    for (size_t r = w; r < order_.size(); ++r) {
-        const uint32_t slot = order_[r];
+    size_t w = 0;
+    for (uint32_t slot : order_) {
         TweenData& d = At(slot);
         if (d.alive) {
-            d.orderAt = static_cast<uint32_t>(w);
             order_[w++] = slot;
         } else {
             d = TweenData{};  // releases the callbacks and whatever they hold
@@ -258,10 +254,8 @@ void TweenManager::Clear() {
             d.indexed = false;
         }
         deaths_ = true;
-        firstDead_ = 0;
         return;
     }
-    firstDead_ = static_cast<size_t>(-1);
     order_.clear();
     free_.clear();
     chunks_.clear();
@@ -651,7 +645,6 @@ void TweenManager::Die(TweenData& d, bool callOnKill) {
     d.alive = false;
     --alive_;
     deaths_ = true;
-    firstDead_ = std::min(firstDead_, static_cast<size_t>(d.orderAt));
     Unlink(d);
     for (const SeqItem& it : d.items)
         if (TweenData* c = it.id ? Find(Tween(it.slot, it.id)) : nullptr) Die(*c, callOnKill);

@@ -158,9 +158,6 @@ private:
     int depth_ = 0;        // > 0 while the manager is calling out, so nothing is freed under a caller
     int updates_ = 0;      // frame stand-in when no engine exists
     bool deaths_ = false;  // some slot in order_ waits to be freed
-    // The first place in order_ that may hold a dead slot: long-lived tweens before it are not
-    // looked at again when the tweens that die later are let go.
-    size_t firstDead_ = static_cast<size_t>(-1);
 };
 
 }  // namespace suds
