@@ -31,10 +31,12 @@ class TextLabel;
 // World-space canvases never take the pointer.
 //
 // The layout is cached: the system keeps each root canvas's tree of active elements with what it
-// last computed for each (parent frame, size, screen matrix and rectangle). For a screen-space tree
-// it checks every frame that the tree still has the same shape (children, activity, components; UI
-// components also report arriving and leaving) and then revisits an element only when its
-// Transform, its rectangle or its parent's layout changed since the last frame.
+// last computed for each (parent frame, size, screen matrix and rectangle). The transforms a tree
+// lists tell when their children, activity, components or pose change (UI components also report
+// arriving and leaving, rectangles their changes). On a frame after such a change the pointer pass
+// checks that each screen-space tree still has the same shape and revisits an element only when its
+// Transform, its rectangle or its parent's layout changed; when only poses changed it revisits just
+// the moved elements' branches; when nothing changed it looks at the canvases alone.
 //
 // A world-space tree costs nothing per frame while nothing changes in it: it is checked and laid out
 // when it is listed for drawing (WorldSpaceCanvases, ForEachWorldSpaceDrawable, RefreshLayout), when
