@@ -1,6 +1,7 @@
 // SoapChildController: the hit and the flight of a cut piece.
 #include "cleaning/SoapChildController.h"
 
+#include "core/AudioCues.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 
@@ -51,6 +52,7 @@ Routine SoapChildController::SoapMovement(Ref<GameObject> pipeStartPosition,
     Transform* entry =
         start && start->transform()->childCount() > 0 ? start->transform()->GetChild(0) : nullptr;
     if (entry) {
+        AudioCues::Play(AudioCue::PipeIn);
         Tweens::Move(t, entry->position(), 0.2f).SetEase(Ease::Linear);
     } else {
         LogError("SoapChildController: the pipe start has no entry point (child 0); the piece skips the hop");

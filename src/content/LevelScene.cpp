@@ -386,60 +386,6 @@ void BuildLevelEnd(const Track& track, const LevelLayout& layout) {
     manager->LayOutLevelEnd();
 }
 
-// ---- Sounds ----
-
-// Short sounds made in code: a cut, a pop, a splash, chimes up and down, coins.
-AudioClipPtr Clip(const std::string& name) {
-    AudioClipLibrary& library = GetAudio().clips();
-    if (name == "chime_up" && !library.Has(name))
-        library.Add(AudioClip::Chord(name, {880, 1108.7f, 1318.5f}, 0.28f,
-                                     Envelope{0.004f, 0.08f, 0.5f, 0.15f}, Waveform::Sine, 0.35f));
-    if (name == "chime_down" && !library.Has(name))
-        library.Add(AudioClip::Sweep(name, 520, 260, 0.3f, Envelope{0.004f, 0.06f, 0.6f, 0.15f},
-                                     Waveform::Triangle, 0.4f));
-    return GetAudio().Clip(name);
-}
-
-std::shared_ptr<SimpleAudioEvent> Sound(const std::string& name, const std::string& clip, float pitch = 1,
-                                        float volume = 0.6f) {
-    auto sound = std::make_shared<SimpleAudioEvent>();
-    sound->name = name;
-    if (AudioClipPtr c = Clip(clip)) sound->clips.push_back(c);
-    sound->volume = volume;
-    sound->pitch = pitch;
-    return sound;
-}
-
-void WireSounds(RunnerGameController& controller) {
-    // The first pool of the run survives scene loads; a later one removes itself.
-    if (!AudioController::instance) {
-        GameObject* pool = GameObject::Create("AudioController");
-        // The template lives under the pool, which outlasts the scene, inside a holder that stays off.
-        GameObject* holder = GameObject::Create("Templates", pool->transform());
-        holder->SetActive(false);
-        GameObject* sourceTemplate = GameObject::Create("PooledSource", holder->transform());
-        sourceTemplate->AddComponent<AudioSource>()->playOnAwake = false;
-        pool->SetActive(false);
-        pool->AddComponent<AudioController>()->audioSourcePrefab = sourceTemplate;
-        pool->SetActive(true);
-    }
-    if (!controller.audioSource) {
-        auto* source = controller.gameObject()->AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        controller.audioSource = source;
-    }
-    controller.collectableSound = Sound("collectable", "coin", 1.1f);
-    controller.shootSound = Sound("shoot", "pop", 1.3f, 0.35f);
-    controller.obstacleSound = Sound("obstacle", "whoosh", 0.8f);
-    controller.cutSoapSound = Sound("cutSoap", "cut", 1.f, 0.5f);
-    controller.fillingDispenserSound = Sound("fillingDispenser", "pour");
-    controller.putDishesSound = Sound("putDishes", "splash");
-    controller.positiveGateSound = Sound("positiveGate", "chime_up");
-    controller.negativeGateSound = Sound("negativeGate", "chime_down");
-    controller.incrementalSound = Sound("incremental", "click");
-    controller.upgradeSound = Sound("upgrade", "win", 1.2f);
-}
-
 // ---- Camera and hints ----
 
 // Puts the level's one virtual camera on the main camera each late update: the level knows its
@@ -513,7 +459,6 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     PanelSetBuilder::Options options;
     options.activateDeveloperPage = developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
-    if (RunnerGameController* controller = set.controller.Get()) WireSounds(*controller);
 
     GameObject* trackObj = GameObject::Create("Track");
     auto* path = trackObj->AddComponent<SplinePath>();

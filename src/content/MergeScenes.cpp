@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/PanelSetBuilder.h"
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -314,6 +315,7 @@ void BuildMergeClickerScene(VariableStore& variables, const MergeLayout& layout)
     MakeCamera("Main Camera", Vec3(0.25f, 4.5f, -9.5f), Vec3(0.25f, 0.6f, -1), Color{0.93f, 0.88f, 0.8f});
     PanelSetBuilder::Result set = BuildPanels(variables);
     auto* controller = ReplaceController<MergeClickerGameController>(set);
+    controller->screenPressedSound = AudioCues::NewEvent(AudioCue::Tap);
     BuildClickerBoard(controller, layout.clicker);
     MakeClickerPanel(set);
     Transform* hud = set.gamePlay->transform();
@@ -360,7 +362,9 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout) {
     area->objectPrefab = MakeGateTemplate(templates->transform(), g, kGateScale);
 
     PanelSetBuilder::Result set = BuildPanels(variables);
-    ReplaceController<MergeGateGameController>(set);
+    auto* gateController = ReplaceController<MergeGateGameController>(set);
+    gateController->gateSelectSound = AudioCues::NewEvent(AudioCue::DishSelected);
+    gateController->gateDropSound = AudioCues::NewEvent(AudioCue::Drop);
     Transform* hud = set.gamePlay->transform();
     AddBuyButton<AddGateUpgradeButtonController>(hud, "AddGate", 0, kBlue, MakeUpgrade(g.addGate));
     AddMoneyButton(hud, layout.developerMoney);

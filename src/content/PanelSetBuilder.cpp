@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/AudioCues.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -23,6 +24,7 @@
 #include "ui/ListLayout.h"
 #include "ui/PictureMirror.h"
 #include "ui/SafeAreaFitter.h"
+#include "ui/UpgradeButtonController.h"
 #include "ui/VariablesData.h"
 
 namespace suds::content {
@@ -561,6 +563,14 @@ void BuildTemplates(RunnerGameController* controller) {
     controller->collectableMoneyImagePrefab = coin;
 }
 
+// Every panel button answers a press; purchase buttons play their own purchase or refusal instead.
+void AddClickSounds(GameObject* canvas) {
+    for (Button* b : canvas->GetComponentsInChildren<Button>(true)) {
+        if (b->gameObject()->GetComponent<UpgradeButtonController>()) continue;
+        b->onClick.AddListener([] { AudioCues::Play(AudioCue::Button); }, b);
+    }
+}
+
 RunnerGameController* BuildController(VariableStore& vars, const PanelSetBuilder::Options& o) {
     auto* controller = GameObject::Create("GameController")->AddComponent<RunnerGameController>();
     controller->Upgrades = vars.upgrades;
@@ -585,6 +595,7 @@ Button* PanelSetBuilder::AddTextButton(Transform* parent, const std::string& nam
 PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const Options& options) {
     Result r;
     r.controller = BuildController(variables, options);
+    if (RunnerGameController* c = r.controller.Get()) AudioCues::EquipRunnerController(*c);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
@@ -623,6 +634,7 @@ PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const O
         manager->_panels.emplace_back(p);
     manager->_startingPanel = options.startOnGamePlay ? static_cast<Panel*>(r.gamePlay.Get()) : r.start.Get();
     r.manager = manager;
+    AddClickSounds(canvasObj);
     return r;
 }
 

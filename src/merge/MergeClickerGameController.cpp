@@ -1,6 +1,7 @@
 // MergeClickerGameController: the slots, buying and merging balls, and the two-second speed-up.
 #include "merge/MergeClickerGameController.h"
 
+#include "core/AudioCues.h"
 #include "core/WombixExtensions.h"
 #include "engine/tween/Tweens.h"
 
@@ -87,6 +88,7 @@ void MergeClickerGameController::MergeBalls() {
 
 void MergeClickerGameController::FinishMerge(Ref<BallController> first, Ref<BallController> second,
                                              int level) {
+    AudioCues::Play(AudioCue::Merge);
     // Slots go back first then second, so the new ball takes the second one's slot.
     if (first) availablePositions.push_back(first->GetBallMovementPos());
     if (second) availablePositions.push_back(second->GetBallMovementPos());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/AudioCues.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -203,6 +204,7 @@ void MergeGateController::Placed() {
 
 void MergeGateController::Merge(HolderController* target) {
     MergeGateController* upgraded = target ? target->GetCurrentObject() : nullptr;
+    if (upgraded) AudioCues::Play(AudioCue::Merge);
     if (!upgraded) {
         LogWarning("MergeGateController: the merge target holds no gate; " + name() + " goes back");
         currentState = onNotAvailableSpot;

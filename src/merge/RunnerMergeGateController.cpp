@@ -1,6 +1,7 @@
 // RunnerMergeGateController: the runner-merge object's drag, drop, equip and merge, and its looks.
 #include "merge/RunnerMergeGateController.h"
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/Wombix.h"
 #include "engine/render/Camera.h"
@@ -124,10 +125,17 @@ void RunnerMergeGateController::GateSelected() {
     ChangeScale(1.2f);
     currentState = selected;
     Wombix::VibrateSoft();
+    AudioCues::Play(AudioCue::DishSelected);
 }
 
 void RunnerMergeGateController::GatePlaced(RunnerHolderController* detectedArea) {
     ResetMaterial();
+    if (currentState == onNotAvailableSpot)
+        AudioCues::Play(AudioCue::Refused);
+    else if (currentState == onMergeSpot)
+        AudioCues::Play(AudioCue::Merge);
+    else
+        AudioCues::Play(AudioCue::Drop);
     switch (currentState) {
         case notSelected:
             currentHolder = detectedArea;

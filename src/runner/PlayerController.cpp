@@ -1,11 +1,13 @@
 // PlayerController: movement along the track and the alternative control schemes.
 #include "runner/PlayerController.h"
 
+#include "cleaning/CleaningHelpers.h"
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
 #include "cleaning/LiquidLevelPouringSync.h"
 #include "cleaning/MiniGameController.h"
 #include "cleaning/PitController.h"
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/NumberText.h"
 #include "core/RunnerGameController.h"
@@ -94,6 +96,7 @@ void PlayerController::SplineMovement() {
     Input& input = GetInput();
     float pointerX = input.PointerPosition().x;
     if (input.GetPointerDown()) {
+        AudioCues::Play(AudioCue::SteerStart);
         mouseStartPos = pointerX;
     } else if (input.GetPointer()) {
         Transform* t = transform();
@@ -279,6 +282,7 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DropFrontDispenser();
         DispensersNewPos();
     }
+    cleaning::PlayOnGameControllerSource(&RunnerGameController::obstacleSound, this);
     KnockbackPlayer(1, 1, true);
     if (obstacle) obstacle->DecreaseHealth(1);
 }
@@ -322,6 +326,7 @@ void PlayerController::OnMiniGameGate(Collider& other) {
 // ---- Knockback ----
 
 void PlayerController::KnockbackPlayer(float forceAmount, float time, bool isUsingSpline) {
+    AudioCues::Play(AudioCue::Knockback);
     Ref<PlayerController> self = this;
     if (!isUsingSpline) {
         Tweens::MoveZ(transform(), forceAmount, time).SetRelative().OnComplete([] {

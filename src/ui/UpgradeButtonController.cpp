@@ -1,6 +1,7 @@
 // UpgradeButtonController: availability, the price of the next level and the purchase.
 #include "ui/UpgradeButtonController.h"
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/GameController.h"
 #include "core/NumberText.h"
@@ -184,7 +185,7 @@ void UpgradeButtonController::Upgrade() {
     if (RunnerGameController* runner = RunnerGameController::instance.Get()) {
         WombixExtensions::WX_PlaySound(runner->incrementalSound);
     } else {
-        LogWarning("UpgradeButtonController: no runner game controller; the purchase plays no sound");
+        AudioCues::Play(AudioCue::Purchase);  // the other modes' controllers carry no purchase sound
     }
     WombixSDK::Wombix::VibrateSoft();
 }

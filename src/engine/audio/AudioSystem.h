@@ -6,6 +6,7 @@
 
 #include "engine/Object.h"
 #include "engine/audio/AudioClipLibrary.h"
+#include "engine/audio/SoundStartCounter.h"
 
 namespace suds {
 
@@ -31,6 +32,10 @@ public:
     std::vector<AudioSource*> PlayingSources() const;
     int playingCount() const;
 
+    // Every start of a clip (Play or PlayOneShot), by the clip's name.
+    SoundStartCounter& starts() { return starts_; }
+    const SoundStartCounter& starts() const { return starts_; }
+
     // Used by AudioSource.
     void Register(AudioSource* s);
 
@@ -38,6 +43,7 @@ private:
     void Compact();
     std::vector<Ref<AudioSource>> sources_;
     AudioClipLibrary clips_;
+    SoundStartCounter starts_;
 };
 
 }  // namespace suds
