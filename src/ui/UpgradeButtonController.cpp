@@ -8,6 +8,7 @@
 #include "core/RunnerGameController.h"
 #include "core/Wombix.h"
 #include "core/WombixExtensions.h"
+#include "engine/tween/Tweens.h"
 #include "ui/UpgradePanel.h"
 
 namespace suds {
@@ -188,6 +189,24 @@ void UpgradeButtonController::Upgrade() {
         AudioCues::Play(AudioCue::Purchase);  // the other modes' controllers carry no purchase sound
     }
     WombixSDK::Wombix::VibrateSoft();
+}
+
+void UpgradeButtonController::OnPointerDown(const PointerEventData&) {
+    Button* b = button.Get();
+    pressRefused_ = b && !b->interactable;
+}
+
+void UpgradeButtonController::OnPointerClick(const PointerEventData&) {
+    Button* b = button.Get();
+    const bool refused = pressRefused_;
+    pressRefused_ = false;
+    if (!refused || !b || b->interactable || !b->isActiveAndEnabled() || !upgradeVar) return;
+    if (upgradeVar->UpgradeMaxLevel != -1 && StoredLevel() > upgradeVar->UpgradeMaxLevel) return;
+    // A tap during the shake starts it again from the rest position, never from a shaken one.
+    Tweens::Kill(static_cast<const Object*>(this), true);
+    Tweens::PunchPosition(transform(), Vec3(18, 0, 0), kRefusedShakeSeconds, 8, 0.6f)
+        .SetTarget(static_cast<const Object*>(this));
+    AudioCues::Play(AudioCue::Refused);
 }
 
 }  // namespace suds
