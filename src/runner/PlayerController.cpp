@@ -9,6 +9,7 @@
 #include "cleaning/PitController.h"
 #include "core/AudioCues.h"
 #include "core/Data.h"
+#include "core/LevelProgress.h"
 #include "core/NumberText.h"
 #include "core/RunnerGameController.h"
 #include "core/Wombix.h"
@@ -16,6 +17,7 @@
 #include "engine/render/LiquidVolume.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/util/SplinePath.h"
 #include "runner/GateController.h"
 #include "runner/MoneyCollectableController.h"
 #include "runner/ObstacleController.h"
@@ -34,6 +36,15 @@ void ScrollTexture(const Ref<GameObject>& object, float dx) {
     auto* renderer = obj->GetComponent<MeshRenderer>();
     if (!renderer) return;
     if (MaterialPtr m = renderer->material()) m->mainTextureOffset.x += dx;
+}
+
+// How far along the track the level end lies, as the follower counts it; 1 when there is none.
+float LevelEndFraction(const SplineFollower* follower) {
+    const SplinePath* path = follower ? follower->spline.Get() : nullptr;
+    const GameObject* end = GameObject::FindWithTag("LevelEnd");
+    if (!path || !end) return 1.f;
+    const float at = path->Project(end->transform()->position());
+    return at > 0.f ? at : 1.f;
 }
 }  // namespace
 
@@ -74,6 +85,7 @@ void PlayerController::OnDisable() {
 void PlayerController::Update() {
     if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
     SplineMovement();
+    if (SplineFollower* f = follower.Get()) LevelProgress::value = f->percent();
     MiniGameTick();
     PlatformTextureMovement();
 }
@@ -88,6 +100,7 @@ void PlayerController::BeginRun() {
     follower = parent ? parent->gameObject()->GetComponent<SplineFollower>() : nullptr;
     if (!follower) LogError("PlayerController: no SplineFollower on the parent of \"" + name() + "\"");
     SetPlayerSpeed();
+    LevelProgress::maxValue = LevelEndFraction(follower.Get());
     OnGameStarted.Raise();
 }
 

@@ -1,0 +1,77 @@
+// What a player sees answer their play in a runner level, watched frame by frame while the bot plays
+// Level 1: the progress bar, the gates, the obstacles, the pipe and the camera between phases.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "app/bots/RunnerBot.h"
+#include "content/Scenes.h"
+#include "core/Data.h"
+#include "core/GameController.h"
+#include "engine/ui/Image.h"
+#include "runner/PlayerController.h"
+#include "testkit/SceneFixture.h"
+#include "ui/GamePlayPanel.h"
+#include "ui/LevelSliderController.h"
+#include "ui/PanelManager.h"
+
+namespace suds::test {
+namespace {
+
+class RunnerFeedbackTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        prefs().SetFloat(Data::Version, 1);
+        content::RegisterScenes(*engine);
+        bot = app::MakeRunnerBot(7);
+        prefs().SetInt(Data::Level, 1);
+        ASSERT_TRUE(engine->LoadSceneNow("Level 1"));
+    }
+    // Lets the bot play a frame at a time, calling `look` after each, until `done` or `seconds` pass.
+    bool PlayUntil(const std::function<bool()>& done, float seconds, const std::function<void()>& look = {}) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            engine->Step(kFrame, bot->Next(*engine));
+            if (look) look();
+        }
+        return done();
+    }
+    static PlayerController* Player() {
+        GameObject* o = GameObject::Find("Player");
+        return o ? o->GetComponent<PlayerController>() : nullptr;
+    }
+    static float BarFill() {
+        GamePlayPanel* panel = PanelManager::GetPanel<GamePlayPanel>();
+        GameObject* slider = panel ? panel->levelSlider.Get() : nullptr;
+        auto* c = slider ? slider->GetComponent<LevelSliderController>() : nullptr;
+        return c && c->slideFiller ? c->slideFiller->fillAmount : -1.f;
+    }
+    std::unique_ptr<app::SceneBot> bot;
+};
+
+TEST_F(RunnerFeedbackTest, TheProgressBarFillsWithTheDistanceAlongTheTrack) {
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<GamePlayPanel>(); }, 10));
+    float last = 0, atMachine = -1;
+    bool neverBack = true;
+    int completed = 0;
+    GameController::OnLevelCompleted.Add(nullptr, [&] { ++completed; });
+    PlayUntil([&] { return completed > 0; }, 90,
+              [&] {
+                  const float fill = BarFill();
+                  if (fill < 0 || !PanelManager::IsPanelActive<GamePlayPanel>()) return;
+                  // A knockback takes the runner back a little; the bar follows it by as much.
+                  neverBack &= fill >= last - 0.02f;
+                  last = fill;
+                  if (atMachine < 0 && Player() && Player()->isMiniGame) atMachine = fill;
+              });
+    ASSERT_GT(completed, 0);
+    EXPECT_TRUE(neverBack);
+    EXPECT_GT(atMachine, 0.2f) << "part of the way at the machine";
+    EXPECT_LT(atMachine, 0.9f);
+    EXPECT_GT(last, 0.9f) << "all but full where the level ends";
+}
+
+}  // namespace
+}  // namespace suds::test
