@@ -389,25 +389,54 @@ void BuildLevelEnd(const Track& track, const LevelLayout& layout) {
 // ---- Camera and hints ----
 
 // Puts the level's one virtual camera on the main camera each late update: the level knows its
-// camera, so nothing searches the scene for the best one every frame.
+// camera, so nothing searches the scene for the best one every frame. The position eases after the
+// virtual camera's: the runner's own moves between phases (the cup run out, the end gate) take it
+// ten units in half a second, which the eye reads as a cut. A critically damped follow smooths them,
+// and aiming ahead by the runner's (smoothed) velocity keeps it from trailing at a steady speed.
 class LevelCameraRig : public ComponentT<LevelCameraRig> {
 public:
+    static constexpr float kSmoothTime = 0.35f;   // seconds to settle after a jump of the target
+    static constexpr float kVelocityLag = 0.25f;  // seconds over which the aim takes up a new speed
+
     Ref<VirtualCamera> levelCamera;
     void LateUpdate() override {
         VirtualCamera* v = levelCamera.Get();
         if (!v || !v->isActiveAndEnabled()) return;
+        const float dt = GetTime().deltaTime;
         if (!snapped_) {
             v->SnapToTargets();
             snapped_ = true;
+            position_ = last_ = v->transform()->position();
+            velocity_ = aimVelocity_ = Vec3(0);
         } else {
-            v->UpdateTargets(GetTime().deltaTime);
+            v->UpdateTargets(dt);
+            if (dt > 0) Ease(v->transform()->position(), dt);
         }
-        transform()->SetPositionAndRotation(v->transform()->position(), v->transform()->rotation());
+        transform()->SetPositionAndRotation(position_, v->transform()->rotation());
         if (auto* cam = GetComponent<Camera>()) cam->fieldOfView = v->fieldOfView;
     }
 
 private:
+    void Ease(Vec3 target, float dt) {
+        const Vec3 now = (target - last_) / dt;
+        last_ = target;
+        aimVelocity_ += (now - aimVelocity_) * (1.f - std::exp(-dt / kVelocityLag));
+        // Slowing down, the aim leads by the present speed only, so that the camera does not run past
+        // a target that has stopped.
+        const Vec3 lead = glm::dot(now, now) < glm::dot(aimVelocity_, aimVelocity_) ? now : aimVelocity_;
+        const Vec3 aim = target + lead * kSmoothTime;
+        // The closed form of a critically damped spring, stable for any frame time.
+        const float omega = 2.f / kSmoothTime;
+        const float x = omega * dt;
+        const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+        const Vec3 change = position_ - aim;
+        const Vec3 temp = (velocity_ + omega * change) * dt;
+        velocity_ = (velocity_ - omega * temp) * decay;
+        position_ = aim + (change + temp) * decay;
+    }
+
     bool snapped_ = false;
+    Vec3 position_{0}, velocity_{0}, last_{0}, aimVelocity_{0};
 };
 
 VirtualCamera* BuildCamera() {

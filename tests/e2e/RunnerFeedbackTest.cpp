@@ -2,6 +2,8 @@
 // Level 1: the progress bar, the gates, the obstacles, the pipe and the camera between phases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,6 +73,39 @@ TEST_F(RunnerFeedbackTest, TheProgressBarFillsWithTheDistanceAlongTheTrack) {
     EXPECT_GT(atMachine, 0.2f) << "part of the way at the machine";
     EXPECT_LT(atMachine, 0.9f);
     EXPECT_GT(last, 0.9f) << "all but full where the level ends";
+}
+
+TEST_F(RunnerFeedbackTest, TheCameraEasesBetweenPhasesAndKeepsUpWhileRunning) {
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<GamePlayPanel>(); }, 10));
+    Transform* cam = GameObject::Find("Main Camera")->transform();
+    Transform* rig = GameObject::Find("LevelCamera")->transform();
+    Vec3 last = cam->position(), lastRig = rig->position();
+    float lastStep = 0, lastRigStep = 0, fastest = 0, sharpest = 0, trailRunning = 0;
+    int steadyFrames = 0;
+    int completed = 0;
+    GameController::OnLevelCompleted.Add(nullptr, [&] { ++completed; });
+    PlayUntil([&] { return completed > 0; }, 90,
+              [&] {
+                  const float step = glm::length(cam->position() - last);
+                  fastest = std::max(fastest, step);
+                  sharpest = std::max(sharpest, std::fabs(step - lastStep));
+                  last = cam->position();
+                  lastStep = step;
+                  // After 1.5 s at a steady speed the eased camera sits where the virtual camera puts it.
+                  const float rigStep = glm::length(rig->position() - lastRig);
+                  steadyFrames =
+                      rigStep > 0.05f && std::fabs(rigStep - lastRigStep) < 1e-3f ? steadyFrames + 1 : 0;
+                  lastRig = rig->position();
+                  lastRigStep = rigStep;
+                  if (steadyFrames > 90)
+                      trailRunning = std::max(trailRunning, glm::length(cam->position() - rig->position()));
+              });
+    ASSERT_GT(completed, 0);
+    // The cup running out takes the virtual camera ten units in half a second, 0.68 in its first
+    // frame; eased, the camera gathers speed and loses it over a few dozen frames.
+    EXPECT_LT(sharpest, 0.1f) << "no frame changes the camera's speed by much";
+    EXPECT_GT(fastest, 0.2f) << "it does follow the jump";
+    EXPECT_LT(trailRunning, 0.15f) << "following without the lead would trail by 1.75 at speed 5";
 }
 
 }  // namespace
