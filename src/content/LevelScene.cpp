@@ -22,6 +22,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/util/SplineFollower.h"
@@ -168,7 +169,28 @@ struct GateLooks {
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
     Color soap;  // the soap layer of a soap gate, in the first soap's colour
+    GameObject* burst = nullptr;  // template of the burst of a taken gate
 };
+
+// A one-off upward burst of sparks; the gate tints each copy by the sign of its amount.
+GameObject* GateBurstTemplate() {
+    GameObject* holder = GameObject::Create("GateBurstTemplate");
+    holder->SetActive(false);
+    GameObject* o = GameObject::Create("GateBurst", holder->transform());
+    o->transform()->SetRotation(math::Euler(-90, 0, 0));
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.1f;
+    ps->emissionRate = 0;
+    ps->burstCount = 28;
+    ps->startSpeed = 6;
+    ps->coneAngle = 55;
+    ps->startLifetime = 0.7f;
+    ps->startSize = 0.22f;
+    ps->sizeOverLifetime = 0.3f;
+    ps->gravity = 9;
+    return o;
+}
 
 GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
                       const GateLooks& looks) {
@@ -214,6 +236,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     gate->currentGateBuffType = g.kind;
     gate->BuffAmount = g.amount;
     gate->GateText = text;
+    gate->GateParticle = looks.burst;
     gate->gate = body;
     gate->PositiveModel = positive;
     gate->NegativeModel = negative;
@@ -228,6 +251,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
 void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
     GateLooks looks;
     looks.soap = soapColours[0];
+    looks.burst = GateBurstTemplate();
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
         BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);

@@ -18,6 +18,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "engine/util/SplinePath.h"
+#include "runner/FeedbackEffects.h"
 #include "runner/GateController.h"
 #include "runner/MoneyCollectableController.h"
 #include "runner/ObstacleController.h"
@@ -296,6 +297,8 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DispensersNewPos();
     }
     cleaning::PlayOnGameControllerSource(&RunnerGameController::obstacleSound, this);
+    if (obstacle) FeedbackEffects::Flash(obstacle->gameObject(), Color::White());
+    if (obstacle) FeedbackEffects::Shake(obstacle->transform(), 0.35f, 14);
     KnockbackPlayer(1, 1, true);
     if (obstacle) obstacle->DecreaseHealth(1);
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -12,7 +13,13 @@
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "core/GameController.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
+#include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GamePlayPanel.h"
@@ -106,6 +113,47 @@ TEST_F(RunnerFeedbackTest, TheCameraEasesBetweenPhasesAndKeepsUpWhileRunning) {
     EXPECT_LT(sharpest, 0.1f) << "no frame changes the camera's speed by much";
     EXPECT_GT(fastest, 0.2f) << "it does follow the jump";
     EXPECT_LT(trailRunning, 0.15f) << "following without the lead would trail by 1.75 at speed 5";
+}
+
+TEST_F(RunnerFeedbackTest, ATakenGatePopsItsNumberInABurstAndAHitObstacleFlashesAndShakes) {
+    std::set<std::string> popped;
+    int burstFrames = 0, hits = 0, flashedAndShaken = 0;
+    int knocks = engine->audio().starts().Starts("knock");
+    PlayUntil([] { return Player() && Player()->isMiniGame; }, 60,
+              [&] {
+                  if (GameObject* pop = GameObject::Find("Pop"))
+                      if (auto* label = pop->GetComponent<TextLabel>()) popped.insert(label->text);
+                  if (GameObject* burst = GameObject::Find("GateBurst"))
+                      if (auto* ps = burst->GetComponent<ParticleSystem>(); ps && ps->particleCount() > 0)
+                          ++burstFrames;
+                  const int now = engine->audio().starts().Starts("knock");
+                  if (now == knocks) return;
+                  knocks = now;
+                  ++hits;
+                  // The obstacle just hit is the nearest one to the runner.
+                  ObstacleController* nearest = nullptr;
+                  float best = 1e9f;
+                  for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle"))
+                      if (auto* c = o->GetComponentInParent<ObstacleController>()) {
+                          const float d =
+                              glm::length(c->transform()->position() - Player()->transform()->position());
+                          if (d < best) best = d, nearest = c;
+                      }
+                  if (!nearest) return;
+                  bool white = false;
+                  for (MeshRenderer* r : nearest->gameObject()->GetComponentsInChildren<MeshRenderer>())
+                      if (MaterialPtr m = r->sharedMaterial();
+                          m && m->color.r > 0.9f && m->color.g > 0.9f && m->color.b > 0.9f)
+                          white = true;
+                  if (white && Tweens::IsTweening(static_cast<const void*>(nearest->gameObject())))
+                      ++flashedAndShaken;
+              });
+    ASSERT_TRUE(Player() && Player()->isMiniGame);
+    EXPECT_FALSE(popped.empty());
+    for (const std::string& text : popped) EXPECT_TRUE(text[0] == '+' || text[0] == '-') << text;
+    EXPECT_GT(burstFrames, 10) << "the sparks are seen for a while";
+    ASSERT_GT(hits, 0);
+    EXPECT_EQ(flashedAndShaken, hits);
 }
 
 }  // namespace
