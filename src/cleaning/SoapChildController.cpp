@@ -62,7 +62,11 @@ Routine SoapChildController::SoapMovement(Ref<GameObject> pipeStartPosition,
         co_await Wait(0.01f);
         if (!self) co_return;
         Tweens::Rotate(t, RandomTurn(), 0.1f);
-        if (GameObject* point = bonePos[a].Get()) t->SetPosition(RouteTarget(point, pipeConnection.Get()));
+        if (GameObject* point = bonePos[a].Get()) {
+            const Vec3 to = RouteTarget(point, pipeConnection.Get());
+            // On the hose at a bone; the connection point is where the piece leaves it.
+            t->SetPosition(to == point->transform()->position() ? to + kRideAbovePipe : to);
+        }
         if (a + 1 == bonePos.size()) {
             OnSoapInMachine.Raise();
             gameObject()->SetActive(false);
