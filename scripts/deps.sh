@@ -7,12 +7,15 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libstb-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0
+  # The designer tools (scripts/balance) and their test: Dask with its distributed scheduler, pandas,
+  # matplotlib.
+  python3 python3-dask python3-distributed python3-pandas python3-matplotlib
 )
 
 # The browser build and its check: ./web and tests/web/check.sh ask for these with WEB_PACKAGES=1, and
 # CI installs them so that ./test runs the browser check (which is skipped where they are missing).
 if [ "${WEB_PACKAGES:-0}" = 1 ] || [ "${CI:-}" = true ]; then
-  PACKAGES+=(emscripten chromium)
+  PACKAGES+=(emscripten chromium brotli)
 fi
 
 missing=()

@@ -20,10 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& z : layout->collectZones)
         suds::fuzz::Require(z.resource >= 0 && z.resource < kinds && z.capacity > 0,
                             "a zone's resource exists");
-    for (const auto& b : layout->buildings)
-        for (const auto& n : b.needs)
-            suds::fuzz::Require(n.resource >= 0 && n.resource < kinds && n.need > 0,
-                                "a need's resource exists", b.name);
+    for (const auto& stage : layout->stages)
+        for (const auto& b : stage.buildings)
+            for (const auto& n : b.needs)
+                suds::fuzz::Require(n.resource >= 0 && n.resource < kinds && n.need > 0,
+                                    "a need's resource exists", b.name);
     suds::VariableStore variables = suds::VariablesLoader::Defaults();
     suds::fuzz::PlayScene([&] { suds::content::BuildIdleScene(variables, *layout); }, 30);
     return 0;

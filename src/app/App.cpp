@@ -14,23 +14,29 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/FrontEnd.h"
+#include "app/LevelMap.h"
+#include "app/LevelLedger.h"
 #include "app/bots/SceneBot.h"
-#include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
+#include "content/AssetLibrary.h"
+#include "content/AssetOverrides.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
+#include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
-#include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
+#include "platform/FileWatch.h"
 #include "platform/Haptics.h"
 #include "platform/LocalAnalytics.h"
 #include "platform/Services.h"
@@ -87,7 +93,8 @@ void ApplyOutsideInput(Engine& engine, const ReplayFrame& f) {
 // Headless play: the scene's own bot where one knows the scene, random taps elsewhere.
 class AutoplaySource : public FrameSource {
 public:
-    AutoplaySource(uint64_t seed, int width, int height) : seed_(seed), tapper_(seed, width, height) {
+    AutoplaySource(uint64_t seed, int width, int height, BotStyle style)
+        : seed_(seed), style_(style), tapper_(seed, width, height) {
         SceneBots::RegisterAll();
     }
     bool Next(Engine& engine, ReplayFrame& frame) override {
@@ -97,6 +104,7 @@ public:
         if (scene != botScene_) {
             botScene_ = scene;
             bot_ = SceneBots::Make(scene, seed_);
+            if (bot_) bot_->SetStyle(style_);
         }
         frame.pointer = bot_ ? bot_->Next(engine) : tapper_.Next();
         if (bot_)
@@ -107,6 +115,7 @@ public:
 
 private:
     uint64_t seed_;
+    BotStyle style_;
     AutoplayBot tapper_;
     std::string botScene_;
     std::unique_ptr<SceneBot> bot_;
@@ -132,7 +141,7 @@ class WindowSource : public FrameSource {
 public:
     // `recordedSize` is the size a replay starts with; a window that came up at another size (a
     // high-DPI screen, a tiling window manager) shows as a resize on the first frame.
-    WindowSource(DesktopWindow& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
+    WindowSource(FrontEnd& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
 
     bool Next(Engine& engine, ReplayFrame& frame) override {
         frame = {};
@@ -159,18 +168,87 @@ public:
     }
 
 private:
-    DesktopWindow& window_;
+    FrontEnd& window_;
     ScreenSize lastSize_;
     bool lastPaused_ = false;
     bool first_ = true;
 };
 
-// Scenes in build order; the first one is where a run starts without --scene.
-void RegisterScenes(Engine& engine, bool developerPage) {
+// Scenes in build order; the first one is where a run starts without --scene. Answers the library
+// the scenes read their content from.
+std::shared_ptr<content::AssetLibrary> RegisterScenes(Engine& engine, bool developerPage,
+                                                      const std::string& assetFolder) {
     // Content knows the scenes; the game's own scenes go first, so a run without --scene starts there.
     content::SceneOptions scenes;
     scenes.developerPage = developerPage;
-    content::RegisterScenes(engine, scenes);
+    scenes.assetFolder = assetFolder;
+    return content::RegisterScenes(engine, scenes);
+}
+
+// --assets names a folder the content files can be read from; the one-line error, or empty.
+std::string CheckAssetFolder(const Options& options) {
+    if (options.assetsPath.empty()) return "";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assetsPath, ec))
+        return "--assets " + Quote(options.assetsPath) + " is not a folder";
+    return "";
+}
+
+// The designer's side of every run: a refused content file ends the run with its message, unless the
+// folder is watched, where changed files are read again between frames and a refused one is shown
+// on screen while the game plays on. A watched headless run goes at the speed of real time, so that
+// a save lands while the run still plays.
+class ContentSource : public FrameSource {
+public:
+    ContentSource(std::unique_ptr<FrameSource> inner, std::shared_ptr<content::AssetLibrary> library,
+                  std::unique_ptr<platform::FileWatch> watch, bool realTime)
+        : inner_(std::move(inner)),
+          library_(std::move(library)),
+          watch_(std::move(watch)),
+          realTime_(realTime && watch_) {}
+
+    bool Next(Engine& engine, ReplayFrame& frame) override {
+        if (realTime_) KeepRealTime();
+        if (watch_) {
+            std::vector<std::string> changed = watch_->Changes();
+            if (!changed.empty()) library_->Reload(changed);
+        }
+        if (std::optional<std::string> refusal = library_->TakeRefusal(); refusal && !library_->watching()) {
+            failure_ = *refusal;
+            return false;
+        }
+        return inner_->Next(engine, frame);
+    }
+    void Present(Engine& engine, float dt) override { inner_->Present(engine, dt); }
+    const std::string& failure() const override { return failure_.empty() ? inner_->failure() : failure_; }
+
+private:
+    void KeepRealTime() {
+        using Clock = std::chrono::steady_clock;
+        const auto step =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHeadlessStep));
+        const auto now = Clock::now();
+        // Far behind (a stall, a slow frame): start again from now rather than race to catch up.
+        if (next_ < now - 15 * step) next_ = now;
+        std::this_thread::sleep_until(next_);
+        next_ += step;
+    }
+
+    std::unique_ptr<FrameSource> inner_;
+    std::shared_ptr<content::AssetLibrary> library_;
+    std::unique_ptr<platform::FileWatch> watch_;
+    bool realTime_;
+    std::chrono::steady_clock::time_point next_{};
+    std::string failure_;
+};
+
+// With --watch: the library shows refusals on screen, and the folder's changes are followed.
+std::unique_ptr<platform::FileWatch> StartWatching(const Options& options, content::AssetLibrary& library) {
+    if (!options.watch) return nullptr;
+    library.SetWatching(true);
+    auto watch = platform::WatchFolder(library.folder().root());
+    if (watch) LogInfo("Watching " + Printable(library.folder().root()) + " (" + watch->kind() + ")");
+    return watch;
 }
 
 std::string KnownScenes(const Engine& engine) {
@@ -247,10 +325,12 @@ struct RunSetup {
 
 // A bad path on the command line is a usage error, found before anything starts.
 bool CheckOutputPaths(const Options& options) {
-    const std::pair<const char*, const std::string*> outputs[] = {{"--log", &options.logPath},
-                                                                  {"--record", &options.recordPath},
-                                                                  {"--screenshot", &options.screenshotPath},
-                                                                  {"--prefs", &options.prefsPath}};
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--log", &options.logPath},
+        {"--record", &options.recordPath},
+        {"--screenshot", &options.screenshotPath},
+        {"--prefs", &options.prefsPath},
+        {"--autoplay-out", &options.autoplayOutPath}};
     for (const auto& [option, path] : outputs) {
         if (path->empty()) continue;
         if (std::string error = CheckOutputPath(option, *path); !error.empty()) {
@@ -290,10 +370,55 @@ std::optional<int> SettleRun(const Options& options, const Engine& engine, RunSe
     return std::nullopt;
 }
 
+// An autoplay study's settings: the level count, how the bot plays and the designer values it runs
+// with.
+struct StudySetup {
+    std::optional<int> autoplayLevels;
+    BotStyle style;
+    std::vector<content::AssetOverride> overrides;
+};
+
+// The study of a replay comes from its recording (its --autoplay may be given again); a new run's
+// from the command line, written into the recording's header so a plain replay ends the same way.
+// The designer values are checked against the data files; an exit code when they are bad.
+std::optional<int> SettleStudy(const Options& options, RunSetup& setup, StudySetup& study) {
+    ReplayHeader& h = setup.header;
+    const bool replay = setup.replay != nullptr;
+    if (replay) {
+        study.autoplayLevels = options.autoplayLevels ? options.autoplayLevels : h.autoplay;
+        study.style.strategy = StrategyNamed(h.strategy).value_or(BotStrategy::Greedy);
+        study.style.skill = SkillNamed(h.skill).value_or(BotSkill::Full);
+        for (const std::string& text : h.overrides) {
+            std::string error;
+            auto parsed = content::ParseAssetOverride(text, error);
+            if (!parsed) {
+                Say(Printable(options.replayPath) + ": the recorded set=" + Quote(text) + " " + error);
+                return kRunFailure;
+            }
+            study.overrides.push_back(std::move(*parsed));
+        }
+    } else {
+        study.autoplayLevels = options.autoplayLevels;
+        study.style = options.botStyle;
+        study.overrides = options.overrides;
+        if (study.autoplayLevels) {
+            h.autoplay = study.autoplayLevels;
+            h.strategy = std::string(StrategyName(study.style.strategy));
+            h.skill = std::string(SkillName(study.style.skill));
+        }
+        for (const content::AssetOverride& o : study.overrides) h.overrides.push_back(o.Text());
+    }
+    if (std::string error = content::AssetOverrides::Check(study.overrides, options.assetsPath); !error.empty()) {
+        Say(Printable(error));
+        return replay ? kRunFailure : kUsageExitCode;
+    }
+    return std::nullopt;
+}
+
 // Opens the window of a windowed run, or turns the run headless; an exit code when a screenshot
 // was asked for and no window came up.
 std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
-                                        std::optional<DesktopWindow>& window, RunSetup& setup) {
+                                        std::unique_ptr<FrontEnd>& window, RunSetup& setup) {
     if (setup.headless) return std::nullopt;
     DesktopOptions desktop;
     desktop.width = options.width;
@@ -302,9 +427,10 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     const bool screenshot = !options.screenshotPath.empty();
     desktop.offscreenFallback = screenshot;
     const bool canShow = HasDisplay() || screenshot;
-    window.emplace();
-    if (canShow && window->Open(engine, desktop)) return std::nullopt;
-    const std::string noScreen = window->openError();
+    std::string noModule;
+    if (canShow) window = LoadDesktopFrontEnd(noModule);
+    if (window && window->Open(engine, desktop)) return std::nullopt;
+    const std::string noScreen = window ? window->openError() : "";
     window.reset();
     if (screenshot) {
         Say("no window could be opened, so no screenshot can be taken");
@@ -313,6 +439,8 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     // Through the log, so a --log file shows why the run had no window.
     if (!canShow) {
         LogWarning("No display found: running headless");
+    } else if (!noModule.empty()) {
+        LogWarning("No window could be opened (" + Printable(noModule) + "): running headless");
     } else if (!noScreen.empty()) {
         LogWarning("No display could be opened (" + Printable(noScreen) + "): running headless");
     } else {
@@ -330,12 +458,13 @@ uint64_t SeedFor(const Options& options, const RunSetup& setup) {
     return setup.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull;
 }
 
-std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<DesktopWindow>& window,
+std::unique_ptr<FrameSource> MakeSource(const Options& options, std::unique_ptr<FrontEnd>& window,
                                         RunSetup& setup) {
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
     if (setup.headless || !window)
-        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height);
+        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
+                                                options.botStyle);
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
@@ -344,32 +473,49 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
 // summary reports.
 class LevelTally {
 public:
-    explicit LevelTally(int levels) : levels_(levels) {}
+    LevelTally(int levels, BotStyle style, std::FILE* rowsOut)
+        : levels_(levels), style_(style), rowsOut_(rowsOut), start_(std::chrono::steady_clock::now()) {}
 
-    void AfterFrame(const Engine& engine, float dt) {
+    void AfterFrame(Engine& engine, float dt) {
         ++frames_;
         simSeconds_ += dt;
+        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
+        // A further mode plays in rounds that end when it is won; a lost run is part of a round.
+        const GameMode* mode = ModeRecord::Find(engine.scenes.ActiveSceneName());
+        const bool lost = !mode && PanelManager::IsPanelActive<GameOverPanel>();
+        const bool ended = won || lost;
+        ledger_.AfterFrame(engine, dt, WallSeconds(), ended && !wasEnded_ && played_ < levels_, won);
+        WriteClosedRows();
         if (played_ >= levels_) {
             ++settled_;
             return;
         }
-        (void)engine;
-        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
-        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
-        const bool ended = won || lost;
         if (ended && !wasEnded_) {
             ++played_;
-            // The level that was played: a win has already raised the stored one, except at its cap.
-            const int now = Data::GetLevel();
-            const int level = won && now > playing_ ? now - 1 : now;
-            std::fprintf(stderr, "suds: level %d %s, money %s%s\n", level, won ? "won" : "lost",
-                         Number(GetPrefs().GetFloat(Data::TotalCurrency, 0)).c_str(),
-                         won && level == Data::HighestStoredLevel ? " (the highest level: it stays)" : "");
+            const std::string money = Number(GetPrefs().GetFloat(Data::TotalCurrency, 0));
+            if (mode) {
+                std::fprintf(stderr, "suds: %s round %d won, money %s\n", mode->scene.c_str(), played_,
+                             money.c_str());
+            } else {
+                // The level that was played: a win has already raised the stored one, except at its cap.
+                const int now = Data::GetLevel();
+                const int level = won && now > playing_ ? now - 1 : now;
+                std::fprintf(stderr, "suds: level %d %s, money %s%s\n", level, won ? "won" : "lost", money.c_str(),
+                             won && level == Data::HighestStoredLevel ? " (the highest level: it stays)" : "");
+            }
         }
         if (!ended) playing_ = Data::GetLevel();
         wasEnded_ = ended;
     }
     bool Done() const { return played_ >= levels_ && settled_ >= kAutoplaySettleFrames; }
+
+    // Closes the last level's row once the run is over.
+    void Finish(Engine& engine) {
+        ledger_.Finish(engine, WallSeconds());
+        WriteClosedRows();
+    }
+    // errno of the first row that could not be written, or 0.
+    int rowsWriteError() const { return rowsError_; }
 
     std::string Summary(Engine& engine, double wallSeconds) const {
         const PrefsStore& p = engine.prefs();
@@ -388,7 +534,8 @@ public:
                ",\"soap_index\":" + std::to_string(p.GetInt(Data::SoapIndex, 0)) +
                ",\"dispenser_index\":" + std::to_string(p.GetInt(Data::DispenserIndex, 0)) +
                ",\"frames\":" + std::to_string(frames_) + ",\"sim_seconds\":" + Number(simSeconds_) +
-               ",\"wall_seconds\":" + wall + "}";
+               ",\"wall_seconds\":" + wall + ",\"strategy\":\"" + std::string(StrategyName(style_.strategy)) +
+               "\",\"skill\":\"" + std::string(SkillName(style_.skill)) + "\",\"rows\":" + Rows() + "}";
     }
 
 private:
@@ -399,7 +546,30 @@ private:
         std::snprintf(text, sizeof text, "%.9g", v);
         return text;
     }
+    double WallSeconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+    std::string Rows() const {
+        std::string rows = "[";
+        for (const LevelRow& row : ledger_.rows()) rows += (rows.size() > 1 ? "," : "") + row.ToJson(style_);
+        return rows + "]";
+    }
+    void WriteClosedRows() {
+        for (const LevelRow* row : ledger_.TakeClosed()) {
+            if (!rowsOut_ || rowsError_) continue;
+            const std::string line = row->ToJson(style_) + "\n";
+            if (std::fwrite(line.data(), 1, line.size(), rowsOut_) != line.size() ||
+                std::fflush(rowsOut_) != 0)
+                rowsError_ = errno ? errno : EIO;
+        }
+    }
+
     int levels_;
+    BotStyle style_;
+    std::FILE* rowsOut_;
+    int rowsError_ = 0;
+    std::chrono::steady_clock::time_point start_;
+    LevelLedger ledger_;
     int played_ = 0;
     int settled_ = 0;
     long long frames_ = 0;
@@ -429,21 +599,15 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
 }
 
 // The last rendered frame as a PNG; false (and said) when it could not be written whole.
-bool SaveScreenshot(const std::string& path, const DesktopWindow& window) {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
+bool SaveScreenshot(const std::string& path, const FrontEnd& window) {
     std::string error;
-    if (!window.ReadFrame(rgb, width, height)) {
-        error = "no frame was rendered";
-    } else if (WritePng(path, rgb, width, height, error)) {
-        return true;
-    }
+    if (window.WriteFramePng(path, error)) return true;
     Say("the screenshot could not be written to " + Quote(path) + ": " + error);
     return false;
 }
 
 // Saves, closes and writes what the run was asked to produce; the exit code.
-int FinishRun(const Options& options, Engine& engine, const std::optional<DesktopWindow>& window,
+int FinishRun(const Options& options, Engine& engine, const std::unique_ptr<FrontEnd>& window,
               const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
               const platform::FileSink* logFile) {
     int exitCode = 0;
@@ -485,6 +649,12 @@ int FinishRun(const Options& options, Engine& engine, const std::optional<Deskto
 }  // namespace
 
 int Run(const Options& options) {
+    if (std::string error = CheckAssetFolder(options); !error.empty()) {
+        Say(error);
+        return kUsageExitCode;
+    }
+    if (!options.levelMap.empty())
+        return DrawLevelMaps(options.assetsPath, options.levelMap, options.outPath);
     if (!CheckOutputPaths(options)) return kUsageExitCode;
     if (std::string error = CheckNamedFiles(options); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -507,17 +677,23 @@ int Run(const Options& options) {
         std::string ignored;  // SettleRun reports a bad file
         if (peek.Open(options.replayPath, ignored)) developerPage = developerPage || peek.header().developer;
     }
-    RegisterScenes(engine, developerPage);
+    std::shared_ptr<content::AssetLibrary> library =
+        RegisterScenes(engine, developerPage, options.assetsPath);
+    std::unique_ptr<platform::FileWatch> watch = StartWatching(options, *library);
 
     RunSetup setup;
     if (auto failed = SettleRun(options, engine, setup)) return *failed;
+    StudySetup study;
+    if (auto failed = SettleStudy(options, setup, study)) return *failed;
+    // Every data file the run reads from here on has the study's designer values in it.
+    content::AssetOverrides::Scope overrides(study.overrides);
     engine.screen.SetSize(setup.header.width, setup.header.height);
-    std::optional<DesktopWindow> window;
+    std::unique_ptr<FrontEnd> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
-    if (options.autoplayLevels && !setup.frameLimit)
+    if (study.autoplayLevels && !setup.frameLimit)
         setup.frameLimit = static_cast<int>(std::min<long long>(
-            static_cast<long long>(*options.autoplayLevels) * kAutoplayFramesPerLevel, INT_MAX));
+            static_cast<long long>(*study.autoplayLevels) * kAutoplayFramesPerLevel, INT_MAX));
     if (!setup.replay) setup.header.developer = options.developer;
     if (setup.headless && !setup.replay && !setup.frameLimit) setup.frameLimit = kDefaultHeadlessFrames;
 
@@ -533,19 +709,35 @@ int Run(const Options& options) {
         Say(error);
         return kRunFailure;
     }
-    std::unique_ptr<FrameSource> source = MakeSource(options, window, setup);
+    std::unique_ptr<FrameSource> source = std::make_unique<ContentSource>(
+        MakeSource(options, window, setup), library, std::move(watch), setup.headless);
     if (!engine.LoadSceneNow(setup.header.scene)) {
         Say("the scene " + Quote(setup.header.scene) + " could not be loaded");
         return kRunFailure;
     }
     FrameTimeSummary frameTimes;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> rowsFile(nullptr, &std::fclose);
+    if (!options.autoplayOutPath.empty()) {
+        rowsFile.reset(std::fopen(options.autoplayOutPath.c_str(), "wb"));
+        if (!rowsFile) {
+            Say("--autoplay-out cannot write " + Quote(options.autoplayOutPath) + ": " +
+                std::strerror(errno));
+            return kRunFailure;
+        }
+    }
     std::optional<LevelTally> tally;
-    if (options.autoplayLevels) tally.emplace(*options.autoplayLevels);
+    if (study.autoplayLevels) tally.emplace(*study.autoplayLevels, study.style, rowsFile.get());
     const auto wallStart = std::chrono::steady_clock::now();
     RunFrames(engine, *source, setup.frameLimit, recorder, frameTimes, tally ? &*tally : nullptr);
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const int exitCode = FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    if (tally) tally->Finish(engine);
+    int exitCode = FinishRun(options, engine, window, *source, recorder, frameTimes, logFile.get());
+    if (tally && tally->rowsWriteError() != 0) {
+        Say("--autoplay-out could not write " + Quote(options.autoplayOutPath) +
+            " completely: " + std::strerror(tally->rowsWriteError()));
+        exitCode = kRunFailure;
+    }
     if (tally && source->failure().empty()) {
         std::printf("%s\n", tally->Summary(engine, wallSeconds).c_str());
         std::fflush(stdout);

@@ -95,8 +95,46 @@ Setter Flag(bool Options::*field) {
     };
 }
 
+// The designer's options: the asset folder, watching it, and the level maps.
+std::vector<OptionDef> DesignerDefinitions() {
+    return {
+        {"--assets", true, PathInto(&Options::assetsPath, "--assets")},
+        {"--watch", false, Flag(&Options::watch)},
+        {"--level-map", true,
+         [](Options& o, std::string_view v) -> std::string {
+             if (v.empty()) return "--level-map needs a level number, a level file or 'all', got ''";
+             if (v.find('\0') != std::string_view::npos) return "--level-map got a path with a NUL byte";
+             o.levelMap = std::string(v);
+             return "";
+         }},
+        {"--out", true, PathInto(&Options::outPath, "--out")},
+    };
+}
+
+// The designer's options that make no sense together or with the others.
+std::string CheckDesignerCombinations(const Options& o) {
+    if (!o.levelMap.empty()) {
+        if (o.outPath.empty()) return "--level-map needs --out FILE.png (a folder with 'all')";
+        if (o.watch) return "--watch cannot be used with --level-map: a map is drawn once";
+        if (!o.replayPath.empty() || !o.recordPath.empty() || o.autoplayLevels || !o.screenshotPath.empty())
+            return "--level-map draws a map and exits: it takes no --replay, --record, --autoplay or "
+                   "--screenshot";
+    } else if (!o.outPath.empty()) {
+        return "--out goes with --level-map";
+    }
+    if (o.watch && !o.replayPath.empty())
+        return "--watch cannot be used with --replay: a replay plays what was recorded";
+    return "";
+}
+
+// The options every run knows, then the designer's.
+std::vector<OptionDef> WithDesignerOptions(std::vector<OptionDef> all) {
+    for (OptionDef& d : DesignerDefinitions()) all.push_back(std::move(d));
+    return all;
+}
+
 const std::vector<OptionDef>& Definitions() {
-    static const std::vector<OptionDef> definitions = {
+    static const std::vector<OptionDef> definitions = WithDesignerOptions({
         {"--headless", false, Flag(&Options::headless)},
         {"--frames", true, SetFrames},
         {"--autoplay", true, SetAutoplay},
@@ -120,18 +158,67 @@ const std::vector<OptionDef>& Definitions() {
         {"-h", false, Flag(&Options::help)},
         {"--autoplay-seed", true,
          [](Options& o, std::string_view v) { return SetSeedInto(o.autoplaySeed, "--autoplay-seed", v); }},
+    });
+    return definitions;
+}
+
+// The options a designer's study uses: the bot's play style, one-run designer values and the
+// per-level rows of an autoplay run.
+const std::vector<OptionDef>& StudyDefinitions() {
+    static const std::vector<OptionDef> definitions = {
+        {"--strategy", true,
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = StrategyNamed(v);
+             if (!s) return "--strategy needs one of " + std::string(kStrategyNames) + ", got " + Quote(v);
+             o.botStyle.strategy = *s;
+             o.botStyleGiven = true;
+             return "";
+         }},
+        {"--skill", true,
+         [](Options& o, std::string_view v) -> std::string {
+             const auto s = SkillNamed(v);
+             if (!s) return "--skill needs one of " + std::string(kSkillNames) + ", got " + Quote(v);
+             o.botStyle.skill = *s;
+             o.botStyleGiven = true;
+             return "";
+         }},
+        {"--set", true,
+         [](Options& o, std::string_view v) -> std::string {
+             std::string error;
+             auto parsed = content::ParseAssetOverride(v, error);
+             if (!parsed) return "--set " + Quote(v) + " " + error;
+             o.overrides.push_back(std::move(*parsed));
+             return "";
+         }},
+        {"--autoplay-out", true, PathInto(&Options::autoplayOutPath, "--autoplay-out")},
     };
     return definitions;
 }
 
+std::string CheckStudyCombinations(const Options& o) {
+    if (!o.replayPath.empty()) {
+        if (o.botStyleGiven)
+            return "--strategy and --skill cannot be used with --replay: the replay file holds them";
+        if (!o.overrides.empty())
+            return "--set cannot be used with --replay: the replay file holds its values";
+        return "";
+    }
+    if (o.botStyleGiven && !o.autoplayLevels) return "--strategy and --skill need --autoplay N";
+    if (!o.autoplayOutPath.empty() && !o.autoplayLevels) return "--autoplay-out needs --autoplay N";
+    return "";
+}
+
 const OptionDef* FindOption(std::string_view name) {
     for (const OptionDef& s : Definitions())
+        if (s.name == name) return &s;
+    for (const OptionDef& s : StudyDefinitions())
         if (s.name == name) return &s;
     return nullptr;
 }
 
 // Options that make no sense together, checked once every option is read.
 std::string CheckCombinations(const Options& o) {
+    if (std::string error = CheckDesignerCombinations(o); !error.empty()) return error;
     if (!o.replayPath.empty()) {
         if (!o.recordPath.empty()) return "--record and --replay cannot be used together";
         if (o.seed) return "--seed cannot be used with --replay: the replay file holds its seed";
@@ -187,6 +274,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (result.options.help) return result;
     if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
+    if (std::string error = CheckStudyCombinations(result.options); !error.empty()) return fail(error);
     return result;
 }
 
@@ -245,7 +333,8 @@ std::string CheckNamedFiles(const Options& o) {
                                                                 {"--log", &o.logPath},
                                                                 {"--record", &o.recordPath},
                                                                 {"--screenshot", &o.screenshotPath},
-                                                                {"--replay", &o.replayPath}};
+                                                                {"--replay", &o.replayPath},
+                                                                {"--autoplay-out", &o.autoplayOutPath}};
     // Every file but the replay is written; the replay is read, so nothing may write it either.
     for (size_t i = 0; i < std::size(files); ++i) {
         for (size_t k = i + 1; k < std::size(files); ++k) {
@@ -295,11 +384,27 @@ std::string SceneNamesText() {
     return text;
 }
 
+namespace {
+
+std::string StudyUsageText() {
+    return "designer studies:\n"
+           "  --strategy S        with --autoplay: what the bot buys: greedy (default), knife-first,\n"
+           "                      saver, none\n"
+           "  --skill S           with --autoplay: full (default), or none: taps start and the\n"
+           "                      panels' buttons only\n"
+           "  --set NAME.FIELD=V  change one designer value for this run (repeatable), e.g.\n"
+           "                      CutRate.InitialPrice=80 or level_03.dishes[0].cleaningCount=2\n"
+           "  --autoplay-out FILE with --autoplay: write one JSON line per level played\n";
+}
+
+}  // namespace
+
 std::string UsageText() {
     return "usage: suds [options]\n"
            "  --headless          run without a window, 1/60 s per frame (autoplay)\n"
            "  --frames N          stop after N frames (headless default: 3600)\n"
            "  --autoplay N        with --headless: the bot plays N levels from the stored progress\n"
+           "                      (in one of the four modes: N won rounds of it)\n"
            "                      and prints a JSON summary (with --replay: the same summary)\n"
            "  --seed S            seed of the game's random numbers\n"
            "  --prefs PATH        preferences file to load and save\n"
@@ -313,7 +418,14 @@ std::string UsageText() {
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"
-           "  --help              show this text\n";
+           "  --assets DIR        read the content files from DIR instead of the shipped assets\n"
+           "  --watch             reload a changed content file while the game runs (a refused one\n"
+           "                      is shown on screen and the game keeps its last good data)\n"
+           "  --level-map N|PATH|all  with --out: draw a plan of level N (or of a level file) as a\n"
+           "                      PNG; 'all' writes every level and a contact sheet into a folder\n"
+           "  --out PATH          where --level-map writes\n"
+           "  --help              show this text\n" +
+           StudyUsageText();
 }
 
 }  // namespace suds::app

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/BotStyle.h"
+#include "content/AssetOverrides.h"
+
 namespace suds::app {
 
 // A usage error (unknown option, bad value) ends the process with this code.
@@ -33,6 +36,18 @@ struct Options {
     // Not shown in the help: the headless autoplay bot's own seed, so tests can vary the input
     // without changing the game's random numbers.
     std::optional<uint64_t> autoplaySeed;
+    // The designer's loop: another asset folder, reloads of changed files, plans of the levels.
+    std::string assetsPath;  // empty: the shipped assets
+    bool watch = false;
+    std::string levelMap;  // a level number, a level file's path or "all"
+    std::string outPath;   // where --level-map writes: a PNG file, or a folder for "all"
+
+    // Designer study knobs: how the autoplay bot plays, designer values changed for this run, and
+    // where the per-level rows of an autoplay run go (JSON lines).
+    BotStyle botStyle;
+    bool botStyleGiven = false;
+    std::vector<content::AssetOverride> overrides;
+    std::string autoplayOutPath;
 };
 
 struct CommandLineResult {

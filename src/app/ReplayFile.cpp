@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "app/BotStyle.h"
 #include "app/Printable.h"
 
 namespace suds::app {
@@ -176,13 +177,43 @@ bool ParseFrameExtra(const Field& f, ReplayFrame& out, std::string& error) {
     return true;
 }
 
+// The autoplay fields of a header, each only when the run had it.
+std::string FormatAutoplayFields(const ReplayHeader& h) {
+    std::string out;
+    if (h.autoplay) out += " autoplay=" + std::to_string(*h.autoplay);
+    if (!h.strategy.empty()) out += " strategy=" + Escape(h.strategy);
+    if (!h.skill.empty()) out += " skill=" + Escape(h.skill);
+    for (const std::string& o : h.overrides) out += " set=" + Escape(o);
+    return out;
+}
+
+// One autoplay field of a header; false when `f` is none of them or its value is bad.
+bool ParseAutoplayField(const Field& f, ReplayHeader& h) {
+    if (!f.hasValue) return false;
+    if (f.key == "autoplay") {
+        int n = 0;
+        if (!ParseWhole(f.value, n) || n < 1 || n > 100000) return false;
+        h.autoplay = n;
+        return true;
+    }
+    if (f.key == "strategy") return StrategyNamed(f.value) && Unescape(f.value, h.strategy);
+    if (f.key == "skill") return SkillNamed(f.value) && Unescape(f.value, h.skill);
+    if (f.key == "set") {
+        std::string text;
+        if (!Unescape(f.value, text) || text.empty()) return false;
+        h.overrides.push_back(std::move(text));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string FormatHeader(const ReplayHeader& h) {
     return std::string(kReplayFormat) + " " + std::to_string(kReplayVersion) +
            " seed=" + std::to_string(h.seed) + " scene=" + Escape(h.scene) +
            " size=" + std::to_string(h.width) + "x" + std::to_string(h.height) +
-           (h.developer ? " developer=1" : "");
+           (h.developer ? " developer=1" : "") + FormatAutoplayFields(h);
 }
 
 std::string FormatFrame(const ReplayFrame& f) {
@@ -231,7 +262,7 @@ bool ParseHeader(std::string_view line, ReplayHeader& out, std::string& error) {
             haveSize = true;
         } else if (f.key == "developer" && f.hasValue && (f.value == "0" || f.value == "1")) {
             h.developer = f.value == "1";
-        } else {
+        } else if (!ParseAutoplayField(f, h)) {
             error = "bad header field " + Quoted(tokens[i]);
             return false;
         }

@@ -21,6 +21,12 @@ struct ReplayHeader {
     int width = 540;
     int height = 960;
     bool developer = false;  // the run offered the developer page (written only when set)
+    // An autoplay run: its level count, the bot's strategy and skill by name, and the designer
+    // values it changed (NAME.FIELD=VALUE), so a plain replay ends where the run ended.
+    std::optional<int> autoplay = std::nullopt;
+    std::string strategy = {};
+    std::string skill = {};
+    std::vector<std::string> overrides = {};
     bool operator==(const ReplayHeader&) const = default;
 };
 

@@ -38,8 +38,9 @@ struct FridgeLayout {
     // and what was expected, when it is refused.
     static std::optional<FridgeLayout> Parse(const std::string& text, const std::string& fileName,
                                              std::string* error);
-    // Reads and parses a file (at most 1 MB); nothing, logged, when it is missing or refused.
-    static std::optional<FridgeLayout> Load(const std::string& path);
+    // Reads and parses a file (at most 1 MB); nothing, logged, when it is missing or refused, with
+    // `problem` (when given) set to the message.
+    static std::optional<FridgeLayout> Load(const std::string& path, std::string* problem = nullptr);
 };
 
 }  // namespace suds::content

@@ -49,33 +49,29 @@ void BuildLoadingScene(VariableStore& variables) {
 
 }  // namespace
 
-void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
+void RegisterGameScenes(Engine& engine, const std::shared_ptr<AssetLibrary>& library,
                         const SceneOptions& options) {
-    engine.scenes.Register(kLoadingSceneName, [variables](Scene&) { BuildLoadingScene(variables->Get()); });
+    engine.scenes.Register(kLoadingSceneName, [library](Scene&) { BuildLoadingScene(library->Variables()); });
     // Each level file is read and checked the first time its level loads; a refused file is logged
     // (file, field, what was expected) and the level shows an empty floor instead.
-    auto layouts = std::make_shared<std::map<int, std::optional<LevelLayout>>>();
     for (int n = 1; n <= kRunnerLevelCount; ++n) {
-        engine.scenes.Register(
-            LevelSequence::kRunnerScenePrefix + std::to_string(n), [variables, layouts, n, options](Scene&) {
-                auto it = layouts->find(n);
-                if (it == layouts->end())
-                    it = layouts->emplace(n, LevelLayout::Load(LevelLayout::PathForLevel(n))).first;
-                if (!it->second) {
-                    BuildBareScene("This level could not be read");
-                    return;
-                }
-                BuildLevelScene(variables->Get(), *it->second, options.developerPage);
-            });
+        engine.scenes.Register(LevelSequence::kRunnerScenePrefix + std::to_string(n),
+                               [library, n, options](Scene&) {
+                                   std::shared_ptr<const LevelLayout> layout = library->Level(n);
+                                   if (!layout) {
+                                       BuildBareScene("This level could not be read");
+                                       return;
+                                   }
+                                   BuildLevelScene(library->Variables(), *layout, options.developerPage);
+                               });
     }
-    auto fridge = std::make_shared<std::optional<FridgeLayout>>();
-    engine.scenes.Register(kFridgeSceneName, [variables, fridge](Scene&) {
-        if (!*fridge) *fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
-        if (!*fridge) {
+    engine.scenes.Register(kFridgeSceneName, [library](Scene&) {
+        std::shared_ptr<const FridgeLayout> fridge = library->Fridge();
+        if (!fridge) {
             BuildBareScene("The fridge could not be read");
             return;
         }
-        BuildFridgeScene(variables->Get(), **fridge);
+        BuildFridgeScene(library->Variables(), *fridge);
     });
     engine.scenes.Register(kSandboxSceneName, [](Scene&) { BuildBareScene("Sandbox"); });
 }

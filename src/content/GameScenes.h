@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "content/AssetLibrary.h"
 #include "content/Scenes.h"
-#include "content/VariablesLoader.h"
 
 namespace suds {
 class Engine;
@@ -19,8 +19,8 @@ inline constexpr const char* kSandboxSceneName = "Sandbox";
 // Runner levels shipped in assets/levels/ (level_01.json ...).
 inline constexpr int kRunnerLevelCount = 8;
 
-// Registers the build order with `engine`; every scene shares `variables`.
-void RegisterGameScenes(Engine& engine, const std::shared_ptr<RunVariables>& variables,
+// Registers the build order with `engine`; every scene reads its content from `library`.
+void RegisterGameScenes(Engine& engine, const std::shared_ptr<AssetLibrary>& library,
                         const SceneOptions& options = {});
 
 }  // namespace suds::content

@@ -33,10 +33,15 @@ struct IdleLayout {
         Color color{0.9f, 0.6f, 0.4f, 1};
         std::vector<Need> needs;
     };
+    // One round of the mode: the buildings with their needs and what finishing them pays.
+    struct Stage {
+        std::vector<Building> buildings;
+        float completionPay = 50;
+    };
 
-    Vec3 cameraOffset{0, 14, -10};  // from the character
+    Vec3 cameraOffset{0, 14, -10};  // the camera's place, from the middle of the yard
     float cameraPitch = 52;         // degrees down
-    Vec2 groundSize{30, 30};
+    Vec2 groundSize{30, 30};        // the fenced yard the character walks in
     Color groundColor{0.55f, 0.78f, 0.5f, 1};
     Vec3 playerPosition{0, 0, 0};
     float playerCapacity = 8;
@@ -49,15 +54,17 @@ struct IdleLayout {
     std::string dropSound = "coin";
     std::vector<Resource> resources;
     std::vector<CollectZone> collectZones;
-    std::vector<Building> buildings;
+    float deliveryPay = 2;  // money for every unit that lands in a building
+    std::vector<Stage> stages;  // played in turn; after the last, the first again
 
     static std::string DefaultPath();
     // The layout in `text` (read from `fileName`); nothing, with `error` naming the file, the field
     // and what was expected, when it is refused.
     static std::optional<IdleLayout> Parse(const std::string& text, const std::string& fileName,
                                            std::string* error);
-    // Reads and parses a file (at most 1 MB); nothing, logged, when it is missing or refused.
-    static std::optional<IdleLayout> Load(const std::string& path);
+    // Reads and parses a file (at most 1 MB); nothing, logged, when it is missing or refused, with
+    // `problem` (when given) set to the message.
+    static std::optional<IdleLayout> Load(const std::string& path, std::string* problem = nullptr);
 };
 
 }  // namespace suds::content

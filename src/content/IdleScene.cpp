@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/SimpleAudioEvent.h"
+#include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -12,9 +13,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
-#include "engine/util/CameraRig.h"
-#include "engine/util/VirtualCamera.h"
 #include "idle/MaxTextController.h"
 
 namespace suds::content {
@@ -141,24 +141,36 @@ IdlePlayerController* MakePlayer(VariableStore& variables, const IdleLayout& lay
     player->collectedResourceTarget = carry->transform();
     player->maxResourceCapacity = layout.playerCapacity;
     player->maxText = max->gameObject();
+    // The body's radius plus the fence's half thickness inside the yard's edge.
+    const Vec2 inset = layout.groundSize * 0.5f - Vec2(0.6f);
+    player->walkAreaMin = -inset;
+    player->walkAreaMax = inset;
     return player;
 }
 
-void MakeCamera(const IdleLayout& layout, Transform* player) {
+// The camera stands still over the middle of the yard, high enough that the whole yard, every
+// zone and every building label fit a portrait phone screen.
+void MakeCamera(const IdleLayout& layout) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.62f, 0.84f, 0.96f, 1};
-    cam->AddComponent<CameraRig>();
-    GameObject* vcamObj = GameObject::Create("PlayerCamera");
-    vcamObj->transform()->SetRotation(math::Euler(layout.cameraPitch, 0, 0));
-    vcamObj->transform()->SetPosition(player->position() + layout.cameraOffset);
-    cam->transform()->SetPositionAndRotation(vcamObj->transform()->position(),
-                                             vcamObj->transform()->rotation());
-    auto* vcam = vcamObj->AddComponent<VirtualCamera>();
-    vcam->follow = player;
-    vcam->followOffset = layout.cameraOffset;
-    vcam->followDamping = 0.25f;
+    cam->transform()->SetPositionAndRotation(layout.cameraOffset, math::Euler(layout.cameraPitch, 0, 0));
+}
+
+// A low fence round the yard; the character's own walk area keeps it inside.
+void MakeFence(const IdleLayout& layout) {
+    const Vec2 half = layout.groundSize * 0.5f;
+    const Color wood{0.72f, 0.52f, 0.32f, 1};
+    constexpr float kThick = 0.3f, kHigh = 0.6f;
+    CreatePrimitive("FenceNorth", PrimitiveMesh::Cube, Vec3(0, kHigh * 0.5f, half.y),
+                    Vec3(layout.groundSize.x + kThick, kHigh, kThick), wood);
+    CreatePrimitive("FenceSouth", PrimitiveMesh::Cube, Vec3(0, kHigh * 0.5f, -half.y),
+                    Vec3(layout.groundSize.x + kThick, kHigh, kThick), wood);
+    CreatePrimitive("FenceWest", PrimitiveMesh::Cube, Vec3(-half.x, kHigh * 0.5f, 0),
+                    Vec3(kThick, kHigh, layout.groundSize.y), wood);
+    CreatePrimitive("FenceEast", PrimitiveMesh::Cube, Vec3(half.x, kHigh * 0.5f, 0),
+                    Vec3(kThick, kHigh, layout.groundSize.y), wood);
 }
 
 CollectZoneController* MakeCollectZone(const IdleLayout& layout, const IdleLayout::CollectZone& z,
@@ -211,6 +223,13 @@ GenerateZoneController* MakeBuilding(const IdleLayout& layout, const IdleLayout:
 
 IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     IdleScene out;
+    const int stageCount = static_cast<int>(layout.stages.size());
+    if (stageCount == 0) {
+        LogError("IdleScene: the layout has no stage; the arcade idle scene is not built");
+        return out;
+    }
+    out.stage = ArcadeIdleGameController::StoredStage(stageCount);
+    const IdleLayout::Stage& stage = layout.stages[static_cast<size_t>(out.stage)];
     // The mode's controller comes first: the panel set's own controller then stands down as a
     // duplicate of the scene's one game controller.
     GameObject* controllerObj = GameObject::Create("ArcadeIdleGameController");
@@ -225,6 +244,10 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     controller->resourceCollectTime = layout.resourceCollectTime;
     controller->resourceCreationTime = layout.resourceCreationTime;
     controller->zoneFillSpeed = layout.zoneFillSpeed;
+    controller->deliveryPay = layout.deliveryPay;
+    controller->completionPay = stage.completionPay;
+    controller->stageIndex = out.stage;
+    controller->stageCount = stageCount;
     auto* source = controllerObj->AddComponent<AudioSource>();
     source->playOnAwake = false;
     controller->audioSource = source;
@@ -234,6 +257,7 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
 
     CreatePrimitive("Ground", PrimitiveMesh::Cube, Vec3(0, -0.125f, 0),
                     Vec3(layout.groundSize.x, 0.2f, layout.groundSize.y), layout.groundColor);
+    MakeFence(layout);
 
     GameObject* holder = GameObject::Create("Templates");
     holder->SetActive(false);
@@ -243,23 +267,31 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
 
     IdlePlayerController* player = MakePlayer(variables, layout);
     out.player = player;
-    MakeCamera(layout, player->transform());
+    MakeCamera(layout);
 
     for (const IdleLayout::CollectZone& z : layout.collectZones)
         out.collectZones.emplace_back(
             MakeCollectZone(layout, z, out.kinds[z.resource], layout.resources[z.resource].color));
-    for (const IdleLayout::Building& b : layout.buildings) {
+    for (const IdleLayout::Building& b : stage.buildings) {
         GenerateZoneController* zone = MakeBuilding(layout, b, out.kinds, needTemplate);
         out.buildings.emplace_back(zone);
         controller->buildingTargets.emplace_back(zone->gameObject());
     }
 
-    PanelSetBuilder::Options options;
-    options.startOnGamePlay = true;
-    options.openLevelSlider = false;
-    options.passLevel = true;
-    out.panels = PanelSetBuilder::Build(variables, options);
-    if (RunnerGameController* spare = out.panels.controller.Get()) {
+    out.panels = ModeScreens::Build(variables, &ModeScreens::ReloadRound);
+    controller->resultText = out.panels.resultText;
+    GameObject* title = GameObject::Create("StageTitle", out.panels.set.gamePlay->transform());
+    auto* rt = title->AddComponent<RectTransform>();
+    // Between the counters and the pause button, over the yard.
+    rt->AnchorTo({0.5f, 1}, {0, -50});
+    rt->SetSizeDelta({460, 90});
+    auto* titleText = title->AddComponent<TextLabel>();
+    titleText->text = "Stage " + std::to_string(out.stage + 1) + " of " + std::to_string(stageCount);
+    titleText->fontSize = 54;
+    titleText->bold = true;
+    titleText->outlineWidth = 0.12f;
+    titleText->outlineColor = Color{0.05f, 0.08f, 0.2f};
+    if (RunnerGameController* spare = out.panels.set.controller.Get()) {
         controller->collectableImagePrefab = spare->collectableImagePrefab;
         controller->collectableMoneyImagePrefab = spare->collectableMoneyImagePrefab;
     }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "content/IdleLayout.h"
-#include "content/PanelSetBuilder.h"
+#include "content/ModeScreens.h"
 #include "core/VariableStore.h"
 #include "idle/ArcadeIdleGameController.h"
 #include "idle/CollectZoneController.h"
@@ -21,11 +21,13 @@ struct IdleScene {
     std::vector<ArcadeIdleResourcesPtr> kinds;  // in layout order
     std::vector<Ref<CollectZoneController>> collectZones;
     std::vector<Ref<GenerateZoneController>> buildings;
-    PanelSetBuilder::Result panels;
+    ModeScreens panels;
+    int stage = 0;  // the stage built, from 0
 };
 
-// Builds into the scene being loaded: the ground, the character with its carry point and full label,
-// the following camera, a unit template per kind, the zones and buildings, and the panel set.
+// Builds into the scene being loaded: the walled ground, the character with its carry point and full
+// label, the camera over the yard, a unit template per kind, the zones, the buildings of the stored
+// stage, and the mode's panel set.
 IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout);
 // The same from assets/idle.json, read at each load; a refused file builds nothing (logged).
 void BuildIdleSceneFromFile(VariableStore& variables);

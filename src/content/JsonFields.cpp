@@ -6,6 +6,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/util/Printable.h"
+
 namespace suds::content {
 
 std::string JoinField(const std::string& path, const std::string& key) {
@@ -25,7 +27,8 @@ std::string NumberText(float f) {
 bool JsonFields::Fail(const std::string& field, const std::string& expected) {
     if (ok_ && error_) {
         const std::string where = names_ == Names::Quoted ? "field \"" + field + "\"" : field;
-        *error_ = file_ + ": " + where + ": expected " + expected;
+        // Keys and names come from the file: a control character in one must not reach a terminal.
+        *error_ = Printable(file_ + ": " + where + ": expected " + expected);
     }
     ok_ = false;
     return false;
@@ -190,6 +193,16 @@ bool JsonFields::Members(const json& v, const std::string& path, const std::vect
     }
     for (auto it = v.begin(); it != v.end(); ++it)
         if (!known.count(it.key())) return Fail(path + "." + it.key(), "no such field (misspelt?)");
+    return true;
+}
+
+bool JsonFields::Known(const json& obj, const std::string& path, std::initializer_list<const char*> names) {
+    if (!ok_ || !obj.is_object()) return ok_;
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+        bool known = false;
+        for (const char* n : names) known = known || it.key() == n;
+        if (!known) return Fail(JoinField(path, it.key()), "no such field (misspelt?)");
+    }
     return true;
 }
 

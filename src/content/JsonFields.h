@@ -1,10 +1,11 @@
 // JsonFields: typed, range-checked reads of the fields of a designer's JSON file. The first problem is
-// kept as "file: field: expected what" (or "file: field "field": expected what"); the field reads after
-// it do nothing, so a loader reads on and asks ok() once at the end.
+// kept as "file: field: expected what" (or "file: field "field": expected what"), escaped as one
+// printable line; the field reads after it do nothing, so a loader reads on and asks ok() once at the end.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -117,6 +118,9 @@ public:
         std::function<bool(const json&, const std::string&)> read;
     };
     bool Members(const json& v, const std::string& path, const std::vector<Member>& members);
+    // Refuses a member of the object `obj` (found at `path`) that `names` does not list, so that a
+    // misspelt optional field is not silently left at its default. Not an object: nothing to check.
+    bool Known(const json& obj, const std::string& path, std::initializer_list<const char*> names);
 
 private:
     std::string file_;

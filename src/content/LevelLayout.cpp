@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "content/AssetFolder.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -14,6 +15,7 @@ namespace {
 using nlohmann::json;
 constexpr float kFar = 10000;  // no track coordinate goes beyond this
 constexpr size_t kMaxItems = 512;
+constexpr float kStartClearance = 0.5f;  // where the runner stands when the level starts
 
 constexpr NamedValue<GateBuffType> kKinds[] = {
     {"Speed", GateBuffType::Speed},         {"Power", GateBuffType::Power},
@@ -30,6 +32,7 @@ using Reader = JsonFields;
 void ReadTrack(Reader& r, const json& doc, LevelLayout& out) {
     const json* track = r.Field(doc, "", "track", true);
     if (!track) return;
+    r.Known(*track, "track", {"points", "width", "limits"});
     const json* points = r.List(*track, "track", "points", true, 2, kMaxItems);
     if (points)
         for (size_t i = 0; i < points->size() && r.ok(); ++i) {
@@ -53,6 +56,10 @@ void ReadTrack(Reader& r, const json& doc, LevelLayout& out) {
 }
 
 void ReadGate(Reader& r, const json& e, const std::string& path, bool withPlace, LevelLayout::Gate& g) {
+    if (withPlace)
+        r.Known(e, path, {"d", "x", "kind", "amount", "layers", "soap"});
+    else
+        r.Known(e, path, {"x", "kind", "amount", "layers", "soap"});
     if (withPlace) r.Float(e, path, "d", 0, kFar, g.d, true);
     r.Float(e, path, "x", -10, 10, g.x, !withPlace);
     r.Choice(e, path, "kind", true, kKinds, kKindList, g.kind);
@@ -73,6 +80,7 @@ void ReadGates(Reader& r, const json& doc, LevelLayout& out) {
         for (size_t i = 0; i < pairs->size() && r.ok(); ++i) {
             const std::string path = IndexField("doubleGates", i);
             LevelLayout::DoubleGate pair;
+            r.Known((*pairs)[i], path, {"d", "gates"});
             r.Float((*pairs)[i], path, "d", 0, kFar, pair.d, true);
             const json* gates = r.List((*pairs)[i], path, "gates", true, 2, kMaxItems);
             if (gates && gates->size() > 4) r.Fail(JoinField(path, "gates"), "a list of 2 to 4 gates");
@@ -91,7 +99,13 @@ void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
             const std::string path = IndexField("obstacles", i);
             LevelLayout::Obstacle o;
+            r.Known((*list)[i], path, {"d", "x", "health", "immune", "money", "width"});
             r.Float((*list)[i], path, "d", 0, kFar, o.d, true);
+            // The runner stands at the start of the track: something there would hit it before
+            // the level begins.
+            if (r.ok() && o.d <= kStartClearance)
+                r.Fail(JoinField(path, "d"),
+                       "a distance above " + NumberText(kStartClearance) + " (the runner starts at 0)");
             r.Float((*list)[i], path, "x", -10, 10, o.x, true);
             r.Float((*list)[i], path, "health", 1, 100000, o.health);
             r.Bool((*list)[i], path, "immune", o.immune);
@@ -103,6 +117,7 @@ void ReadObstacles(Reader& r, const json& doc, LevelLayout& out) {
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
             const std::string path = IndexField("stackables", i);
             LevelLayout::Stackable s;
+            r.Known((*list)[i], path, {"d", "x", "capacity"});
             r.Float((*list)[i], path, "d", 0, kFar, s.d, true);
             r.Float((*list)[i], path, "x", -10, 10, s.x, true);
             r.Int((*list)[i], path, "capacity", 1, 100, s.capacity);
@@ -115,6 +130,7 @@ void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
         for (size_t i = 0; i < list->size() && r.ok(); ++i) {
             const std::string path = IndexField("soapBlocks", i);
             LevelLayout::SoapBlock s;
+            r.Known((*list)[i], path, {"d", "x", "layers"});
             r.Float((*list)[i], path, "d", 0, kFar, s.d, true);
             r.Float((*list)[i], path, "x", -10, 10, s.x, true);
             r.Int((*list)[i], path, "layers", 1, 20, s.layers);
@@ -125,6 +141,7 @@ void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
             const std::string path = IndexField("dishes", i);
             const json& e = (*list)[i];
             LevelLayout::Dish dish;
+            r.Known(e, path, {"d", "side", "kind", "glass", "dirt", "cleaningCount"});
             r.Float(e, path, "d", 0, kFar, dish.d, true);
             r.Int(e, path, "side", -1, 1, dish.side);
             if (r.ok() && dish.side == 0) r.Fail(JoinField(path, "side"), "-1 (left) or 1 (right)");
@@ -138,6 +155,7 @@ void ReadCleaning(Reader& r, const json& doc, LevelLayout& out) {
         }
     if (const json* m = r.Field(doc, "", "machine", false)) {
         out.machine.present = true;
+        r.Known(*m, "machine", {"d", "length", "cupLbs"});
         r.Float(*m, "machine", "d", 0, kFar, out.machine.d, true);
         r.Float(*m, "machine", "length", 14, 60, out.machine.length);
         r.Float(*m, "machine", "cupLbs", 1, 10000, out.machine.cupLbs);
@@ -148,6 +166,9 @@ void ReadEnd(Reader& r, const json& doc, LevelLayout& out) {
     const json* e = r.Field(doc, "", "end", true);
     if (!e) return;
     LevelLayout::End& end = out.end;
+    r.Known(*e, "end",
+            {"d", "rows", "startHealth", "healthIncrease", "increaseOfIncrease", "bigEvery", "bigExtraHealth",
+             "xAmount", "zAmount", "bigPrize", "highscore"});
     r.Float(*e, "end", "d", 0, kFar, end.d, true);
     r.Int(*e, "end", "rows", 1, 60, end.rows);
     r.Int(*e, "end", "startHealth", 1, 100000, end.startHealth);
@@ -219,19 +240,22 @@ float PolylineLength(const std::vector<Vec3>& points) {
 }  // namespace
 
 std::string LevelLayout::PathForLevel(int number) {
-    char name[32];
-    std::snprintf(name, sizeof name, "level_%02d.json", number);
-    return std::string(SUDS_ASSET_DIR) + "/levels/" + name;
+    return AssetFolder().Path(AssetFolder::LevelFile(number));
 }
 
 std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std::string& fileName,
                                               std::string* error) {
-    json doc = json::parse(text, nullptr, false);
+    std::optional<json> parsed = ParseContentJson(text, fileName, error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     Reader r(fileName, error);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
+    r.Known(doc, "",
+            {"about", "tutorial", "track", "gates", "doubleGates", "obstacles", "stackables", "soapBlocks",
+             "dishes", "machine", "end"});
     LevelLayout out;
     out.file = fileName;
     r.Bool(doc, "", "tutorial", out.tutorial);
@@ -246,8 +270,8 @@ std::optional<LevelLayout> LevelLayout::Parse(const std::string& text, const std
     return out;
 }
 
-std::optional<LevelLayout> LevelLayout::Load(const std::string& path) {
-    return LoadDesignerFile(path, "The level file", "the level is not built", &LevelLayout::Parse);
+std::optional<LevelLayout> LevelLayout::Load(const std::string& path, std::string* problem) {
+    return LoadDesignerFile(path, "The level file", "the level is not built", &LevelLayout::Parse, problem);
 }
 
 }  // namespace suds::content

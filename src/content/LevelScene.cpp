@@ -463,9 +463,14 @@ private:
     Vec3 position_{0}, velocity_{0}, last_{0}, aimVelocity_{0};
 };
 
+// Past this distance from the camera a level's things are a few pixels at most: their spins and
+// the pipe's far bones wait until they come nearer.
+constexpr float kLevelReach = 100.f;
+
 VirtualCamera* BuildCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
+    Engine::Get().reach.Follow(cam->transform(), kLevelReach);
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = kSky;
     GameObject* level = GameObject::Create("LevelCamera");

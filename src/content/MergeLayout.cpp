@@ -1,6 +1,9 @@
 // MergeLayout: a strict reader of the merge scenes' values file.
 #include "content/MergeLayout.h"
 
+#include <cmath>
+
+#include "content/AssetFolder.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -45,11 +48,28 @@ void ReadUpgrade(JsonFields& r, const json& obj, const std::string& path, const 
     const json* u = r.Field(obj, path, key);
     if (!u) return;
     const std::string at = JoinField(path, key);
+    r.Known(*u, at, {"name", "initialPrice", "increasePerLevel", "increaseOfIncrease", "maxLevel"});
     r.Name(*u, at, "name", out.name, false);
     r.Float(*u, at, "initialPrice", 0, 1e9f, out.initialPrice);
     r.Float(*u, at, "increasePerLevel", 0, 1e9f, out.increasePerLevel);
     r.Float(*u, at, "increaseOfIncrease", 0, 1e9f, out.increaseOfIncrease);
     r.Int(*u, at, "maxLevel", -1, 100000, out.maxLevel);
+}
+
+// Every obstacle lies on the track and can be passed: by going round it, or, where it blocks the
+// whole width, by breaking it with a weapon of its strength.
+void CheckObstacles(JsonFields& r, const MergeLayout::Runner& run, const std::vector<float>& strengths) {
+    for (size_t i = 0; i < run.obstacles.size() && r.ok(); ++i) {
+        const MergeLayout::Runner::Obstacle& o = run.obstacles[i];
+        const std::string at = "runner.obstacles[" + std::to_string(i) + "]";
+        if (o.width <= 0 || o.width > 10) {
+            r.Fail(at + "[2]", "a width above 0 and at most 10");
+        } else if (o.z <= 0.5f || o.z >= run.trackLength) {
+            r.Fail(at + "[1]", "a distance along the track, above 0.5 and below trackLength");
+        } else if (strengths[i] < 1 || strengths[i] > 6 || strengths[i] != std::floor(strengths[i])) {
+            r.Fail(at + "[3]", "a weapon level from 1 to 6");
+        }
+    }
 }
 
 std::vector<Color> Palette(std::initializer_list<Color> c) {
@@ -58,17 +78,20 @@ std::vector<Color> Palette(std::initializer_list<Color> c) {
 }  // namespace
 
 std::string MergeLayout::DefaultPath() {
-    return std::string(SUDS_ASSET_DIR) + "/merge.json";
+    return AssetFolder().Path(AssetFolder::kMerge);
 }
 
 std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std::string& fileName,
                                               std::string* error) {
-    json doc = json::parse(text, nullptr, false);
+    std::optional<json> parsed = ParseContentJson(text, fileName, error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     JsonFields r(fileName, error);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
+    r.Known(doc, "", {"about", "developerMoney", "clicker", "gate", "runner"});
     MergeLayout out;
     out.clicker.ballColors = Palette(
         {{0.95f, 0.95f, 0.95f}, {0.4f, 0.8f, 1}, {0.4f, 0.9f, 0.45f}, {1, 0.75f, 0.2f}, {0.9f, 0.3f, 0.6f}});
@@ -87,18 +110,36 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
                                       {0.3f, 0.3f, 0.35f}});
     r.Float(doc, "", "developerMoney", 0, 1e9f, out.developerMoney);
     if (const json* c = r.Field(doc, "", "clicker")) {
+        r.Known(*c, "clicker",
+                {"gameSpeed", "ballColors", "addBall", "mergeBall", "bounceIncome", "winLevel", "startBalls"});
         r.Float(*c, "clicker", "gameSpeed", 0.05f, 10, out.clicker.gameSpeed);
         Colors(r, *c, "clicker", "ballColors", 5, out.clicker.ballColors);
         ReadUpgrade(r, *c, "clicker", "addBall", out.clicker.addBall);
         ReadUpgrade(r, *c, "clicker", "mergeBall", out.clicker.mergeBall);
+        if (auto rows = Rows(r, *c, "clicker", "bounceIncome", 1, 5, 0, 1e6f); !rows.empty())
+            out.clicker.bounceIncome = rows[0];
+        r.Int(*c, "clicker", "winLevel", 2, 5, out.clicker.winLevel);
+        r.Int(*c, "clicker", "startBalls", 0, 10, out.clicker.startBalls);
     }
     if (const json* g = r.Field(doc, "", "gate")) {
+        r.Known(*g, "gate",
+                {"benchHolders", "inGameHolders", "gateColors", "addGate", "startGates", "runSpeed", "gatePay",
+                 "winPay"});
         r.Int(*g, "gate", "benchHolders", 1, 12, out.gate.benchHolders);
         r.Int(*g, "gate", "inGameHolders", 0, 6, out.gate.inGameHolders);
         Colors(r, *g, "gate", "gateColors", 5, out.gate.gateColors);
         ReadUpgrade(r, *g, "gate", "addGate", out.gate.addGate);
+        r.Int(*g, "gate", "startGates", 0, 12, out.gate.startGates);
+        r.Float(*g, "gate", "runSpeed", 0.5f, 50, out.gate.runSpeed);
+        if (auto rows = Rows(r, *g, "gate", "gatePay", 1, 5, 0, 1e6f); !rows.empty()) out.gate.gatePay = rows[0];
+        r.Float(*g, "gate", "winPay", 1, 1e9f, out.gate.winPay);
+        if (r.ok() && out.gate.startGates > out.gate.benchHolders)
+            r.Fail("gate.startGates", "at most as many gates as benchHolders");
     }
     if (const json* u = r.Field(doc, "", "runner")) {
+        r.Known(*u, "runner",
+                {"benchHolders", "playerSpeed", "trackLength", "platformLimits", "money", "obstacles",
+                 "weaponColors", "metalColors", "addWeapon", "addMetal", "coinValue", "finishPay"});
         r.Int(*u, "runner", "benchHolders", 1, 9, out.runner.benchHolders);
         r.Float(*u, "runner", "playerSpeed", 0.5f, 50, out.runner.playerSpeed);
         r.Float(*u, "runner", "trackLength", 20, 500, out.runner.trackLength);
@@ -111,22 +152,27 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
         }
         for (auto& m : Rows(r, *u, "runner", "money", -100, 2, -10, 500))
             out.runner.money.emplace_back(m[0], m[1]);
-        for (auto& o : Rows(r, *u, "runner", "obstacles", -100, 3, -10, 500))
-            out.runner.obstacles.emplace_back(o[0], o[1], o[2]);
+        std::vector<float> strengths;
+        for (auto& o : Rows(r, *u, "runner", "obstacles", -100, 4, -10, 500)) {
+            out.runner.obstacles.push_back({o[0], o[1], o[2], static_cast<int>(o[3])});
+            strengths.push_back(o[3]);
+        }
+        if (auto rows = Rows(r, *u, "runner", "coinValue", 1, 6, 0, 1e6f); !rows.empty())
+            out.runner.coinValue = rows[0];
+        r.Float(*u, "runner", "finishPay", 0, 1e9f, out.runner.finishPay);
         Colors(r, *u, "runner", "weaponColors", 6, out.runner.weaponColors);
         Colors(r, *u, "runner", "metalColors", 6, out.runner.metalColors);
         ReadUpgrade(r, *u, "runner", "addWeapon", out.runner.addWeapon);
         ReadUpgrade(r, *u, "runner", "addMetal", out.runner.addMetal);
-        for (size_t i = 0; i < out.runner.obstacles.size() && r.ok(); ++i)
-            if (out.runner.obstacles[i].z <= 0 || out.runner.obstacles[i].z > 10)
-                r.Fail("runner.obstacles[" + std::to_string(i) + "][2]", "a width above 0 and at most 10");
+        CheckObstacles(r, out.runner, strengths);
     }
     if (!r.ok()) return std::nullopt;
     return out;
 }
 
-std::optional<MergeLayout> MergeLayout::Load(const std::string& path) {
-    return LoadDesignerFile(path, "The merge values", "the merge scene is not built", &MergeLayout::Parse);
+std::optional<MergeLayout> MergeLayout::Load(const std::string& path, std::string* problem) {
+    return LoadDesignerFile(path, "The merge values", "the merge scene is not built", &MergeLayout::Parse,
+                            problem);
 }
 
 }  // namespace suds::content

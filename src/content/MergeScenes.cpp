@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/ModeScreens.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioCues.h"
 #include "core/Data.h"
@@ -20,6 +21,7 @@
 #include "merge/AddGateUpgradeButtonController.h"
 #include "merge/AddObjectButtonController.h"
 #include "merge/BallController.h"
+#include "merge/GateRunController.h"
 #include "merge/ClickerGamePlayPanel.h"
 #include "merge/HolderController.h"
 #include "merge/MergeAreaController.h"
@@ -32,7 +34,7 @@
 #include "merge/RunnerMergeAreaController.h"
 #include "merge/RunnerMergeGameManager.h"
 #include "merge/RunnerMergeGateController.h"
-#include "runner/MoneyCollectableController.h"
+#include "merge/RunnerMergeObstacleController.h"
 #include "runner/ObstacleController.h"
 
 namespace suds::content {
@@ -42,14 +44,11 @@ namespace {
 constexpr Color kBlue{0.22f, 0.55f, 0.96f};
 constexpr Color kGreen{0.27f, 0.78f, 0.38f};
 constexpr Color kOrange{0.99f, 0.58f, 0.18f};
-constexpr Color kSlate{0.42f, 0.48f, 0.62f};
 constexpr Color kInk{0.12f, 0.14f, 0.22f};
 constexpr Color kBenchPad{0.78f, 0.84f, 0.93f};
-// Canvas units (1080 × 1920 reference): the row of mode buttons at the bottom, the developer
-// money button under the counters.
+// Canvas units (1080 × 1920 reference): the row of mode buttons at the bottom.
 constexpr float kButtonRowY = -780;
 constexpr Vec2 kButtonSize{300, 150};
-constexpr Vec2 kMoneyButtonAt{-400, 560};
 
 GameObject* MakeCamera(const std::string& name, Vec3 at, Vec3 lookAt, Color background,
                        Transform* parent = nullptr) {
@@ -140,27 +139,6 @@ B* AddBuyButton(Transform* panel, const std::string& name, float x, Color colour
     return controller;
 }
 
-// The scene's developer shortcut: money to buy with, since the modes here earn none by themselves.
-void AddMoneyButton(Transform* panel, float amount) {
-    Button* b = PanelSetBuilder::AddTextButton(panel, "DeveloperMoney",
-                                               "+" + std::to_string(static_cast<int>(amount)), kMoneyButtonAt,
-                                               {220, 100}, kSlate);
-    b->onClick.AddListener(
-        [amount] {
-            if (GameController* gc = GameController::instance.Get()) gc->SetMoneyCollectable(amount);
-        },
-        b);
-}
-
-PanelSetBuilder::Result BuildPanels(VariableStore& variables) {
-    PanelSetBuilder::Options options;
-    options.startOnGamePlay = true;
-    options.showRetryButton = false;
-    options.openLevelSlider = false;
-    options.openLevelText = false;
-    return PanelSetBuilder::Build(variables, options);
-}
-
 // The panel set comes with the runner's controller; a mode with its own controller takes over its
 // designer values and replaces it before the scene wakes.
 template <class C>
@@ -215,17 +193,25 @@ void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker
     GameObject* ball = CreatePrimitive("Ball", PrimitiveMesh::Sphere, Vec3(0), Vec3(0.42f), Color::White(),
                                        templates->transform());
     auto* ctrl = ball->AddComponent<BallController>();
+    // Low in front of the ball on even slots, over it on odd ones (in ball units: the ball is 0.42
+    // across), so neighbouring labels never meet.
     ctrl->ballLevelText =
-        WorldText("Level", ball->transform(), Vec3(0, 0, -0.8f), "one", 0.55f, {2.6f, 0.8f}, kInk);
+        WorldText("Level", ball->transform(), Vec3(0, -0.95f, -0.5f), "one", 0.6f, {2.3f, 0.8f}, kInk);
+    ctrl->labelOffset = Vec3(0, -0.95f, -0.5f);
+    ctrl->neighbourLabelOffset = Vec3(0, 1.5f, -0.3f);
+    ctrl->slotSpacing = 0.5f;
     for (int l = 0; l < BallController::kLevelCount; ++l)
         ctrl->ballMaterials.push_back(
             Mat(BallController::LevelName(l), layout.ballColors[static_cast<size_t>(l)]));
     c->ballPrefab = ball;
     c->gameSpeed = layout.gameSpeed;
+    c->bounceIncome = layout.bounceIncome;
+    c->winLevel = layout.winLevel - 1;
+    c->startBalls = layout.startBalls;
 }
 
 // The gameplay panel becomes the clicker's, with a full-screen button under everything else on it.
-void MakeClickerPanel(PanelSetBuilder::Result& set) {
+void MakeClickerPanel(PanelSetBuilder::Result& set, const MergeLayout::Clicker& layout) {
     GamePlayPanel* plain = set.gamePlay.Get();
     GameObject* obj = plain->gameObject();
     auto* panel = obj->AddComponent<ClickerGamePlayPanel>(*plain);
@@ -242,7 +228,10 @@ void MakeClickerPanel(PanelSetBuilder::Result& set) {
     image->raycastTarget = true;
     panel->screenPressButton = press->AddComponent<Button>();
     press->transform()->SetAsFirstSibling();
-    UiText("Hint", obj->transform(), {0.5f, 1}, {0, -300}, {900, 80}, "Tap to bounce faster", 48);
+    UiText("Goal", obj->transform(), {0.5f, 1}, {0, -290}, {960, 80},
+           std::string("Merge up to a ball of level ") + BallController::LevelName(layout.winLevel - 1), 50);
+    UiText("Hint", obj->transform(), {0.5f, 1}, {0, -370}, {960, 70},
+           "Every bounce pays - tap to bounce faster", 40);
 }
 
 // ---- Merge gate ----
@@ -311,31 +300,39 @@ GameObject* MakeObjectTemplate(Transform* parent, RunnerMergeGateController::Obj
 
 }  // namespace
 
-void BuildMergeClickerScene(VariableStore& variables, const MergeLayout& layout) {
-    MakeCamera("Main Camera", Vec3(0.25f, 4.5f, -9.5f), Vec3(0.25f, 0.6f, -1), Color{0.93f, 0.88f, 0.8f});
-    PanelSetBuilder::Result set = BuildPanels(variables);
+void BuildMergeClickerScene(VariableStore& variables, const MergeLayout& layout, bool developer) {
+    MakeCamera("Main Camera", Vec3(0.25f, 3.2f, -7.2f), Vec3(0.25f, 0.9f, -0.6f), Color{0.93f, 0.88f, 0.8f});
+    ModeScreens screens = ModeScreens::Build(variables, &ModeScreens::ReloadRound);
+    PanelSetBuilder::Result& set = screens.set;
     auto* controller = ReplaceController<MergeClickerGameController>(set);
+    controller->resultText = screens.resultText;
     controller->screenPressedSound = AudioCues::NewEvent(AudioCue::Tap);
     BuildClickerBoard(controller, layout.clicker);
-    MakeClickerPanel(set);
+    MakeClickerPanel(set, layout.clicker);
     Transform* hud = set.gamePlay->transform();
-    AddBuyButton<AddBallUpgradeButtonController>(hud, "AddBall", -170, kBlue,
-                                                 MakeUpgrade(layout.clicker.addBall));
-    AddBuyButton<MergeBallUpgradeButtonController>(hud, "MergeBall", 170, kOrange,
-                                                   MakeUpgrade(layout.clicker.mergeBall));
-    AddMoneyButton(hud, layout.developerMoney);
+    auto addBall = MakeUpgrade(layout.clicker.addBall);
+    auto mergeBall = MakeUpgrade(layout.clicker.mergeBall);
+    controller->roundUpgrades = {addBall, mergeBall};
+    AddBuyButton<AddBallUpgradeButtonController>(hud, "AddBall", -170, kBlue, addBall);
+    AddBuyButton<MergeBallUpgradeButtonController>(hud, "MergeBall", 170, kOrange, mergeBall);
+    ModeScreens::AddDeveloperMoney(hud, layout.developerMoney, developer);
 }
 
-void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout) {
+void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bool developer) {
     const MergeLayout::Gate& g = layout.gate;
     // Far enough that a dragged gate, 15 units out, floats well above the holders it aims at, and
     // steep enough that the rays under the pointer fall on the holder it points at, not the row in front.
-    GameObject* cam = MakeCamera("Main Camera", Vec3(0, 20, -9), Vec3(0, 0, 1.f), Color{0.7f, 0.85f, 0.95f});
+    GameObject* cam =
+        MakeCamera("Main Camera", Vec3(0, 22, -12.5f), Vec3(0, 0, 3.6f), Color{0.7f, 0.85f, 0.95f});
     cam->GetComponent<Camera>()->fieldOfView = 45;
-    Box("Floor", nullptr, Vec3(0, -0.3f, 1), Vec3(14, 0.4f, 16), Color{0.9f, 0.92f, 0.95f});
-    Box("Road", nullptr, Vec3(0, -0.08f, 5.2f), Vec3(12, 0.05f, 2.8f), Color{0.55f, 0.6f, 0.7f});
-    WorldText("RoadTitle", nullptr, Vec3(0, 0.5f, 7.4f), "LEVEL", 0.7f, {4, 1}, kInk);
-    WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, 1.7f), "BENCH", 0.6f, {3, 1}, kInk);
+    constexpr float kRoadStart = 1.6f;
+    constexpr float kPlaceSpacing = 2.6f;
+    const float roadEnd = kRoadStart + kPlaceSpacing * static_cast<float>(g.inGameHolders) + 1.2f;
+    Box("Floor", nullptr, Vec3(0, -0.3f, 2), Vec3(11, 0.4f, 18), Color{0.9f, 0.92f, 0.95f});
+    Box("Road", nullptr, Vec3(0, -0.08f, (kRoadStart + roadEnd) * 0.5f),
+        Vec3(2.6f, 0.05f, roadEnd - kRoadStart), Color{0.55f, 0.6f, 0.7f});
+    WorldText("RoadTitle", nullptr, Vec3(2.7f, 0.5f, kRoadStart + 1.2f), "ROAD", 0.7f, {3, 1}, kInk);
+    WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, 0.5f), "BENCH", 0.6f, {3, 1}, kInk);
 
     // The bench first: the registry fills bench holders in scene order.
     constexpr float kPad = 1.8f;
@@ -349,28 +346,66 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout) {
         h->holderType = HolderController::mergeArea;
         h->gateScale = kGateScale;
     }
+    // The level's places stand one after another on the road the run takes.
     for (int i = 0; i < g.inGameHolders; ++i) {
-        const float x = (i - (g.inGameHolders - 1) * 0.5f) * 3.2f;
-        auto* h = MakeHolder<HolderController>("Place " + std::to_string(i + 1), Vec3(x, 0, 5.2f), kPad,
+        auto* h = MakeHolder<HolderController>("Place " + std::to_string(i + 1),
+                                               Vec3(0, 0, kRoadStart + 1.2f + kPlaceSpacing * i), kPad,
                                                HolderController::kIdleColor, true);
         h->holderType = HolderController::inGame;
         h->gateScale = kGateScale;
     }
     GameObject* templates = GameObject::Create("Templates");
     templates->SetActive(false);
-    auto* area = GameObject::Create("MergeArea")->AddComponent<MergeAreaController>();
+    GameObject* areaObj = GameObject::Create("MergeArea");
+    areaObj->SetActive(false);
+    auto* area = areaObj->AddComponent<MergeAreaController>();
     area->objectPrefab = MakeGateTemplate(templates->transform(), g, kGateScale);
+    area->startGates = g.startGates;
+    areaObj->SetActive(true);
 
-    PanelSetBuilder::Result set = BuildPanels(variables);
+    // The runner: the runner levels' spline following, on a straight road through the places.
+    GameObject* road = GameObject::Create("RunRoad");
+    auto* path = road->AddComponent<SplinePath>();
+    path->SetPoints({Vec3(0, 0, kRoadStart), Vec3(0, 0, (kRoadStart + roadEnd) * 0.5f), Vec3(0, 0, roadEnd)});
+    GameObject* runnerObj = GameObject::Create("GateRunner");
+    auto* follower = runnerObj->AddComponent<SplineFollower>();
+    follower->spline = path;
+    Box("Body", runnerObj->transform(), Vec3(0, 0.9f, 0), Vec3(0.8f, 0.9f, 0.8f), Color{0.98f, 0.6f, 0.25f},
+        PrimitiveMesh::Capsule);
+
+    ModeScreens screens = ModeScreens::Build(variables, &ModeScreens::ReloadRound);
+    PanelSetBuilder::Result& set = screens.set;
     auto* gateController = ReplaceController<MergeGateGameController>(set);
     gateController->gateSelectSound = AudioCues::NewEvent(AudioCue::DishSelected);
     gateController->gateDropSound = AudioCues::NewEvent(AudioCue::Drop);
     Transform* hud = set.gamePlay->transform();
-    AddBuyButton<AddGateUpgradeButtonController>(hud, "AddGate", 0, kBlue, MakeUpgrade(g.addGate));
-    AddMoneyButton(hud, layout.developerMoney);
+    auto addGate = MakeUpgrade(g.addGate);
+    AddBuyButton<AddGateUpgradeButtonController>(hud, "AddGate", -170, kBlue, addGate);
+    Button* run =
+        PanelSetBuilder::AddTextButton(hud, "StartRun", "RUN", {170, kButtonRowY}, kButtonSize, kGreen);
+    TextLabel* status = UiText("RunStatus", hud, {0.5f, 1}, {0, -300}, {1000, 80}, "", 40);
+    std::string table;
+    for (size_t v = 0; v < g.gatePay.size(); ++v)
+        table +=
+            (v ? "   " : "") + std::to_string(v + 1) + ": " + std::to_string(static_cast<int>(g.gatePay[v]));
+    UiText("PayTable", hud, {0.5f, 1}, {0, -370}, {1000, 70}, "A gate pays by version   " + table, 36);
+
+    GameObject* runObj = GameObject::Create("GateRun");
+    runObj->SetActive(false);
+    auto* gateRun = runObj->AddComponent<GateRunController>();
+    gateRun->runner = follower;
+    gateRun->runSpeed = g.runSpeed;
+    gateRun->gatePay = g.gatePay;
+    gateRun->winPay = g.winPay;
+    gateRun->statusText = status;
+    gateRun->resultText = screens.resultText;
+    gateRun->runButton = run;
+    gateRun->roundUpgrades = {addGate};
+    runObj->SetActive(true);
+    ModeScreens::AddDeveloperMoney(hud, layout.developerMoney, developer);
 }
 
-void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) {
+void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout, bool developer) {
     const MergeLayout::Runner& r = layout.runner;
     // The run's camera rides with the character and is first in the scene, so it is the main
     // camera once the start button shows it.
@@ -406,26 +441,39 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     for (float side : {-2.7f, 2.7f})
         Box("Rail", nullptr, Vec3(side, 0.1f, r.trackLength * 0.5f - 1.75f),
             Vec3(0.3f, 0.4f, r.trackLength + 3.5f), Color{0.5f, 0.62f, 0.85f});
+    // Each obstacle shows the weapon level that breaks it.
     for (size_t i = 0; i < r.obstacles.size(); ++i) {
-        const Vec3 o = r.obstacles[i];
-        GameObject* block = Box("Obstacle " + std::to_string(i + 1), nullptr, Vec3(o.x, 0.6f, o.y),
-                                Vec3(o.z, 1.2f, 0.6f), Color{0.93f, 0.32f, 0.33f});
+        const MergeLayout::Runner::Obstacle& o = r.obstacles[i];
+        GameObject* block = Box("Obstacle " + std::to_string(i + 1), nullptr, Vec3(o.x, 0.6f, o.z),
+                                Vec3(o.width, 1.2f, 0.6f), Color{0.93f, 0.32f, 0.33f});
         block->SetTag("Obstacle");
         block->AddComponent<BoxCollider>()->isTrigger = true;
         block->AddComponent<ObstacleController>();
+        block->AddComponent<RunnerMergeObstacleController>()->strength = o.strength;
+        GameObject* sign = GameObject::Create("Strength", block->transform());
+        sign->transform()->SetLocalPosition(Vec3(0, 0.75f, -0.6f));
+        sign->transform()->SetLocalScale(Vec3(1 / o.width, 1 / 1.2f, 1 / 0.6f));
+        WorldText("Needs", sign->transform(), Vec3(0), "W" + std::to_string(o.strength), 0.55f, {1.2f, 0.6f},
+                  Color::White())
+            ->outlineColor = Color{0.4f, 0.05f, 0.05f};
     }
-    // Each pickup pays a fifth of its stack's health; the stack itself is no obstacle.
     for (size_t i = 0; i < r.money.size(); ++i) {
-        GameObject* stack = GameObject::Create("Money " + std::to_string(i + 1));
-        stack->transform()->SetPosition(Vec3(r.money[i].x, 0, r.money[i].y));
-        stack->AddComponent<ObstacleController>()->maxHealth = 50;
-        GameObject* coin = Box("Coin", stack->transform(), Vec3(0, 0.6f, 0), Vec3(0.6f, 0.1f, 0.6f),
-                               Color{1, 0.8f, 0.2f}, PrimitiveMesh::Cylinder);
+        GameObject* coin =
+            Box("Coin " + std::to_string(i + 1), nullptr, Vec3(r.money[i].x, 0.6f, r.money[i].y),
+                Vec3(0.6f, 0.1f, 0.6f), Color{1, 0.8f, 0.2f}, PrimitiveMesh::Cylinder);
         coin->transform()->SetLocalRotation(math::Euler(90, 0, 0));
         coin->SetTag("Collectable");
         coin->AddComponent<BoxCollider>()->isTrigger = true;
-        coin->AddComponent<MoneyCollectableController>();
     }
+    // The end of the track: reaching it wins the round.
+    const float finishZ = r.trackLength - 1.5f;
+    GameObject* finish =
+        Box("Finish", nullptr, Vec3(0, 0.02f, finishZ), Vec3(4.6f, 0.04f, 0.8f), Color{0.2f, 0.2f, 0.25f});
+    finish->SetTag("LevelEnd");
+    auto* finishTrigger = finish->AddComponent<BoxCollider>();
+    finishTrigger->isTrigger = true;
+    finishTrigger->size = Vec3(1, 60, 1);
+    WorldText("FinishTitle", nullptr, Vec3(0, 1.6f, finishZ + 0.5f), "FINISH", 0.8f, {4, 1}, kInk);
 
     // The bench (rows of three on a table before the track), its lights and the equip place.
     constexpr float kPad = 1.25f;
@@ -474,8 +522,14 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     manager->playerCam = playerCam;
     GameObject::Create("MergeArea")->AddComponent<RunnerMergeAreaController>();
 
-    PanelSetBuilder::Result set = BuildPanels(variables);
+    manager->coinValue = r.coinValue;
+    manager->finishPay = r.finishPay;
+
+    ModeScreens screens = ModeScreens::Build(variables, &ModeScreens::ReloadRound);
+    PanelSetBuilder::Result& set = screens.set;
+    manager->resultText = screens.resultText;
     Transform* hud = set.gamePlay->transform();
+    manager->statusText = UiText("RunStatus", hud, {0.5f, 1}, {0, -300}, {1000, 80}, "", 42);
     auto* weapon =
         AddBuyButton<AddObjectButtonController>(hud, "AddWeapon", -340, kBlue, MakeUpgrade(r.addWeapon));
     weapon->objectTemplate = manager->ObjectType1;
@@ -485,22 +539,23 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout) 
     Button* start =
         PanelSetBuilder::AddTextButton(hud, "StartRun", "RUN", {340, kButtonRowY}, kButtonSize, kGreen);
     Ref<RunnerMergeGameManager> managerRef = manager;
+    std::vector<Ref<GameObject>> benchButtons{weapon->gameObject(), metal->gameObject(), start->gameObject()};
     start->onClick.AddListener(
-        [managerRef, start] {
+        [managerRef, benchButtons] {
             if (RunnerMergeGameManager* m = managerRef.Get()) m->StartGameButton();
-            start->gameObject()->SetActive(false);
+            // The bench is behind the run now; its buttons go with it.
+            for (const Ref<GameObject>& b : benchButtons)
+                if (GameObject* o = b.Get()) o->SetActive(false);
         },
         start);
-    AddMoneyButton(hud, layout.developerMoney);
+    ModeScreens::AddDeveloperMoney(hud, layout.developerMoney, developer);
 }
 
-void RegisterMergeScenes(Engine& engine, std::shared_ptr<RunVariables> variables) {
-    auto layout = std::make_shared<std::optional<MergeLayout>>();
-    auto add = [&](const char* name, void (*build)(VariableStore&, const MergeLayout&)) {
-        engine.scenes.RegisterDeveloperScene(name, [variables, layout, build](Scene&) {
-            if (!*layout) *layout = MergeLayout::Load(MergeLayout::DefaultPath());
-            if (!*layout) return;
-            build(variables->Get(), **layout);
+void RegisterMergeScenes(Engine& engine, std::shared_ptr<AssetLibrary> library, bool developer) {
+    auto add = [&](const char* name, void (*build)(VariableStore&, const MergeLayout&, bool)) {
+        engine.scenes.RegisterDeveloperScene(name, [library, build, developer](Scene&) {
+            if (std::shared_ptr<const MergeLayout> layout = library->Merge())
+                build(library->Variables(), *layout, developer);
         });
     };
     add(kMergeClickerScene, &BuildMergeClickerScene);

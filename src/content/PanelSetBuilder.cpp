@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/AssetLibrary.h"
 #include "core/AudioCues.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
@@ -22,6 +23,7 @@
 #include "ui/ButtonData.h"
 #include "ui/LevelSliderController.h"
 #include "ui/ListLayout.h"
+#include "ui/ModeRecord.h"
 #include "ui/PictureMirror.h"
 #include "ui/SafeAreaFitter.h"
 #include "ui/UpgradeButtonController.h"
@@ -205,6 +207,8 @@ StartPanel* BuildStart(Transform* root, const PanelSetBuilder::Options& o) {
     panel->settingsButton = IconButton("Settings", t, kTopRight, {-28, -40}, "gear", kSlate);
     // Under the settings button: the bottom of the screen belongs to the upgrade buttons.
     panel->developerPage = LabelButton("DeveloperPage", t, kTopRight, {-28, -200}, {200, 90}, "DEV", kSlate);
+    // Under the counters: the further modes.
+    panel->modesButton = LabelButton("ModesButton", t, kTopLeft, {28, -270}, {230, 96}, "MODES", kBlue);
 
     panel->activateCollectable = o.activateCollectable;
     panel->activateSettingButton = o.activateSettingButton;
@@ -276,6 +280,14 @@ Button* BoundButton(Transform* card, const std::string& name, const std::string&
     return b;
 }
 
+// "Reload assets": reads the content files again and restarts the scene on them, as a watched save
+// does; the run's asset library answers it.
+Button* AddReloadAssetsButton(Transform* page) {
+    Button* b = LabelButton("ReloadAssets", page, kTopRight, {-28, -28}, {250, 84}, "Reload assets", kOrange);
+    b->onClick.AddListener([] { AssetLibrary::OnReloadAssetsPressed.Raise(); }, b);
+    return b;
+}
+
 VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, PanelSetBuilder::Result& r) {
     GameObject* page = DeveloperCard("VariableManager", startPanel, "VARIABLES", nullptr);
     auto* data = page->AddComponent<VariablesData>();
@@ -302,6 +314,7 @@ VariableManager* BuildDeveloperPage(Transform* startPanel, VariableStore& vars, 
     r.developerRestartButton = BoundButton(page->transform(), "RestartGame", "RESTART", 0, kRed, manager,
                                            &VariableManager::RestartGame);
     BoundButton(page->transform(), "Back", "BACK", 315, kSlate, manager, &VariableManager::Back);
+    AddReloadAssetsButton(page->transform());
 
     TextLabel* nameText = nullptr;
     GameObject* formObj = DeveloperCard("SetVariables", startPanel, "", &nameText);
@@ -432,6 +445,7 @@ LevelCompletedPanel* BuildLevelCompleted(Transform* root, const PanelSetBuilder:
     panel->settingsButton = IconButton("Settings", obj->transform(), kTopRight, {-28, -40}, "gear", kSlate);
 
     panel->openLevelEndProgressSlider = o.openLevelEndProgressSlider;
+
     panel->activateCollectable = o.activateCollectable;
     panel->activateSettingButton = o.activateSettingButton;
     panel->activateShowLevelText = o.openLevelText;
@@ -571,6 +585,35 @@ void AddClickSounds(GameObject* canvas) {
     }
 }
 
+// The mode picker: a card over everything with one row per mode (picture, name, best result, PLAY)
+// and a close button; it starts closed.
+ModePickerPanel* BuildModePicker(Transform* root) {
+    GameObject* obj = Filling("ModePicker", root);
+    auto* picker = obj->AddComponent<ModePickerPanel>();
+    GameObject* card = Card(obj->transform(), {1000, 1360}, "MODES", kInk);
+    constexpr float kRowHeight = 250;
+    const std::vector<GameMode>& modes = ModeRecord::Modes();
+    for (size_t i = 0; i < modes.size(); ++i) {
+        const GameMode& mode = modes[i];
+        GameObject* row = Node("Mode " + mode.scene, card->transform(), kTop,
+                               {0, -190 - kRowHeight * static_cast<float>(i)}, {920, kRowHeight - 24});
+        AddImage(row, Color{0.9f, 0.93f, 0.98f}, "", 40);
+        GameObject* icon = Node("Picture", row->transform(), kLeft, {20, 0}, {180, 180});
+        AddImage(icon, kBlue, "rounded", 36);
+        AddImage(Filling("Symbol", icon->transform(), 30), kWhite, mode.picture);
+        Text("Name", row->transform(), kLeft, {225, 36}, {440, 80}, mode.scene, 56, kInk,
+             TextAlignment::Left);
+        TextLabel* best =
+            Text("Best", row->transform(), kLeft, {225, -44}, {440, 64}, "", 40, kSlate, TextAlignment::Left);
+        Button* play =
+            LabelButton("Play " + mode.scene, row->transform(), kRight, {-20, 0}, {220, 120}, "PLAY", kGreen);
+        picker->rows.push_back({mode.scene, play, best});
+    }
+    picker->closeButton = IconButton("Close", card->transform(), kTopRight, {-20, -20}, "close", kRed, 110);
+    obj->SetActive(false);
+    return picker;
+}
+
 RunnerGameController* BuildController(VariableStore& vars, const PanelSetBuilder::Options& o) {
     auto* controller = GameObject::Create("GameController")->AddComponent<RunnerGameController>();
     controller->Upgrades = vars.upgrades;
@@ -624,6 +667,7 @@ PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const O
     r.pause = BuildPause(root);
     r.settings = BuildSettings(root);
     r.recording = BuildRecording(root, options);
+    r.start->modePicker = BuildModePicker(root);
 
     GameObject* managerObj = GameObject::Create("PanelManager");
     auto* manager = managerObj->AddComponent<PanelManager>();

@@ -1,6 +1,7 @@
 // Scenes: the game's build order and the developer scenes (the UI showcase with its WIN and LOSE buttons).
 #include "content/Scenes.h"
 
+#include "content/AssetLibrary.h"
 #include "content/BootScene.h"
 #include "content/FridgeScene.h"
 #include "content/GameScenes.h"
@@ -83,10 +84,12 @@ void BuildShowcase(VariableStore& variables, bool startOnGamePlay, const SceneOp
 
 }  // namespace
 
-void RegisterScenes(Engine& engine, const SceneOptions& options) {
-    // The variable assets live for the run, like the engine the scenes are registered with.
-    auto variables = std::make_shared<RunVariables>();
-    RegisterGameScenes(engine, variables, options);
+std::shared_ptr<AssetLibrary> RegisterScenes(Engine& engine, const SceneOptions& options) {
+    // The content (the variable assets with it) lives for the run, like the engine the scenes are
+    // registered with.
+    auto library = std::make_shared<AssetLibrary>(AssetFolder(options.assetFolder));
+    std::shared_ptr<RunVariables> variables = library->runVariables();
+    RegisterGameScenes(engine, library, options);
     // Developer scenes: loadable by name, outside the build order that level sequencing counts.
     engine.scenes.RegisterDeveloperScene(
         kUiShowcaseScene, [variables, options](Scene&) { BuildShowcase(variables->Get(), false, options); });
@@ -94,13 +97,15 @@ void RegisterScenes(Engine& engine, const SceneOptions& options) {
         BuildShowcase(variables->Get(), true, options);
     });
     RegisterBootScene(engine);
-    engine.scenes.RegisterDeveloperScene(kIdleSceneName,
-                                         [variables](Scene&) { BuildIdleSceneFromFile(variables->Get()); });
+    engine.scenes.RegisterDeveloperScene(kIdleSceneName, [library](Scene&) {
+        if (auto layout = library->Idle()) BuildIdleScene(library->Variables(), *layout);
+    });
     // The three merge modes, each loaded by name.
-    RegisterMergeScenes(engine, variables);
+    RegisterMergeScenes(engine, library, options.developerPage);
     // As heavy as the busiest runner level, to measure drawing with --stats.
     engine.scenes.RegisterDeveloperScene(kStressSceneName, [](Scene& s) { BuildStressScene(s); });
-    RegisterSoapWorkshop(engine, std::make_shared<RunSoapRecipes>());
+    RegisterSoapWorkshop(engine, library);
+    return library;
 }
 
 }  // namespace suds::content

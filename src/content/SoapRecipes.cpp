@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "content/AssetFolder.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -48,6 +49,9 @@ std::optional<SoapRecipe> ReadRecipe(JsonFields& r, const json& e, const std::st
         r.Fail(path, "an object");
         return std::nullopt;
     }
+    r.Known(e, path,
+            {"name", "shape", "size", "countX", "countY", "countZ", "splitCount", "pieceCount", "outerColor",
+             "innerColors"});
     ReadName(r, e, path, used, out);
     ReadShape(r, e, path, out);
     r.Vec(e, path, "size", 3, &out.size.x, 0.05f, 20.f);
@@ -86,17 +90,20 @@ SoapBarRecipe SoapRecipe::ToBarRecipe() const {
 }
 
 std::string SoapRecipes::DefaultPath() {
-    return std::string(SUDS_ASSET_DIR) + "/soaps.json";
+    return AssetFolder().Path(AssetFolder::kSoaps);
 }
 
 std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& text,
                                                           const std::string& fileName, std::string* error) {
-    json doc = json::parse(text, nullptr, false);
+    std::optional<json> parsed = ParseContentJson(text, fileName, error);
+    if (!parsed) return std::nullopt;
+    const json& doc = *parsed;
     JsonFields r(fileName, error);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (!doc.is_object()) {
         r.Fail("(the file)", "a JSON object");
         return std::nullopt;
     }
+    r.Known(doc, "", {"about", "soaps"});
     const json* soaps = r.List(doc, "", "soaps", true, 1, static_cast<size_t>(kMaxRecipes), "soap bars");
     if (!soaps) return std::nullopt;
     std::vector<SoapRecipe> out;
@@ -109,8 +116,9 @@ std::optional<std::vector<SoapRecipe>> SoapRecipes::Parse(const std::string& tex
     return out;
 }
 
-std::vector<SoapRecipe> SoapRecipes::Load(const std::string& path) {
-    auto recipes = LoadDesignerFile(path, "The soap recipes", "no soap bars are built", &SoapRecipes::Parse);
+std::vector<SoapRecipe> SoapRecipes::Load(const std::string& path, std::string* problem) {
+    auto recipes =
+        LoadDesignerFile(path, "The soap recipes", "no soap bars are built", &SoapRecipes::Parse, problem);
     return recipes ? std::move(*recipes) : std::vector<SoapRecipe>{};
 }
 

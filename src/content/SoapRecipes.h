@@ -36,8 +36,9 @@ public:
     // what was expected, when it is refused.
     static std::optional<std::vector<SoapRecipe>> Parse(const std::string& text, const std::string& fileName,
                                                         std::string* error);
-    // Reads and parses a file (at most kMaxFileBytes); no recipes, logged, when it is missing or refused.
-    static std::vector<SoapRecipe> Load(const std::string& path);
+    // Reads and parses a file (at most kMaxFileBytes); no recipes, logged, when it is missing or refused,
+    // with `problem` (when given) set to the message.
+    static std::vector<SoapRecipe> Load(const std::string& path, std::string* problem = nullptr);
 
     static constexpr size_t kMaxFileBytes = kDesignerFileMaxBytes;
     static constexpr int kMaxRecipes = 64;

@@ -188,9 +188,9 @@ void BuildSoapWorkshop(const std::vector<SoapRecipe>& recipes) {
     }
 }
 
-void RegisterSoapWorkshop(Engine& engine, std::shared_ptr<RunSoapRecipes> recipes) {
-    engine.scenes.RegisterDeveloperScene(kSoapWorkshopScene, [recipes](Scene&) {
-        if (recipes) BuildSoapWorkshop(recipes->Get());
+void RegisterSoapWorkshop(Engine& engine, std::shared_ptr<AssetLibrary> library) {
+    engine.scenes.RegisterDeveloperScene(kSoapWorkshopScene, [library](Scene&) {
+        if (library) BuildSoapWorkshop(library->Soaps());
     });
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/AssetLibrary.h"
 #include "content/SoapRecipes.h"
 #include "engine/Engine.h"
 
@@ -17,6 +18,6 @@ inline constexpr const char* kSoapWorkshopScene = "Soap Workshop";
 void BuildSoapWorkshop(const std::vector<SoapRecipe>& recipes);
 
 // Registers the scene as a developer scene; the recipes are read at its first load.
-void RegisterSoapWorkshop(Engine& engine, std::shared_ptr<RunSoapRecipes> recipes);
+void RegisterSoapWorkshop(Engine& engine, std::shared_ptr<AssetLibrary> library);
 
 }  // namespace suds::content

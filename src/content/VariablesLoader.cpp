@@ -4,6 +4,7 @@
 #include <functional>
 #include <set>
 
+#include "content/AssetFolder.h"
 #include "content/BoundedFile.h"
 #include "content/JsonFields.h"
 #include "engine/Log.h"
@@ -208,60 +209,147 @@ bool Read(JsonFields& r, const Json& root, VariableStore& s) {
 }  // namespace
 
 std::string VariablesLoader::DefaultPath() {
-    return std::string(SUDS_ASSET_DIR) + "/variables.json";
+    return content::AssetFolder().Path(content::AssetFolder::kVariables);
 }
 
 std::optional<VariableStore> VariablesLoader::Parse(const std::string& text, const std::string& fileName,
                                                     std::string* error) {
-    Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     std::string problem;
     JsonFields r(fileName, &problem, JsonFields::Names::Quoted);
-    if (root.is_discarded()) {
-        problem = fileName + ": not valid JSON";
-    } else {
+    if (std::optional<Json> root = content::ParseContentJson(text, fileName, &problem)) {
         VariableStore store;
-        if (Read(r, root, store)) return store;
+        if (Read(r, *root, store)) return store;
     }
     if (error) *error = problem;
     return std::nullopt;
 }
 
+std::optional<VariableStore> VariablesLoader::LoadChecked(const std::string& path, std::string& error) {
+    std::string text;
+    const content::FileRead read = content::ReadBoundedFile(path, kMaxFileBytes, text);
+    if (read != content::FileRead::Ok) {
+        error = content::FileReadProblem(read, path);
+        return std::nullopt;
+    }
+    return Parse(text, path, &error);
+}
+
+VariableStore VariablesLoader::Load(const std::string& path, std::string* problem) {
+    std::string error;
+    if (auto store = LoadChecked(path, error)) return std::move(*store);
+    LogError("Variables refused: " + error + "; using the built-in defaults");
+    if (problem) *problem = error;
+    return Defaults();
+}
+
 namespace {
 
-// The whole file, or nothing with `error` set; never more than the cap is read.
-std::optional<std::string> ReadCapped(const std::string& path, std::string& error) {
-    std::string text;
-    switch (content::ReadBoundedFile(path, VariablesLoader::kMaxFileBytes, text)) {
-        case content::FileRead::Unreadable:
-            error = path + ": the file can't be opened";
-            return std::nullopt;
-        case content::FileRead::TooLarge:
-            error = path + ": the file is larger than " + std::to_string(VariablesLoader::kMaxFileBytes) +
-                    " bytes";
-            return std::nullopt;
-        case content::FileRead::ReadError:
-            error = path + ": the file can't be read";
-            return std::nullopt;
-        case content::FileRead::Ok:
-            break;
+bool Same(const FloatVariable& a, const FloatVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const IntVariable& a, const IntVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const BoolVariable& a, const BoolVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const StringVariable& a, const StringVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const ClampVariable& a, const ClampVariable& b) {
+    return a.Id == b.Id && a.MaxValue == b.MaxValue && a.MinValue == b.MinValue;
+}
+bool Same(const FloatListVariable& a, const FloatListVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const IntListVariable& a, const IntListVariable& b) {
+    return a.Id == b.Id && a.Value == b.Value;
+}
+bool Same(const Materials& a, const Materials& b) {
+    return a.pair == b.pair;
+}
+bool Same(const UpgradeVariable& a, const UpgradeVariable& b) {
+    return a.name == b.name && a.UpgradeName == b.UpgradeName && a.UpgradeMaxLevel == b.UpgradeMaxLevel &&
+           a.InitialPrice == b.InitialPrice && a.InitialValue == b.InitialValue &&
+           a.valueIncreasePerLevel == b.valueIncreasePerLevel && a.upgradePrices == b.upgradePrices &&
+           a.increasePerLevel == b.increasePerLevel && a.increaseOfIncrease == b.increaseOfIncrease;
+}
+
+// Copies into `live` every asset of `after` that differs from `before` (or is new there).
+template <class T>
+void ApplyChanged(std::map<std::string, std::shared_ptr<T>>& live,
+                  const std::map<std::string, std::shared_ptr<T>>& before,
+                  const std::map<std::string, std::shared_ptr<T>>& after) {
+    for (const auto& [name, asset] : after) {
+        auto was = before.find(name);
+        if (was != before.end() && Same(*was->second, *asset)) continue;
+        auto it = live.find(name);
+        if (it == live.end())
+            live.emplace(name, std::make_shared<T>(*asset));
+        else
+            *it->second = *asset;
     }
-    return text;
+}
+
+void ApplyChangedUpgrades(VariableStore& live, const VariableStore& before, const VariableStore& after) {
+    auto find = [](const std::vector<std::shared_ptr<UpgradeVariable>>& list, const std::string& name) {
+        for (const auto& u : list)
+            if (u->name == name) return u;
+        return std::shared_ptr<UpgradeVariable>();
+    };
+    for (const auto& u : after.upgrades) {
+        auto was = find(before.upgrades, u->name);
+        if (was && Same(*was, *u)) continue;
+        if (auto it = find(live.upgrades, u->name))
+            *it = *u;
+        else
+            live.upgrades.push_back(std::make_shared<UpgradeVariable>(*u));
+    }
+}
+
+void ApplyChanged(VariableStore& live, const VariableStore& before, const VariableStore& after) {
+    ApplyChanged(live.floats, before.floats, after.floats);
+    ApplyChanged(live.ints, before.ints, after.ints);
+    ApplyChanged(live.bools, before.bools, after.bools);
+    ApplyChanged(live.strings, before.strings, after.strings);
+    ApplyChanged(live.clamps, before.clamps, after.clamps);
+    ApplyChanged(live.floatLists, before.floatLists, after.floatLists);
+    ApplyChanged(live.intLists, before.intLists, after.intLists);
+    ApplyChanged(live.materials, before.materials, after.materials);
+    ApplyChangedUpgrades(live, before, after);
+    if (before.instagramAccount != after.instagramAccount) live.instagramAccount = after.instagramAccount;
+    if (before.soapColors != after.soapColors) live.soapColors = after.soapColors;
 }
 
 }  // namespace
 
-VariableStore VariablesLoader::Load(const std::string& path) {
-    std::string error;
-    if (auto text = ReadCapped(path, error)) {
-        if (auto store = Parse(*text, path, &error)) return std::move(*store);
+VariableStore& RunVariables::Get() {
+    if (store_) return *store_;
+    std::string text;
+    const content::FileRead read = content::ReadBoundedFile(path_, VariablesLoader::kMaxFileBytes, text);
+    std::string error = content::FileReadProblem(read, path_);
+    std::optional<VariableStore> live;
+    if (read == content::FileRead::Ok) live = VariablesLoader::Parse(text, path_, &error);
+    if (live) {
+        store_ = std::move(*live);
+        fileValues_ = VariablesLoader::Parse(text, path_, nullptr);
+    } else {
+        LogError("Variables refused: " + error + "; using the built-in defaults");
+        refusal_ = error;
+        store_ = VariablesLoader::Defaults();
+        fileValues_ = VariablesLoader::Defaults();
     }
-    LogError("Variables refused: " + error + "; using the built-in defaults");
-    return Defaults();
+    return *store_;
 }
 
-VariableStore& RunVariables::Get() {
-    if (!store_) store_ = VariablesLoader::Load(path_);
-    return *store_;
+bool RunVariables::Reload(std::string& error) {
+    VariableStore& live = Get();
+    std::optional<VariableStore> fresh = VariablesLoader::LoadChecked(path_, error);
+    if (!fresh) return false;
+    ApplyChanged(live, *fileValues_, *fresh);
+    fileValues_ = std::move(fresh);
+    refusal_.clear();
+    return true;
 }
 
 VariableStore VariablesLoader::Defaults() {

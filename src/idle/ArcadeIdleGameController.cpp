@@ -1,7 +1,10 @@
 // ArcadeIdleGameController: the level is won when every building's needs are met.
 #include "idle/ArcadeIdleGameController.h"
 
+#include "core/Data.h"
+#include "core/GameScreens.h"
 #include "engine/Log.h"
+#include "ui/ModeRecord.h"
 #include "idle/GenerateZoneController.h"
 
 namespace suds {
@@ -31,8 +34,32 @@ bool ArcadeIdleGameController::CheckBuildings() {
         for (const NeededResources& n : zone->neededResources)
             if (n.need > 0) return false;
     }
-    LevelCompleted();
+    StageCompleted();
     return true;
+}
+
+int ArcadeIdleGameController::StoredStage(int stageCount) {
+    return Data::GetStoredInt(kStageKey, 0, 0, std::max(0, stageCount - 1));
+}
+
+void ArcadeIdleGameController::UnitDelivered() {
+    if (deliveryPay > 0) SetMoneyCollectable(deliveryPay);
+}
+
+void ArcadeIdleGameController::StageCompleted() {
+    // The last two units can land in one frame; the stage is paid and booked once.
+    if (completed_ || !GameScreens::IsGamePlayActive()) return;
+    completed_ = true;
+    const int next = stageCount > 0 ? (stageIndex + 1) % stageCount : 0;
+    GetPrefs().SetInt(kStageKey, next);
+    if (TextLabel* label = resultText.Get())
+        label->text = "Stage " + std::to_string(stageIndex + 1) + " of " + std::to_string(stageCount) +
+                      " done!\n+" + std::to_string(static_cast<int>(completionPay)) + " money";
+    // The bonus is saved with the next stage and the record in one save.
+    PrefsStore& prefs = GetPrefs();
+    prefs.SetFloat(Data::TotalCurrency, prefs.GetFloat(Data::TotalCurrency, 0) + completionPay);
+    ModeRecord::RoundWon(ModeRecord::kArcadeIdle, stageIndex + 1);
+    OnTotalMoneyChanged.Raise();
 }
 
 void ArcadeIdleGameController::PlayAudio(const std::shared_ptr<AudioEvent>& sound, Component* owner) {

@@ -6,6 +6,7 @@
 
 #include "core/AudioEvent.h"
 #include "core/GameController.h"
+#include "engine/ui/TextLabel.h"
 
 namespace suds {
 
@@ -24,10 +25,23 @@ public:
     std::shared_ptr<AudioEvent> collectAudio;
     std::shared_ptr<AudioEvent> dropAudio;
 
+    // The mode's economy and rounds: each stage is one round, kept under the mode's own keys.
+    static inline const std::string kStageKey = "ArcadeIdleStage";  // int: the stage to play next, from 0
+    float deliveryPay = 0;     // money for every unit that lands in a building
+    float completionPay = 0;   // money for finishing the stage
+    int stageIndex = 0;        // the stage being played, from 0
+    int stageCount = 1;
+    Ref<TextLabel> resultText;  // on the level completed card
+
+    // The stage to play now: the stored one, read as 0 when it is outside 0 .. stageCount - 1.
+    static int StoredStage(int stageCount);
+
     void Awake() override;
 
-    // True, after completing the level, when no building needs anything more.
+    // True, after completing the stage, when no building needs anything more.
     bool CheckBuildings();
+    // Pays a unit that has landed in a building.
+    void UnitDelivered();
 
     // Plays `sound` on the controller's shared source for `owner`; nothing when either is missing.
     static void PlayAudio(const std::shared_ptr<AudioEvent>& sound, Component* owner);
@@ -35,6 +49,10 @@ public:
     static float CollectTime();
     static float CreationTime();
     static float FillSpeed();
+
+private:
+    void StageCompleted();
+    bool completed_ = false;
 };
 
 }  // namespace suds

@@ -91,6 +91,7 @@ void GenerateZoneController::PlaceNewItem(CarriedResource entry) {
         .OnComplete([this, kind] {
             LabelsFor(kind);
             if (ArcadeIdleGameController* c = ArcadeIdleGameController::instance.Get()) {
+                c->UnitDelivered();
                 c->CheckBuildings();
             } else {
                 LogWarning("GenerateZoneController: no ArcadeIdleGameController; completion is not checked");

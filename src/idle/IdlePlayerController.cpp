@@ -1,6 +1,7 @@
 // IdlePlayerController: joystick walking, picking units up, restacking them and handing them over.
 #include "idle/IdlePlayerController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
@@ -59,7 +60,25 @@ void IdlePlayerController::FixedUpdate() {
     } else {
         ResetPlayer();
     }
+    KeepInsideWalkArea();
     PlaceMaxText();
+}
+
+void IdlePlayerController::KeepInsideWalkArea() {
+    if (walkAreaMin.x > walkAreaMax.x || walkAreaMin.y > walkAreaMax.y) return;
+    Rigidbody* body = rb.Get();
+    Vec3 at = transform()->position();
+    // The step about to be taken must not cross the fence either, so what pushes outward stops.
+    const Vec3 next = body ? at + body->velocity * GetTime().fixedDeltaTime : at;
+    if (body) {
+        if ((next.x < walkAreaMin.x && body->velocity.x < 0) || (next.x > walkAreaMax.x && body->velocity.x > 0))
+            body->velocity.x = 0;
+        if ((next.z < walkAreaMin.y && body->velocity.z < 0) || (next.z > walkAreaMax.y && body->velocity.z > 0))
+            body->velocity.z = 0;
+    }
+    const Vec3 inside(std::clamp(at.x, walkAreaMin.x, walkAreaMax.x), at.y,
+                      std::clamp(at.z, walkAreaMin.y, walkAreaMax.y));
+    if (inside != at) transform()->SetPosition(inside);
 }
 
 void IdlePlayerController::MovePlayer() {

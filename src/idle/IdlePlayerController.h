@@ -34,6 +34,9 @@ public:
     Ref<Transform> collectedResourceTarget;           // the carry point; every carried unit is its child
     float maxResourceCapacity = 0;
     Ref<GameObject> maxText;
+    // The yard the character cannot leave (world x and z); no bound while min is above max.
+    Vec2 walkAreaMin{1, 1};
+    Vec2 walkAreaMax{-1, -1};
 
     void Awake() override;
     void Start() override;
@@ -59,6 +62,7 @@ private:
     void MovePlayer();
     void HandlePlayerAnimations();
     void ResetPlayer();
+    void KeepInsideWalkArea();
     void PlaceMaxText();
     bool subscribed_ = false;
     bool warnedSpeed_ = false;

@@ -22,6 +22,10 @@ public:
     std::vector<MaterialPtr> ballMaterials;
     Tween ballMovement;
     Vec3 movementStartPos{0, 0, 0};
+    // Where the label sits on the ball: neighbouring slots take turns, so two labels never meet.
+    Vec3 labelOffset{0, 0, 0};
+    Vec3 neighbourLabelOffset{0, 0, 0};
+    float slotSpacing = 0.5f;
 
     // "one" .. "five".
     static const char* LevelName(int level);
@@ -36,6 +40,11 @@ public:
     void IncreaseSpeed();
     void DecreseSpeed();
     bool IsBouncing() const { return ballMovement.IsActive(); }
+
+private:
+    // Tells the mode's controller of every landing since the last frame; each one earns.
+    void CountBounces();
+    int bouncesCounted_ = 0;
 };
 
 }  // namespace suds

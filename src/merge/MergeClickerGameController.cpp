@@ -1,8 +1,13 @@
 // MergeClickerGameController: the slots, buying and merging balls, and the two-second speed-up.
 #include "merge/MergeClickerGameController.h"
 
+#include <algorithm>
+#include <sstream>
+
 #include "core/AudioCues.h"
+#include "core/Data.h"
 #include "core/WombixExtensions.h"
+#include "ui/ModeRecord.h"
 #include "engine/tween/Tweens.h"
 
 namespace suds {
@@ -16,6 +21,82 @@ void MergeClickerGameController::Awake() {
     // Pushed from the right, so the leftmost slot is taken first.
     for (int i = 0; i < kSlotCount; ++i)
         availablePositions.emplace_back(2.5f - 0.5f * static_cast<float>(i), 0.5f, 0);
+}
+
+void MergeClickerGameController::Start() {
+    RestoreBoard();
+    if (!Balls().empty() || startBalls <= 0) return;
+    for (int i = 0; i < startBalls && CanAddBall(); ++i) CreateBall(BallController::one, 0, 0, 0);
+    GetPrefs().Save();
+}
+
+void MergeClickerGameController::RestoreBoard() {
+    const std::string text = GetPrefs().GetString(kBoardKey, "");
+    if (text.empty()) return;
+    restoring_ = true;
+    std::stringstream in(text);
+    std::string item;
+    while (std::getline(in, item, ',') && CanAddBall()) {
+        const int level = item.size() == 1 && item[0] >= '0' && item[0] <= '9' ? item[0] - '0' : -1;
+        if (level < 0 || level >= BallController::kLevelCount) {
+            LogWarning("MergeClickerGameController: the stored board holds " + item +
+                       "; that ball is skipped");
+            continue;
+        }
+        const Vec3 slot = availablePositions.back();
+        CreateBall(static_cast<BallController::BallLevels>(level), slot.x, slot.y, slot.z);
+    }
+    restoring_ = false;
+}
+
+std::string MergeClickerGameController::BoardText() const {
+    std::vector<BallController*> balls = Balls();
+    std::sort(balls.begin(), balls.end(), [](BallController* a, BallController* b) {
+        return a->GetBallMovementPos().x < b->GetBallMovementPos().x;
+    });
+    std::string out;
+    for (BallController* b : balls)
+        out += (out.empty() ? "" : ",") + std::to_string(static_cast<int>(b->GetBallLevel()));
+    if (mergingLevel_ >= 0) out += (out.empty() ? "" : ",") + std::to_string(mergingLevel_ + 1);
+    return out;
+}
+
+void MergeClickerGameController::BallBounced(BallController::BallLevels level, int count) {
+    const size_t index = static_cast<size_t>(level);
+    // A won round pays no more: the next one starts from nothing.
+    if (won_ || index >= bounceIncome.size() || count <= 0) return;
+    const float earned = bounceIncome[index] * static_cast<float>(count);
+    if (!(earned > 0)) return;
+    PrefsStore& prefs = GetPrefs();
+    prefs.SetFloat(Data::TotalCurrency, prefs.GetFloat(Data::TotalCurrency, 0) + earned);
+    incomeUnsaved_ = true;
+    OnTotalMoneyChanged.Raise();
+}
+
+void MergeClickerGameController::Update() {
+    sinceSave_ += GetTime().deltaTime;
+    if (!incomeUnsaved_ || sinceSave_ < kIncomeSaveSeconds) return;
+    sinceSave_ = 0;
+    incomeUnsaved_ = false;
+    GetPrefs().Save();
+}
+
+void MergeClickerGameController::RoundWon(int level) {
+    if (won_) return;
+    // The round is over: a restart from here begins the next one with an empty board and the
+    // first prices again.
+    PrefsStore& prefs = GetPrefs();
+    prefs.SetString(kBoardKey, "");
+    for (const auto& u : roundUpgrades)
+        if (u) prefs.SetInt(u->UpgradeName + Data::Level, 1);
+    if (!ModeRecord::RoundWon(ModeRecord::kMergeClicker, level + 1)) {
+        prefs.SetString(kBoardKey, BoardText());
+        return;
+    }
+    won_ = true;
+    incomeUnsaved_ = false;
+    if (TextLabel* label = resultText.Get())
+        label->text = std::string("A ball of level ") + BallController::LevelName(level) + "!";
 }
 
 BallController* MergeClickerGameController::CreateBall(BallController::BallLevels ballLevel, float xPos,
@@ -54,6 +135,11 @@ BallController* MergeClickerGameController::CreateBall(BallController::BallLevel
             if (BallController* b = ref.Get()) b->StartBallMovement(speed);
         });
     }
+    if (!restoring_) {
+        // Written now, saved by the purchase or the merge that made the ball.
+        GetPrefs().SetString(kBoardKey, BoardText());
+        if (level >= winLevel) RoundWon(level);
+    }
     OnUpgradeButtonPressedCompleted.Raise();
     return ball;
 }
@@ -77,6 +163,8 @@ void MergeClickerGameController::MergeBalls() {
         list.erase(list.begin(), list.begin() + 2);
         first->StopBallMovement();
         second->StopBallMovement();
+        mergingLevel_ = level;
+        GetPrefs().SetString(kBoardKey, BoardText());
         Tweens::Move(first->transform(), kMergePoint, kFlightSeconds).SetEase(Ease::Linear);
         Tweens::Move(second->transform(), kMergePoint, kFlightSeconds)
             .SetEase(Ease::Linear)
@@ -94,8 +182,10 @@ void MergeClickerGameController::FinishMerge(Ref<BallController> first, Ref<Ball
     if (second) availablePositions.push_back(second->GetBallMovementPos());
     if (BallController* b = first.Get()) b->DestroyBall();
     if (BallController* b = second.Get()) b->DestroyBall();
+    mergingLevel_ = -1;
     CreateBall(static_cast<BallController::BallLevels>(level + 1), kMergePoint.x, kMergePoint.y,
                kMergePoint.z);
+    if (!won_) GetPrefs().Save();
     OnUpgradeButtonPressedCompleted.Raise();
 }
 

@@ -3,7 +3,9 @@
 
 #include "core/GameController.h"
 #include "merge/RunnerMergeGameManager.h"
-#include "runner/MoneyCollectableController.h"
+#include "core/Wombix.h"
+#include "engine/tween/Tweens.h"
+#include "merge/RunnerMergeObstacleController.h"
 #include "runner/ObstacleController.h"
 #include "ui/GamePlayPanel.h"
 
@@ -68,17 +70,38 @@ void MergeRunnerPlayerController::SplineMovement() {
 
 void MergeRunnerPlayerController::OnTriggerEnter(Collider& other) {
     GameObject* hit = other.gameObject();
+    RunnerMergeGameManager* manager = RunnerMergeGameManager::instance.Get();
+    if (crashed_) return;
+    // Coins are money, worth more with a better metal equipped.
     if (hit->CompareTag("Collectable")) {
-        if (auto* money = hit->GetComponentInParent<MoneyCollectableController>()) money->MoneyCollected();
+        if (manager) manager->CoinCollected();
+        hit->SetTag("Untagged");
+        Ref<GameObject> coin = hit;
+        Tweens::Scale(hit->transform(), 0.f, 0.15f).OnComplete([coin] {
+            if (GameObject* c = coin.Get()) Destroy(c);
+        });
     }
-    // Two obstacles entered in one step end the run once.
-    if (hit->CompareTag("Obstacle") && !crashed_) {
-        crashed_ = true;
+    if (hit->CompareTag("LevelEnd")) {
         if (SplineFollower* f = follower.Get()) f->followSpeed = 0;
         if (Animator* a = anim.Get()) a->SetBool("Run", false);
-        if (auto* obstacle = hit->GetComponentInParent<ObstacleController>()) obstacle->PlayerCrashed();
-        if (GameController* gc = GameController::instance.Get()) gc->GameOver();
+        if (manager) manager->RunFinished();
+        return;
     }
+    if (!hit->CompareTag("Obstacle")) return;
+    // A wall the equipped weapon is strong enough for breaks and the run goes on.
+    auto* wall = hit->GetComponentInParent<RunnerMergeObstacleController>();
+    if (wall && wall->broken()) return;
+    if (wall && wall->BreaksUnderEquippedWeapon()) {
+        wall->Break();
+        WombixSDK::Wombix::VibrateHard();
+        return;
+    }
+    // Two obstacles entered in one step end the run once.
+    crashed_ = true;
+    if (SplineFollower* f = follower.Get()) f->followSpeed = 0;
+    if (Animator* a = anim.Get()) a->SetBool("Run", false);
+    if (auto* obstacle = hit->GetComponentInParent<ObstacleController>()) obstacle->PlayerCrashed();
+    if (GameController* gc = GameController::instance.Get()) gc->GameOver();
 }
 
 }  // namespace suds

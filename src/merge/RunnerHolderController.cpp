@@ -78,37 +78,8 @@ void RunnerHolderController::ReportBase(const std::string& tag) {
     }
 }
 
-bool RunnerHolderController::HoldsGate() const {
-    return currentGate && transform()->childCount() == 1;
-}
-
-bool RunnerHolderController::IsHolderAvailable() const {
-    return !currentGate && !tempRemovedGate && transform()->childCount() == 0;
-}
-
-RunnerMergeGateController* RunnerHolderController::IsHolderSelectable() {
-    if (!HoldsGate() || GetBaseHolder()) return nullptr;
-    RunnerMergeGateController* object = currentGate.Get();
-    if (!object->IsSelectable()) return nullptr;
-    HolderSelected();
-    return object;
-}
-
-void RunnerHolderController::HolderSelected() {
-    tempRemovedGate = currentGate;
-    currentGate = nullptr;
-    if (holderType != inGame) return;
-    ResetMaterial();
-    if (MeshRenderer* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(true);
-}
-
-void RunnerHolderController::SetCurrentObject(RunnerMergeGateController* gate) {
-    tempRemovedGate = nullptr;
-    currentGate = gate;
-    if (holderType == inGame && gate) {
-        ResetMaterial();
-        if (MeshRenderer* mesh = GetComponent<MeshRenderer>()) mesh->SetEnabled(false);
-    }
+void RunnerHolderController::Stored() {
+    RunnerMergeGateController* gate = currentGate.Get();
     const Vec2 pair =
         gate ? Vec2(static_cast<float>(gate->objectType) + 1, static_cast<float>(gate->availableVersion) + 1)
              : Vec2(0, 0);

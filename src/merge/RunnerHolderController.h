@@ -6,39 +6,21 @@
 
 #include "engine/Engine.h"
 #include "engine/render/MeshRenderer.h"
+#include "merge/MergeHolderBase.h"
 
 namespace suds {
 
 class RunnerMergeGateController;
 
-class RunnerHolderController : public ComponentT<RunnerHolderController> {
+class RunnerHolderController
+    : public ComponentT<RunnerHolderController,
+                        MergeHolderBase<RunnerHolderController, RunnerMergeGateController>> {
 public:
-    enum HolderType { mergeArea = 0, inGame = 1 };
-    static inline const std::string kTag = "Holder";
-
-    HolderType holderType = mergeArea;
-    Ref<RunnerMergeGateController> currentGate;
-    Ref<RunnerMergeGateController> tempRemovedGate;
-    Vec3 localPosition{0, 0, 0};
-    float gateScale = 1;
-    std::string texture;
-    bool isDetected = false;
-
     void Awake() override;
     void Start() override;
 
     // Restores the saved object, growing into the holder, and reports a bench base holder.
     void InitializePrefsObjects();
-    RunnerMergeGateController* IsHolderSelectable();
-    void HolderSelected();
-    RunnerMergeGateController* GetCurrentObject() const { return currentGate.Get(); }
-    bool HoldsGate() const;
-    HolderType GetHolderType() const { return holderType; }
-    Vec3 GetLocalPositionForObject() const { return localPosition; }
-    float GetObjectScale() const { return gateScale; }
-    bool IsHolderAvailable() const;
-    // Sets the held object and stores (kind + 1, level + 1), or (0, 0) for none.
-    void SetCurrentObject(RunnerMergeGateController* gate);
     // In-level holders of this mode have no hover highlight.
     void ChangeMaterial() {}
     void ResetMaterial() { isDetected = false; }
@@ -52,6 +34,11 @@ public:
     std::string BaseKey() const { return name() + "0"; }
 
 private:
+    friend class MergeHolderBase<RunnerHolderController, RunnerMergeGateController>;
+    // The equipped object cannot be dragged.
+    bool MayPickUp() { return !GetBaseHolder(); }
+    // Stores (kind + 1, level + 1), or (0, 0) for none, under the holder's name.
+    void Stored();
     void SetLight(bool on);
     void BaseReportStart();
     void ReportBase(const std::string& tag);

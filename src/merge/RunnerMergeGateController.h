@@ -1,45 +1,29 @@
-// RunnerMergeGateController: a mergeable object of the runner-merge mode, of one of two kinds and six levels.
+// RunnerMergeGateController: a mergeable object of the runner-merge mode, of one of two kinds and six
+// levels; equipping it, and its looks; the drag, drop and merge it shares with the merge gate's gates
+// (MergeObjectBase).
 #pragma once
 
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/render/Outline.h"
-#include "engine/tween/Tween.h"
+#include "merge/MergeObjectBase.h"
 
 namespace suds {
 
 class RunnerHolderController;
 
-class RunnerMergeGateController : public ComponentT<RunnerMergeGateController> {
+class RunnerMergeGateController
+    : public ComponentT<RunnerMergeGateController,
+                        MergeObjectBase<RunnerMergeGateController, RunnerHolderController>> {
 public:
     enum ObjectTypes { ObjectType1 = 0, ObjectType2 = 1 };
     enum AvailableVersions { one = 0, two = 1, three = 2, four = 3, five = 4, six = 5 };
-    enum CurrentStates {
-        notSelected = 0,
-        selected = 1,
-        onMergeSpot = 2,
-        onAvailableSpot = 3,
-        onNotAvailableSpot = 4
-    };
     static constexpr int kVersionCount = 6;
+    static constexpr const char* kLogName = "RunnerMergeGateController";
     static constexpr float kDragDistance = 7.f;
-    static constexpr float kSnapSeconds = 0.1f;
-    static constexpr float kOutlineWidth = 7.f;
 
     AvailableVersions availableVersion = one;
-    bool isSelectable = false;
-    Ref<RunnerHolderController> currentHolder;
-    Ref<RunnerHolderController> lastHolder;
-    Ref<Outline> outline;
-    Tween scaleUpTween;
-    bool changedGreen = false;
-    bool changedRed = false;
-    CurrentStates currentState = notSelected;
     ObjectTypes objectType = ObjectType1;
-    // How far the scale springs out after a merge (see MergeGateController).
-    Vec3 benchPunch{30, 30, 30};
-    Vec3 inGamePunch{0.2f, 0.2f, 0.2f};
 
     static inline Event<> OnGateObjectPlaced;
     // The saved in-game level of a kind changed.
@@ -56,12 +40,7 @@ public:
     void Start() override;
 
     AvailableVersions GetAvailableVersion() const { return availableVersion; }
-    RunnerHolderController* MoveGate(float xPos, float yPos, Vec3 rayDirection);
-    bool IsSelectable();
-    void GateSelected();
-    void GatePlaced(RunnerHolderController* detectedArea);
-    void ResetMaterial();
-    void UpgradeGate();
+    int Version() const { return static_cast<int>(availableVersion); }
     // Shows the model of `version` and its number.
     void ActivateGate(int version);
     // Un-equipping: the kind's in-game level goes back to 1.
@@ -72,14 +51,13 @@ public:
     bool BetterThanEquipped() const;
 
 private:
+    friend class MergeObjectBase<RunnerMergeGateController, RunnerHolderController>;
     void ChangeMaterial(RunnerHolderController* target);
-    void SetOutline(bool green);
-    void ChangeScale(float target);
-    void SnapInto(RunnerHolderController* holder, float seconds);
-    void Equip();
-    void Merge(RunnerHolderController* target);
-    void PunchScale();
-    void Placed();
+    void Picked();
+    void Dropped(CurrentStates state);
+    // A drop on the in-game holder equips: the object stays on the bench as its kind's base.
+    bool EquipOn(RunnerHolderController* target);
+    void Upgraded(RunnerHolderController* holder);
 };
 
 }  // namespace suds

@@ -40,6 +40,8 @@ void StartPanel::Initialize() {
     }
     if (Button* b = settingsButton.Get()) b->onClick.AddListener([this] { SettingButtonClicked(); }, this);
     if (Button* b = developerPage.Get()) b->onClick.AddListener([this] { ActivateDeveloperPage(); }, this);
+    if (Button* b = modesButton.Get()) b->onClick.AddListener([this] { ModesButtonClicked(); }, this);
+    if (ModePickerPanel* picker = modePicker.Get()) picker->Initialize();
 }
 
 void StartPanel::OnDestroy() {
@@ -80,6 +82,14 @@ void StartPanel::ActivateDeveloperPage() {
         return;
     }
     variableManager->SetActive(true);
+}
+
+void StartPanel::ModesButtonClicked() {
+    if (ModePickerPanel* picker = modePicker.Get()) {
+        picker->Show();
+    } else {
+        LogWarning("StartPanel: modePicker is not set; the modes cannot be shown");
+    }
 }
 
 void StartPanel::SetCollectableText() {

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/TextLabel.h"
+#include "ui/ModePickerPanel.h"
 #include "ui/Panel.h"
 
 namespace suds {
@@ -21,6 +22,9 @@ public:
     Ref<TextLabel> coinCollectableText;
     Ref<Button> developerPage;
     Ref<GameObject> variableManager;
+    // The further modes: the button opens the picker card over the panel.
+    Ref<Button> modesButton;
+    Ref<ModePickerPanel> modePicker;
     bool activateCollectable = false;
     bool activateSettingButton = false;
     bool activateShowLevelText = false;
@@ -41,6 +45,7 @@ public:
     void StartGameButtonClicked();
     void SettingButtonClicked();
     void ActivateDeveloperPage();
+    void ModesButtonClicked();
     // Rewrites both currency texts; runs on every change of the totals, also while hidden.
     void SetCollectableText();
     void AdjustCollectable();

@@ -95,6 +95,26 @@ TEST(CommandLine, HelpNamesEverySceneThatStarts) {
         EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
 }
 
+TEST(CommandLine, ReadsTheStudyKnobs) {
+    const CommandLineResult r =
+        ParseCommandLine({"--headless", "--autoplay", "10", "--strategy", "knife-first", "--skill=none",
+                          "--set", "CutRate.InitialPrice=80", "--set", "level_03.dishes[0].cleaningCount=2",
+                          "--autoplay-out", "rows.jsonl"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const Options& o = r.options;
+    EXPECT_EQ(o.botStyle, (BotStyle{BotStrategy::KnifeFirst, BotSkill::None}));
+    // Every --set counts, in order.
+    ASSERT_EQ(o.overrides.size(), 2u);
+    EXPECT_EQ(o.overrides[0], (content::AssetOverride{"CutRate", "InitialPrice", "80"}));
+    EXPECT_EQ(o.overrides[1], (content::AssetOverride{"level_03", "dishes[0].cleaningCount", "2"}));
+    EXPECT_EQ(o.autoplayOutPath, "rows.jsonl");
+    // Without the knobs the bot plays as it always has.
+    const CommandLineResult plain = ParseCommandLine({"--headless", "--autoplay", "3"});
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    EXPECT_EQ(plain.options.botStyle, (BotStyle{BotStrategy::Greedy, BotSkill::Full}));
+    EXPECT_FALSE(plain.options.botStyleGiven);
+}
+
 struct BadCase {
     std::vector<std::string> args;
     std::string error;
@@ -154,7 +174,30 @@ INSTANTIATE_TEST_SUITE_P(
                  "1"},
                 "suds: unexpected argument 'lev\\xc2\\x9b1' (try --help)"},
         BadCase{{"it's\xff"}, "suds: unexpected argument 'it\\'s\\xff' (try --help)"},
-        BadCase{{"caf\xc3\xa9"}, "suds: unexpected argument 'caf\xc3\xa9' (try --help)"}));
+        BadCase{{"caf\xc3\xa9"}, "suds: unexpected argument 'caf\xc3\xa9' (try --help)"},
+        // The study knobs.
+        BadCase{{"--headless", "--autoplay", "2", "--strategy", "cheap"},
+                "suds: --strategy needs one of greedy, knife-first, saver, none, got 'cheap'"},
+        BadCase{{"--headless", "--autoplay", "2", "--skill", "half"},
+                "suds: --skill needs one of full, none, got 'half'"},
+        BadCase{{"--set", "CutRate=80"},
+                "suds: --set 'CutRate=80' is not a designer value (NAME.FIELD=VALUE, e.g. "
+                "CutRate.InitialPrice=80)"},
+        BadCase{{"--set", "CutRate.InitialPrice"},
+                "suds: --set 'CutRate.InitialPrice' is not a designer value (NAME.FIELD=VALUE, e.g. "
+                "CutRate.InitialPrice=80)"},
+        BadCase{{"--set", "level_03.dishes[x].d=1"},
+                "suds: --set 'level_03.dishes[x].d=1' has a field that is not keys and [indexes] "
+                "(NAME.FIELD=VALUE, e.g. CutRate.InitialPrice=80)"},
+        BadCase{{"--set", "CutRate.InitialPrice="},
+                "suds: --set 'CutRate.InitialPrice=' has no value after '=' (NAME.FIELD=VALUE, e.g. "
+                "CutRate.InitialPrice=80)"},
+        BadCase{{"--headless", "--strategy", "saver"}, "suds: --strategy and --skill need --autoplay N"},
+        BadCase{{"--headless", "--autoplay-out", "x.jsonl"}, "suds: --autoplay-out needs --autoplay N"},
+        BadCase{{"--replay", "b", "--skill", "none"},
+                "suds: --strategy and --skill cannot be used with --replay: the replay file holds them"},
+        BadCase{{"--replay", "b", "--set", "CutRate.InitialPrice=1"},
+                "suds: --set cannot be used with --replay: the replay file holds its values"}));
 
 // Files named on the command line are checked against the disk before the run touches any.
 TEST(CommandLine, NamedFilesThatWouldBeOverwrittenAreRefusedUntouched) {

@@ -216,5 +216,28 @@ TEST(ReplayHeaderTest, TheDeveloperPageRoundTripsAndIsLeftOutWhenOff) {
     std::string error;
     EXPECT_FALSE(ParseHeader("suds-replay 1 seed=1 scene=Boot size=540x960 developer=yes", bad, error));
 }
+
+// A plain replay of an autoplay run needs the level count, the bot's style and the designer values.
+TEST(ReplayHeaderTest, AnAutoplayRunKeepsItsStudyInTheHeader) {
+    ReplayHeader h{5, "Loading", 540, 960};
+    h.autoplay = 12;
+    h.strategy = "knife-first";
+    h.skill = "none";
+    h.overrides = {"CutRate.InitialPrice=80", "settings.instagramAccount=two words",
+                   "CutRate.upgradePrices=[1,2]"};
+    const std::string line = FormatHeader(h);
+    EXPECT_EQ(line.find("two words"), std::string::npos) << "one token per value: " << line;
+    ReplayHeader back;
+    std::string error;
+    ASSERT_TRUE(ParseHeader(line, back, error)) << error;
+    EXPECT_EQ(back, h);
+    EXPECT_EQ(FormatHeader(ReplayHeader{5, "Loading", 540, 960}).find("autoplay"), std::string::npos);
+    for (const char* field : {"autoplay=0", "autoplay=x", "strategy=cheap", "skill=half", "set="}) {
+        EXPECT_FALSE(
+            ParseHeader(std::string("suds-replay 1 seed=1 scene=Boot size=540x960 ") + field, back, error))
+            << field;
+        EXPECT_EQ(error, std::string("bad header field '") + field + "'");
+    }
+}
 }  // namespace
 }  // namespace suds::app

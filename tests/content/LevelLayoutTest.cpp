@@ -76,7 +76,7 @@ TEST(LevelLayout, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
         {R"("rows": 4)", R"("rows": 0)", "end.rows: expected a whole number from 1 to 60"},
         {R"("d": 30)", R"("d": 60)", "obstacles[0].d: expected a place before the level end (end.d = 50)"},
         {R"("d": 50)", R"("d": 70)", "end.d: expected a start that leaves 22 of track for the field"},
-        {R"("end": {)", R"("end": 3, "x": {)", "end: expected an object"},
+        {R"("end": {)", R"("end": 3, "about": {)", "end: expected an object"},
     };
     for (const BadCase& c : cases) {
         std::string text = Replace(kGood, c.from, c.to);
@@ -86,7 +86,10 @@ TEST(LevelLayout, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
     }
     std::string error;
     EXPECT_FALSE(LevelLayout::Parse("{\"track\": ", "bad.json", &error));
-    EXPECT_EQ(error, "bad.json: (the file): expected a JSON object");
+    EXPECT_EQ(
+        error,
+        "bad.json: line 1, column 11: not valid JSON (syntax error while parsing value - unexpected end of "
+        "input; expected '[', '{', or a literal)");
 }
 
 // A level with a soap machine on its straight (the curve of its first point lies well before it), and

@@ -23,8 +23,9 @@ namespace {
 
 class MergeScenesTest : public test::SceneFixture {
 protected:
-    void Load(const char* scene) {
-        content::RegisterScenes(*engine);
+    void Load(const char* scene, bool developer = true) {
+        if (!registered_) content::RegisterScenes(*engine, {developer, ""});
+        registered_ = true;
         ASSERT_TRUE(engine->LoadSceneNow(scene));
         Frames(2);
     }
@@ -49,6 +50,7 @@ protected:
         Release();
         RunFor(0.8f);
     }
+    bool registered_ = false;
 };
 
 TEST(MergeLayoutTest, TheShippedFileIsReadAndBadOnesAreRefusedByField) {
@@ -70,8 +72,15 @@ TEST(MergeLayoutTest, TheShippedFileIsReadAndBadOnesAreRefusedByField) {
          "m.json: runner.weaponColors[5][2]: expected a number from 0 to 1"},
         {R"({"runner": {"platformLimits": [[2, -2]]}})",
          "m.json: runner.platformLimits[0]: expected a lower limit below the upper one"},
-        {R"({"runner": {"obstacles": [[0, 10, 0]]}})",
+        {R"({"runner": {"obstacles": [[0, 10, 0, 2]]}})",
          "m.json: runner.obstacles[0][2]: expected a width above 0"},
+        {R"({"runner": {"obstacles": [[0, 0.5, 1, 2]]}})",
+         "m.json: runner.obstacles[0][1]: expected a distance along the track"},
+        {R"({"runner": {"obstacles": [[0, 10, 1, 2.5]]}})",
+         "m.json: runner.obstacles[0][3]: expected a weapon level from 1 to 6"},
+        {R"({"gate": {"benchHolders": 2, "startGates": 3}})",
+         "m.json: gate.startGates: expected at most as many gates as benchHolders"},
+        {R"({"clicker": {"winLevel": 1}})", "m.json: clicker.winLevel: expected a whole number from 2 to 5"},
         {R"({"gate": {"addGate": {"name": ""}}})", "m.json: gate.addGate.name: expected a name of 1 to 40"},
         // Read as signed, 2^64 - 1 would pass as -1, the "no limit" value.
         {R"({"clicker": {"addBall": {"maxLevel": 18446744073709551615}}})",
@@ -88,8 +97,9 @@ TEST_F(MergeScenesTest, MergeClickerBuysAndMergesThroughItsButtons) {
     Load(content::kMergeClickerScene);
     auto* game = MergeClickerGameController::instance.Get();
     ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->Balls().size(), 2u);  // a new round's free balls
     for (int i = 0; i < 3; ++i) TapButton("DeveloperMoney");
-    for (int i = 0; i < 4; ++i) TapButton("AddBall");
+    for (int i = 0; i < 2; ++i) TapButton("AddBall");
     EXPECT_EQ(game->Balls().size(), 4u);
     TapButton("MergeBall");
     RunFor(1.2f);
@@ -150,6 +160,14 @@ TEST_F(MergeScenesTest, RunnerMergeObjectsAreBoughtMergedAndEquipped) {
     Drag(Aim(b), Aim(equip));
     EXPECT_EQ(prefs().GetInt("IngameWeapon", 0), 2);
     EXPECT_TRUE(b->GetBaseHolder());
+}
+
+TEST_F(MergeScenesTest, TheDeveloperMoneyButtonIsThereOnlyInADeveloperRun) {
+    for (const char* scene : {content::kMergeClickerScene, content::kMergeGateScene, content::kRunnerMergeScene}) {
+        Load(scene, false);
+        EXPECT_EQ(GameObject::Find("DeveloperMoney"), nullptr) << scene;
+        EXPECT_NE(GameObject::Find("ModeHome"), nullptr) << scene;
+    }
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ TEST_F(SoapRecipesTest, BadFilesAreRefusedNamingTheFieldAndWhatWasExpected) {
         const char* message;
     } cases[] = {
         {"[1]", "soaps.json: (the file): expected a JSON object"},
-        {R"({"soaps": )", "soaps.json: (the file): expected a JSON object"},
+        {R"({"soaps": )", "soaps.json: line 1, column 11: not valid JSON"},
         {"{}", "soaps.json: soaps: expected a value (the field is missing)"},
         {R"({"soaps": []})", "soaps.json: soaps: expected a list of 1 to 64 soap bars"},
         {R"({"soaps": [3]})", "soaps.json: soaps[0]: expected an object"},

@@ -70,7 +70,7 @@ TEST_F(VariablesLoaderTest, BadDataIsRefusedNamingTheFieldAndWhatWasExpected) {
         const char* message;
     };
     for (Case c : {
-             Case{"{", "bad.json: not valid JSON"},
+             Case{"{", "bad.json: line 1, column 2: not valid JSON"},
              {"[]", "bad.json: field \"(top level)\": expected an object"},
              {R"({"FloatVariable": {"speed": {"Value": "fast"}}})",
               "bad.json: field \"FloatVariable.speed.Value\": expected a number"},
@@ -120,7 +120,7 @@ TEST_F(VariablesLoaderTest, ARefusedFileIsLoggedAndTheBuiltInDefaultsAreUsed) {
     EXPECT_TRUE(store.floats.count("sessionCurrency"));
 
     VariableStore missing = VariablesLoader::Load(path);
-    EXPECT_TRUE(Logged(path + ": the file can't be opened"));
+    EXPECT_TRUE(Logged(path + " couldn't be read"));
     EXPECT_FALSE(missing.upgrades.empty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(VariablesLoaderTest, AFileAboveTheSizeCapIsRefusedUnread) {
         }
         VariableStore store = VariablesLoader::Load(path);
         EXPECT_EQ(store.strings.count("title") == 1, c.accepted);
-        EXPECT_EQ(Logged(path + ": the file is larger than 1048576 bytes"), !c.accepted);
+        EXPECT_EQ(Logged(path + ": the file is larger than 1 MB"), !c.accepted);
     }
     std::remove(path.c_str());
 }

@@ -1,8 +1,9 @@
-// The three merge modes as a player meets them: each played headless by its bot through the pointer
+// The three merge modes as a player meets them: each won headless by its bot through the pointer
 // alone, and each drawn in a real window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,19 +16,7 @@ using suds::test::Shot;
 
 class MergeModesTest : public ::testing::Test {
 protected:
-    std::string Log() const { return suds::test::ReadAll(folder.File("stderr.txt")); }
     std::string PrefsPath() const { return folder.File("prefs.db").string(); }
-
-    // The bot plays `scene` headless for `frames` frames; answers the stored preferences after it.
-    std::unique_ptr<suds::platform::SqlitePrefs> PlayHeadless(const std::string& scene, int frames) {
-        const int status = suds::test::RunGameInheriting(
-            folder,
-            {"--headless", "--scene", scene, "--frames", std::to_string(frames), "--prefs", PrefsPath()});
-        EXPECT_EQ(status, 0) << Log();
-        suds::platform::SqlitePrefs::OpenOptions options;
-        options.readOnly = true;
-        return suds::platform::SqlitePrefs::Open(PrefsPath(), options);
-    }
 
     Shot Capture(const std::string& scene, int frames) {
         return suds::test::CaptureScene(folder, scene, frames);
@@ -46,35 +35,54 @@ protected:
     suds::test::TestFolder folder{"suds_merge"};
 };
 
-TEST_F(MergeModesTest, TheClickerBotBuysAndMergesToLevelThree) {
-    auto prefs = PlayHeadless("Merge Clicker", 3000);
-    const std::string log = Log();
-    EXPECT_NE(log.find("bot: a ball of level 3"), std::string::npos) << log;
-    EXPECT_NE(log.find("Screen Pressed"), std::string::npos);
-    // Level 3 takes four balls and three merges; each purchase raised its stored level.
-    EXPECT_GE(prefs->GetInt("BallLevel", 1), 5);
-    EXPECT_GE(prefs->GetInt("MergeLevel", 1), 4);
+// Each mode's bot wins one round from a fresh store, paid by nothing but the mode, within ten
+// minutes of play; what it won is kept under the mode's own keys, and the main game's level stays.
+TEST_F(MergeModesTest, EachBotWinsARoundOfItsModeOnWhatTheModePays) {
+    struct Case {
+        const char* scene;
+        const char* bestKey;
+        int leastBest;
+    } cases[] = {
+        {"Merge Clicker", "MergeClickerBest", 5},  // a ball of level five
+        {"Merge Gate", "MergeGateBest", 300},      // a run paying the goal
+        {"Runner Merge", "RunnerMergeBest", 1},    // the end of the track
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        std::filesystem::remove(PrefsPath());
+        const suds::test::ProcessResult run = suds::test::RunGame(
+            folder, {"--headless", "--autoplay", "1", "--scene", c.scene, "--prefs", PrefsPath()});
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        const std::string summary = suds::test::SummaryLine(run.out);
+        EXPECT_EQ(suds::test::SummaryField(summary, "levels_played"), "1") << summary;
+        EXPECT_EQ(suds::test::SummaryField(summary, "level"), "1");
+        EXPECT_EQ(suds::test::SummaryField(summary, "gems"), "0");
+        EXPECT_LE(std::stod(suds::test::SummaryField(summary, "sim_seconds")), 600);
+        EXPECT_NE(run.err.find(std::string("suds: ") + c.scene + " round 1 won"), std::string::npos) << run.err;
+        suds::platform::SqlitePrefs::OpenOptions options;
+        options.readOnly = true;
+        auto prefs = suds::platform::SqlitePrefs::Open(PrefsPath(), options);
+        ASSERT_NE(prefs, nullptr);
+        EXPECT_GE(prefs->GetInt(c.bestKey, 0), c.leastBest);
+        EXPECT_EQ(prefs->GetInt("Level", 1), 1);
+    }
 }
 
-TEST_F(MergeModesTest, TheGateBotMergesToVersionThreeAndPlacesAGateInTheLevel) {
-    auto prefs = PlayHeadless("Merge Gate", 2400);
-    const std::string log = Log();
-    EXPECT_NE(log.find("bot: a gate of version 3"), std::string::npos) << log;
-    EXPECT_NE(log.find("put a gate in the level"), std::string::npos) << log;
-    EXPECT_GE(prefs->GetInt("GateLevel", 1), 5);
-}
-
-TEST_F(MergeModesTest, TheRunnerMergeBotEquipsBothKindsRunsAndCrashes) {
-    auto prefs = PlayHeadless("Runner Merge", 4000);
-    const std::string log = Log();
-    EXPECT_NE(log.find("bot: run"), std::string::npos) << log;
-    EXPECT_NE(log.find("the run ended at an obstacle"), std::string::npos) << log;
-    EXPECT_EQ(prefs->GetInt("IngameWeapon", 0), 3);
-    EXPECT_EQ(prefs->GetInt("IngameMetal", 0), 2);
-    // Two bench holders are the base holders, one per kind.
-    int bases = 0;
-    for (int i = 1; i <= 6; ++i) bases += prefs->GetInt("0" + std::to_string(i) + " Bench0", 0);
-    EXPECT_EQ(bases, 2);
+// The runner merge asks for the weapon that breaks the wall across its track; what the bench holds
+// and what is equipped survive into the next rounds, which the bot wins straight away.
+TEST_F(MergeModesTest, TheRunnerMergeBenchCarriesIntoTheNextRounds) {
+    const suds::test::ProcessResult run = suds::test::RunGame(
+        folder, {"--headless", "--autoplay", "3", "--scene", "Runner Merge", "--prefs", PrefsPath()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(suds::test::SummaryField(suds::test::SummaryLine(run.out), "levels_played"), "3");
+    EXPECT_NE(run.err.find("bot: lost a run"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Runner Merge round 3 won"), std::string::npos) << run.err;
+    suds::platform::SqlitePrefs::OpenOptions options;
+    options.readOnly = true;
+    auto prefs = suds::platform::SqlitePrefs::Open(PrefsPath(), options);
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_GE(prefs->GetInt("IngameWeapon", 0), 3);
+    EXPECT_EQ(prefs->GetInt("RunnerMergeRounds", 0), 3);
 }
 
 // Button faces on a 540 × 960 screen: the row at the bottom.
@@ -99,9 +107,11 @@ TEST_F(MergeModesTest, EachSceneDrawsItsBoardAndItsButtons) {
         Shot s = Capture("Merge Gate", 30);
         ASSERT_GT(s.width, 0);
         EXPECT_GT(ShareNear(s, 0.42, kRow[0], 0.58, kRow[1], kBlue[0], kBlue[1], kBlue[2]), 0.3);
-        // The bench pads (pale blue) below the grey level strip.
-        EXPECT_GT(ShareNear(s, 0.05, 0.57, 0.95, 0.78, 184, 198, 222, 30), 0.3);
-        EXPECT_GT(ShareNear(s, 0.05, 0.27, 0.95, 0.34, 95, 100, 115, 40), 0.2);
+        // The bench pads (pale blue) below the grey road that runs up the middle, the sides of the
+        // road being floor.
+        EXPECT_GT(ShareNear(s, 0.05, 0.66, 0.95, 0.84, 184, 198, 222, 30), 0.3);
+        EXPECT_GT(ShareNear(s, 0.43, 0.25, 0.57, 0.52, 120, 128, 150, 45), 0.5);
+        EXPECT_LT(ShareNear(s, 0.05, 0.3, 0.3, 0.5, 120, 128, 150, 25), 0.05);
     }
     {
         SCOPED_TRACE("Runner Merge");

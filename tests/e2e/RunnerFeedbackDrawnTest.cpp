@@ -114,8 +114,8 @@ TEST_F(RunnerFeedbackDrawnTest, TheGatesNumberPopsGreenAndTheHitAndThePipeShow) 
     EXPECT_GT(pipe.Share(0, 0.2, 0.3, 0.9,
                          [](const uint8_t* p) { return p[0] > 180 && p[2] > p[1] + 25 && p[0] > p[1] + 60; }),
               0.0005);
-    const int chimes = engine->audio().starts().Starts("chime_up");
-    ASSERT_TRUE(PlayUntil([&] { return engine->audio().starts().Starts("chime_up") > chimes; }, 30));
+    const long long chimes = engine->audio().StartsOf("chime_up");
+    ASSERT_TRUE(PlayUntil([&] { return engine->audio().StartsOf("chime_up") > chimes; }, 30));
     PlayUntil([] { return false; }, 0.2f);
     const Frame pop = Grab("2_gate_taken");
     // The popped "+N" in the gain's green, bold and large, above the track.
@@ -124,8 +124,8 @@ TEST_F(RunnerFeedbackDrawnTest, TheGatesNumberPopsGreenAndTheHitAndThePipeShow) 
                             return p[1] > 200 && p[0] < 170 && p[2] < 190 && p[1] > p[0] + 60;
                         }),
               0.001);
-    const int knocks = engine->audio().starts().Starts("knock");
-    ASSERT_TRUE(PlayUntil([&] { return engine->audio().starts().Starts("knock") > knocks; }, 30));
+    const long long knocks = engine->audio().StartsOf("knock");
+    ASSERT_TRUE(PlayUntil([&] { return engine->audio().StartsOf("knock") > knocks; }, 30));
     PlayUntil([] { return false; }, 0.05f);
     Grab("3_obstacle_hit");
     ASSERT_TRUE(PlayUntil([] { return Player()->isMiniGame && !Player()->isPlayerChanging; }, 60));

@@ -118,7 +118,7 @@ TEST_F(RunnerFeedbackTest, TheCameraEasesBetweenPhasesAndKeepsUpWhileRunning) {
 TEST_F(RunnerFeedbackTest, ATakenGatePopsItsNumberInABurstAndAHitObstacleFlashesAndShakes) {
     std::set<std::string> popped;
     int burstFrames = 0, hits = 0, flashedAndShaken = 0;
-    int knocks = engine->audio().starts().Starts("knock");
+    long long knocks = engine->audio().StartsOf("knock");
     PlayUntil([] { return Player() && Player()->isMiniGame; }, 60,
               [&] {
                   if (GameObject* pop = GameObject::Find("Pop"))
@@ -126,7 +126,7 @@ TEST_F(RunnerFeedbackTest, ATakenGatePopsItsNumberInABurstAndAHitObstacleFlashes
                   if (GameObject* burst = GameObject::Find("GateBurst"))
                       if (auto* ps = burst->GetComponent<ParticleSystem>(); ps && ps->particleCount() > 0)
                           ++burstFrames;
-                  const int now = engine->audio().starts().Starts("knock");
+                  const long long now = engine->audio().StartsOf("knock");
                   if (now == knocks) return;
                   knocks = now;
                   ++hits;

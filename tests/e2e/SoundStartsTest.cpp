@@ -51,9 +51,10 @@ protected:
             engine->Step(kFrame, bot ? bot->Next(*engine) : PointerFrame{});
         }
     }
-    static std::string Listed(const SoundStartCounter& c) {
+    std::string Listed() const {
         std::string out;
-        for (const auto& [name, n] : c.all()) out += name + " " + std::to_string(n) + ", ";
+        for (const auto& [name, n] : engine->audio().startsByName())
+            out += name + " " + std::to_string(n) + ", ";
         return out;
     }
 };
@@ -62,9 +63,8 @@ TEST_P(SoundStartsTest, EveryActionOfTheBotIsHeard) {
     const Case& c = GetParam();
     prefs().SetInt(Data::Level, c.level);
     Play(c.scene, c.seconds);
-    const SoundStartCounter& starts = engine->audio().starts();
     for (const std::string& clip : c.heard)
-        EXPECT_GT(starts.Starts(clip), 0) << clip << " in " << Listed(starts);
+        EXPECT_GT(engine->audio().StartsOf(clip), 0) << clip << " in " << Listed();
     EXPECT_FALSE(Logged("no sound named")) << "every sound event has its clip";
 }
 

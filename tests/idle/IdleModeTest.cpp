@@ -36,7 +36,9 @@ protected:
             layout.resources.push_back(r);
         }
         layout.collectZones.push_back({0, Vec3(-6, 0, 0), 3});
-        layout.buildings.push_back({"House", Vec3(6, 0, 0), Color{1, 1, 1, 1}, {{0, 2}, {1, 1}}});
+        layout.deliveryPay = 3;
+        layout.stages.push_back({{{"House", Vec3(6, 0, 0), Color{1, 1, 1, 1}, {{0, 2}, {1, 1}}}}, 40});
+        layout.stages.push_back({{{"Hall", Vec3(6, 0, 0), Color{1, 1, 1, 1}, {{0, 5}}}}, 90});
     }
     void Load() {
         LoadScene("Small Idle", [this](Scene&) { scene = content::BuildIdleScene(variables, layout); });
@@ -192,9 +194,11 @@ TEST_F(IdleModeTest, TheNeedFallsAtOnceAndItsLabelWhenTheUnitHasLanded) {
     EXPECT_EQ(building->neededResourcesTexts[0]->text, "A 1");
 }
 
-TEST_F(IdleModeTest, TheLevelCompletesAfterTheLastDropTweenAndNotBefore) {
+TEST_F(IdleModeTest, TheStageCompletesAfterTheLastDropTweenPaysAndMovesOnToTheNextStage) {
     Load();
     const int level = Data::GetLevel();
+    auto money = [] { return GetPrefs().GetFloat(Data::TotalCurrency, 0); };
+    const float before = money();
     Give(0);
     Give(1);
     Give(0);
@@ -212,12 +216,44 @@ TEST_F(IdleModeTest, TheLevelCompletesAfterTheLastDropTweenAndNotBefore) {
     EXPECT_FALSE(Completed());  // the last unit is still in the air
     RunFor(0.4f);
     EXPECT_TRUE(Completed());
-    EXPECT_EQ(Data::GetLevel(), level + 1);
+    // Three landed units and the stage's bonus; the main game's level is not the mode's to change.
+    EXPECT_FLOAT_EQ(money(), before + 3 * 3 + 40);
+    EXPECT_EQ(Data::GetLevel(), level);
+    EXPECT_EQ(GetPrefs().GetInt(ArcadeIdleGameController::kStageKey, 0), 1);
+    EXPECT_EQ(GetPrefs().GetInt("ArcadeIdleBest", 0), 1);
+    EXPECT_NE(scene.panels.resultText->text.find("Stage 1 of 2"), std::string::npos);
+
+    // NEXT builds the second stage; after it the first comes round again, the best stays 2.
+    GetPrefs().SetInt(ArcadeIdleGameController::kStageKey, 1);
+    Load();
+    ASSERT_EQ(building->neededResources.size(), 1u);
+    EXPECT_EQ(Need(0), 5);
+    EXPECT_EQ(building->gameObject()->name(), "Hall");
+    GetPrefs().SetInt(ArcadeIdleGameController::kStageKey, 7);  // damaged: reads as the first stage
+    Load();
+    EXPECT_EQ(building->gameObject()->name(), "House");
+}
+
+TEST_F(IdleModeTest, TheFenceKeepsTheCharacterInTheYard) {
+    layout.groundSize = Vec2(10, 10);
+    Load();
+    Joystick* stick = scene.panels.set.gamePlay->idleJoystick.Get();
+    Rect r = stick->GetComponent<RectTransform>()->ScreenRect();
+    Vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
+    StandAt(Vec3(0, 0, 0));
+    // Down-left on the stick for long enough to cross the yard twice.
+    Press(centre);
+    MoveTo(centre + Vec2(-r.width / 2, -r.height / 2));
+    RunFor(4.f);
+    const Vec3 at = player->transform()->position();
+    EXPECT_NEAR(at.x, -4.4f, 0.05f);
+    EXPECT_NEAR(at.z, -4.4f, 0.05f);
+    Release();
 }
 
 TEST_F(IdleModeTest, TheJoystickWalksTheCharacterAndALiftedFingerStopsIt) {
     Load();
-    Joystick* stick = scene.panels.gamePlay->idleJoystick.Get();
+    Joystick* stick = scene.panels.set.gamePlay->idleJoystick.Get();
     ASSERT_TRUE(stick->gameObject()->activeInHierarchy());  // shown through OnIdlePlayerActive
     Rect r = stick->GetComponent<RectTransform>()->ScreenRect();
     Vec2 centre(r.x + r.width / 2, r.y + r.height / 2);
@@ -241,7 +277,7 @@ TEST_F(IdleModeTest, TheJoystickWalksTheCharacterAndALiftedFingerStopsIt) {
     EXPECT_FALSE(player->anim->GetBool("Run"));
 }
 
-TEST(IdleLayoutTest, TheShippedLayoutHasThreeKindsEachWithAZoneAndBuildingsWithDifferentNeeds) {
+TEST(IdleLayoutTest, TheShippedLayoutHasThreeKindsEachWithAZoneAndStagesOfGrowingNeeds) {
     auto layout = content::IdleLayout::Load(content::IdleLayout::DefaultPath());
     ASSERT_TRUE(layout.has_value());
     ASSERT_GE(layout->resources.size(), 3u);
@@ -250,14 +286,15 @@ TEST(IdleLayoutTest, TheShippedLayoutHasThreeKindsEachWithAZoneAndBuildingsWithD
         for (const auto& z : layout->collectZones) zoned |= z.resource == static_cast<int>(k);
         EXPECT_TRUE(zoned) << layout->resources[k].name;
     }
-    ASSERT_GE(layout->buildings.size(), 3u);
-    auto signature = [](const content::IdleLayout::Building& b) {
-        std::string s;
-        for (const auto& n : b.needs) s += std::to_string(n.resource) + ":" + std::to_string(n.need) + ",";
-        return s;
-    };
-    EXPECT_NE(signature(layout->buildings[0]), signature(layout->buildings[1]));
-    EXPECT_NE(signature(layout->buildings[1]), signature(layout->buildings[2]));
+    ASSERT_GE(layout->stages.size(), 3u);
+    int previous = 0;
+    for (const auto& stage : layout->stages) {
+        int total = 0;
+        for (const auto& b : stage.buildings)
+            for (const auto& n : b.needs) total += n.need;
+        EXPECT_GT(total, previous);
+        previous = total;
+    }
 }
 
 TEST(IdleLayoutTest, BadLayoutsAreRefusedNamingTheFieldAndWhatWasExpected) {
@@ -267,12 +304,14 @@ TEST(IdleLayoutTest, BadLayoutsAreRefusedNamingTheFieldAndWhatWasExpected) {
         const char* message;
     } cases[] = {
         {"[1]", "idle.json: (the file): expected a JSON object"},
-        {"{" + kinds + "}", "idle.json: buildings: expected a value (the field is missing)"},
-        {"{" + kinds + R"(, "buildings": [{"name": "H", "needs": [{"resource": "Z", "need": 1}]}]})",
-         "buildings[0].needs[0].resource: expected the name of one of the resources (\"Z\" is not one)"},
-        {"{" + kinds + R"(, "buildings": [{"name": "H", "needs": [{"resource": "A", "need": 0}]}]})",
-         "buildings[0].needs[0].need: expected a whole number from 1 to 100"},
-        {"{" + kinds + R"(, "timings": {"zoneFillSpeed": 0}, "buildings": []})",
+        {"{" + kinds + "}", "idle.json: stages: expected a value (the field is missing)"},
+        {"{" + kinds + R"(, "stages": [{"buildings": [{"name": "H", "needs": [{"resource": "Z", "need": 1}]}]}]})",
+         "stages[0].buildings[0].needs[0].resource: expected the name of one of the resources (\"Z\" is not one)"},
+        {"{" + kinds + R"(, "stages": [{"buildings": [{"name": "H", "needs": [{"resource": "A", "need": 0}]}]}]})",
+         "stages[0].buildings[0].needs[0].need: expected a whole number from 1 to 100"},
+        {"{" + kinds + R"(, "stages": [{"completionPay": -1, "buildings": []}]})",
+         "stages[0].completionPay: expected a number from 0"},
+        {"{" + kinds + R"(, "timings": {"zoneFillSpeed": 0}, "stages": []})",
          "timings.zoneFillSpeed: expected a number from 1 to 100000"},
         {R"({"resources": [{"name": "A"}, {"name": "A"}]})",
          "resources[1].name: expected a name no other resource has"},

@@ -131,6 +131,86 @@ TEST_F(MergeClickerBoard, TapsSpeedTheBounceUpForTwoSecondsFromTheLastTap) {
     EXPECT_NEAR(rate(), 1, 0.05f);
 }
 
+TEST_F(MergeClickerBoard, EveryLandingEarnsByTheBallsLevelAndFasterBouncesEarnFaster) {
+    Build();
+    game()->bounceIncome = {1, 10, 0, 0, 0};
+    SetMoney(0);
+    Buy();
+    Buy(BallController::two);  // flies 0.5 s to its slot, then bounces
+    RunFor(0.25f);
+    EXPECT_EQ(Money(), 0);  // nothing has landed yet
+    // 0.5 s bounces: the level-one ball lands 6 times in 3 s, the level-two one 5 times.
+    RunFor(2.76f);
+    EXPECT_FLOAT_EQ(Money(), 6 * 1 + 5 * 10);
+    game()->OnScreenPressed();
+    RunFor(1.0f);  // twice as fast: 4 more landings each
+    EXPECT_FLOAT_EQ(Money(), 10 * 1 + 9 * 10);
+}
+
+TEST_F(MergeClickerBoard, TheWinningLevelEndsTheRoundOnceAndANewRoundStartsEmptyAtFirstPrices) {
+    Build();
+    game()->winLevel = BallController::three;
+    game()->roundUpgrades = {add->upgradeVar, merge->upgradeVar};
+    prefs().SetInt("BallLevel", 7);
+    Buy(BallController::two);
+    Buy(BallController::two);
+    EXPECT_FALSE(game()->won());
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "1,1");
+    game()->MergeBalls();
+    RunFor(0.6f);
+    ASSERT_TRUE(game()->won());
+    EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_EQ(prefs().GetInt("MergeClickerBest", 0), 3);
+    EXPECT_EQ(prefs().GetInt("MergeClickerRounds", 0), 1);
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, "x"), "");
+    EXPECT_EQ(prefs().GetInt("BallLevel", 0), 1);
+    // Another ball of the level, later in the same round, books nothing more.
+    Buy(BallController::three);
+    EXPECT_EQ(prefs().GetInt("MergeClickerRounds", 0), 1);
+}
+
+TEST_F(MergeClickerBoard, TheStoredBoardComesBackInSlotOrderAndBadEntriesAreSkipped) {
+    prefs().SetString(MergeClickerGameController::kBoardKey, "0,3,x,1,9");
+    Build();
+    Frames(40);  // the higher balls fly to their slots
+    ASSERT_EQ(game()->Balls().size(), 3u);
+    EXPECT_EQ(game()->BoardText(), "0,3,1");
+    EXPECT_TRUE(Logged("the stored board holds x"));
+    EXPECT_EQ(SlotsOf(3), std::vector<float>{-1.5f});
+}
+
+TEST_F(MergeClickerBoard, APairFlyingTogetherIsStoredAsTheBallItBecomes) {
+    Build();
+    Buy();
+    Buy();
+    Buy();
+    game()->MergeBalls();
+    // A save now (the merge's purchase, or a ball bought during the flight) keeps the merged ball.
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "0,1");
+    RunFor(0.6f);
+    // Landed on the second merged ball's slot, left of the third ball.
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "1,0");
+    EXPECT_EQ(game()->Balls().size(), 2u);
+}
+
+TEST_F(MergeClickerBoard, AnEmptyBoardStartsTheRoundWithItsFreeBalls) {
+    LoadScene("Clicker Start", [this](Scene&) {
+        BuildCommon();
+        GameObject* obj = GameObject::Create("GameController");
+        obj->SetActive(false);
+        auto* c = obj->AddComponent<MergeClickerGameController>();
+        GameObject* ball = CreatePrimitive("Ball", PrimitiveMesh::Sphere, Vec3(0), Vec3(0.4f), Color::White());
+        ball->AddComponent<BallController>();
+        ball->SetActive(false);
+        c->ballPrefab = ball;
+        c->startBalls = 2;
+        obj->SetActive(true);
+    });
+    Frames(1);
+    EXPECT_EQ(game()->BoardText(), "0,0");
+    EXPECT_EQ(prefs().GetString(MergeClickerGameController::kBoardKey, ""), "0,0");
+}
+
 TEST(ClickerGamePlayPanelSwap, TakesOverAPlainPanelsValues) {
     Engine engine;
     GameObject* obj = GameObject::Create("Panel");

@@ -22,7 +22,8 @@ void MergeFixture::BuildCommon() {
     auto* manager = GameObject::Create("Panels")->AddComponent<PanelManager>();
     gamePlay = GameObject::Create("GamePlayPanel")->AddComponent<GamePlayPanel>();
     gameOver = GameObject::Create("GameOverPanel")->AddComponent<GameOverPanel>();
-    manager->_panels = {gamePlay, gameOver};
+    levelCompleted = GameObject::Create("LevelCompletedPanel")->AddComponent<LevelCompletedPanel>();
+    manager->_panels = {gamePlay, gameOver, levelCompleted};
     manager->_startingPanel = gamePlay;
 }
 

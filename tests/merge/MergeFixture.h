@@ -12,6 +12,7 @@
 #include "testkit/SceneFixture.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GamePlayPanel.h"
+#include "ui/LevelCompletedPanel.h"
 #include "ui/PanelManager.h"
 
 namespace suds::test {
@@ -51,6 +52,7 @@ protected:
     GameObject* camera = nullptr;
     GamePlayPanel* gamePlay = nullptr;
     GameOverPanel* gameOver = nullptr;
+    LevelCompletedPanel* levelCompleted = nullptr;
 };
 
 }  // namespace suds::test

@@ -6,7 +6,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/util/SplineFollower.h"
+#include "engine/util/SplinePath.h"
 #include "merge/AddGateUpgradeButtonController.h"
+#include "merge/GateRunController.h"
 #include "merge/HolderController.h"
 #include "merge/MergeAreaController.h"
 #include "merge/MergeGateController.h"
@@ -32,6 +35,22 @@ protected:
             auto* area = GameObject::Create("MergeArea")->AddComponent<MergeAreaController>();
             area->objectPrefab = gate;
             buy = AddButton<AddGateUpgradeButtonController>("BuyGate", Upgrade("Gate", 10));
+            // The run: a follower on a road from before the places to past them.
+            GameObject* road = GameObject::Create("Road");
+            auto* path = road->AddComponent<SplinePath>();
+            path->SetPoints({Vec3(0, 3, -2), Vec3(0, 3, 0), Vec3(0, 3, 2)});
+            GameObject* runner = GameObject::Create("Runner");
+            auto* follower = runner->AddComponent<SplineFollower>();
+            follower->spline = path;
+            GameObject* runObj = GameObject::Create("GateRun");
+            runObj->SetActive(false);
+            run = runObj->AddComponent<GateRunController>();
+            run->runner = follower;
+            run->runSpeed = 8;
+            run->gatePay = {5, 12, 30, 70, 160};
+            run->winPay = 100;
+            run->roundUpgrades = {buy->upgradeVar};
+            runObj->SetActive(true);
         });
         Frames(1);
     }
@@ -88,7 +107,52 @@ protected:
     std::vector<HolderController*> bench;
     std::vector<HolderController*> inGame;
     AddGateUpgradeButtonController* buy = nullptr;
+    GateRunController* run = nullptr;
 };
+
+TEST_F(MergeGateBoard, ARunPaysThePlacedGatesByVersionAndWinsWhenItPaysTheGoal) {
+    Build();
+    BuyGates(3);
+    Drag(Pointer(bench[0]), Pointer(inGame[0]));
+    Drag(Pointer(bench[1]), Pointer(bench[2]));  // a version-two gate, then onto the road
+    RunFor(0.3f);
+    Drag(Pointer(bench[2]), Pointer(inGame[1]));
+    RunFor(0.3f);
+    ASSERT_EQ(run->PlacedPay(), 5 + 12);
+    SetMoney(0);
+    run->StartRun();
+    EXPECT_TRUE(GateRunController::IsRunning());
+    Drag(Pointer(inGame[0]), Pointer(bench[0]));  // the board stands still during a run
+    EXPECT_NE(GateOn(inGame[0]), nullptr);
+    RunFor(1.f);
+    EXPECT_FALSE(run->running());
+    EXPECT_FLOAT_EQ(Money(), 17);
+    EXPECT_FALSE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_EQ(prefs().GetString(MergeAreaController::kBoardKey, ""), "0,0,0,1,2");
+
+    run->winPay = 17;
+    run->StartRun();
+    RunFor(1.f);
+    EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_FLOAT_EQ(Money(), 34);
+    EXPECT_EQ(prefs().GetInt("MergeGateBest", 0), 17);
+    // The round is over: the next one starts on an empty board at the first price.
+    EXPECT_EQ(prefs().GetString(MergeAreaController::kBoardKey, "x"), "");
+    EXPECT_EQ(prefs().GetInt("GateLevel", 0), 1);
+}
+
+TEST_F(MergeGateBoard, TheStoredBoardComesBackOnItsHolders) {
+    prefs().SetString(MergeAreaController::kBoardKey, "2,0,x,3,0");
+    Build();
+    RunFor(0.3f);
+    ASSERT_NE(GateOn(bench[0]), nullptr);
+    EXPECT_EQ(GateOn(bench[0])->GetAvailableVersion(), MergeGateController::two);
+    EXPECT_EQ(GateOn(bench[2]), nullptr);
+    EXPECT_TRUE(Logged("the stored board holds x"));
+    ASSERT_NE(GateOn(inGame[0]), nullptr);
+    EXPECT_EQ(GateOn(inGame[0])->GetAvailableVersion(), MergeGateController::three);
+    EXPECT_EQ(prefs().GetString(MergeAreaController::kBoardKey, ""), "2,0,0,3,0");
+}
 
 TEST_F(MergeGateBoard, BuyingFillsTheBenchInOrderAndStopsWhenItIsFull) {
     Build();

@@ -18,6 +18,7 @@
 #include "merge/RunnerMergeAreaController.h"
 #include "merge/RunnerMergeGameManager.h"
 #include "merge/RunnerMergeGateController.h"
+#include "merge/RunnerMergeObstacleController.h"
 #include "runner/ObstacleController.h"
 
 namespace suds::test {
@@ -260,7 +261,9 @@ protected:
         LoadScene("Run", [this](Scene&) {
             BuildCommon();
             AddController<RunnerGameController>();
-            GameObject::Create("RunnerMergeGameManager")->AddComponent<RunnerMergeGameManager>();
+            auto* manager = GameObject::Create("RunnerMergeGameManager")->AddComponent<RunnerMergeGameManager>();
+            manager->coinValue = {2, 3, 5, 8, 12, 18};
+            manager->finishPay = 25;
             GameObject* track = GameObject::Create("Track");
             auto* path = track->AddComponent<SplinePath>();
             path->SetPoints({Vec3(0, 0, 0), Vec3(0, 0, 10), Vec3(0, 0, 20)});
@@ -281,13 +284,47 @@ protected:
             obstacle->SetTag("Obstacle");
             obstacle->AddComponent<BoxCollider>()->isTrigger = true;
             obstacle->AddComponent<ObstacleController>();
+            wall = obstacle->AddComponent<RunnerMergeObstacleController>();
+            wall->strength = 3;
+            GameObject* coin = CreatePrimitive("Coin", PrimitiveMesh::Cylinder, Vec3(0, 0, 4), Vec3(0.6f),
+                                               Color::White());
+            coin->SetTag("Collectable");
+            coin->AddComponent<BoxCollider>()->isTrigger = true;
+            GameObject* finish = GameObject::Create("Finish");
+            finish->transform()->SetPosition(Vec3(0, 0, 18));
+            finish->SetTag("LevelEnd");
+            finish->AddComponent<BoxCollider>()->isTrigger = true;
         });
         Frames(1);
     }
     MergeRunnerPlayerController* player = nullptr;
+    Ref<RunnerMergeObstacleController> wall;
 };
 
+TEST_F(MergeRunnerRun, CoinsPayMoneyByTheMetalAndAStrongEnoughWeaponBreaksTheWallToTheFinish) {
+    prefs().SetInt("IngameWeapon", 3);
+    prefs().SetInt("IngameMetal", 4);
+    Build();
+    SetMoney(0);
+    RunnerMergeGameManager::instance->StartGameButton();
+    RunFor(0.6f);  // past the coin at z 4
+    EXPECT_FLOAT_EQ(Money(), 8);
+    EXPECT_FLOAT_EQ(prefs().GetFloat("GemTotalCurrency", 0), 0);
+    RunFor(0.7f);  // into the wall at z 12
+    ASSERT_NE(wall.Get(), nullptr);
+    EXPECT_TRUE(wall->broken());
+    RunFor(0.3f);
+    EXPECT_FALSE(player->crashed());
+    EXPECT_EQ(wall.Get(), nullptr);  // broken apart and gone
+    RunFor(1.f);  // over the finish at z 18
+    EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
+    EXPECT_FLOAT_EQ(Money(), 8 + 25);
+    EXPECT_EQ(prefs().GetInt("RunnerMergeBest", 0), 33);
+    EXPECT_EQ(prefs().GetInt("RunnerMergeRounds", 0), 1);
+}
+
 TEST_F(MergeRunnerRun, TheRunStartsWithTheButtonSteersAndEndsAtAnObstacle) {
+    prefs().SetInt("IngameWeapon", 2);  // one short of the wall's strength
     Build();
     RunFor(0.5f);
     EXPECT_FLOAT_EQ(player->transform()->position().z, 0);  // not started yet

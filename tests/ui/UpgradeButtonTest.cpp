@@ -297,7 +297,7 @@ TEST_F(UpgradeButtonTest, DamagedStoresAndMissingControllerNeverCrashOrGiveUpgra
 
 class RefusedTapTest : public UpgradeButtonTest {
 protected:
-    int Refusals() { return engine->audio().starts().Starts(AudioCues::ClipName(AudioCue::Refused)); }
+    int Refusals() { return engine->audio().StartsOf(AudioCues::ClipName(AudioCue::Refused)); }
     float OffsetX() { return Button(0).transform()->localPosition().x - rest.x; }
     Vec3 rest;
 };

@@ -234,7 +234,8 @@ void FridgeBot::Plan(Engine& engine, FillManager& fill) {
     switch (phase_) {
         case Phase::Settle:
             Rest(kSettleFrames);
-            SetPhase(Phase::Buy);
+            // Without skill the bot only presses the panel's next button.
+            SetPhase(style_.skill == BotSkill::Full ? Phase::Buy : Phase::Leave);
             break;
         case Phase::Buy:
             PlanBuy(engine, fill);
@@ -287,7 +288,7 @@ void FridgeBot::Plan(Engine& engine, FillManager& fill) {
 void FridgeBot::PlanBuy(Engine& engine, FillManager& fill) {
     const float gems = engine.prefs().GetFloat(Data::GemTotalCurrency, 0);
     GameObject* all = fill.drawers.Get();
-    const int count = all ? static_cast<int>(all->transform()->childCount()) : 0;
+    const int count = all && WantsDrawers(fill, gems) ? static_cast<int>(all->transform()->childCount()) : 0;
     for (int i = 0; i < count; ++i) {
         DrawerController* d = Drawer(fill, i);
         if (!d || d->unlocked || d->buying() || buyTried_.count(i)) continue;
@@ -301,6 +302,21 @@ void FridgeBot::PlanBuy(Engine& engine, FillManager& fill) {
         }
     }
     SetPhase(Phase::Open);
+}
+
+bool FridgeBot::WantsDrawers(FillManager& fill, float gems) const {
+    if (style_.strategy == BotStrategy::None) return false;
+    if (style_.strategy != BotStrategy::Saver) return true;
+    // The saver buys once the gems pay for two locked drawers (or the last one twice over).
+    std::vector<float> prices;
+    GameObject* all = fill.drawers.Get();
+    const int count = all ? static_cast<int>(all->transform()->childCount()) : 0;
+    for (int i = 0; i < count; ++i)
+        if (DrawerController* d = Drawer(fill, i); d && !d->unlocked)
+            prices.push_back(static_cast<float>(d->drawerMoneyValue));
+    if (prices.empty()) return false;
+    std::sort(prices.begin(), prices.end());
+    return gems > prices[0] + (prices.size() > 1 ? prices[1] : prices[0]);
 }
 
 void FridgeBot::PlanOpen(Engine& engine, FillManager& fill) {

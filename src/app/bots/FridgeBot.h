@@ -24,6 +24,7 @@ public:
     explicit FridgeBot(uint64_t seed);
     PointerFrame Next(Engine& engine) override;
     std::string Progress() override;
+    void SetStyle(const BotStyle& style) override { style_ = style; }
 
     // How many frames a held drag rests on each cell: longer than the placement timer.
     static constexpr int kFramesPerCell = 7;
@@ -33,6 +34,8 @@ private:
 
     void Plan(Engine& engine, FillManager& fill);
     void PlanBuy(Engine& engine, FillManager& fill);
+    // Whether the strategy lets the bot spend `gems` on drawers now.
+    bool WantsDrawers(FillManager& fill, float gems) const;
     void PlanOpen(Engine& engine, FillManager& fill);
     void PlanFill(Engine& engine, FillManager& fill);
     PointerFrame StepDrag(FillManager& fill);
@@ -74,6 +77,7 @@ private:
     std::set<int> filled_;      // drawers opened already
     std::set<int> spentBoxes_;  // boxes that found no room in the open drawer
     std::string progress_;
+    BotStyle style_;
 };
 
 std::unique_ptr<SceneBot> MakeFridgeBot(uint64_t seed);

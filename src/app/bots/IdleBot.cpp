@@ -2,7 +2,6 @@
 #include "app/bots/IdleBot.h"
 
 #include <cmath>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -27,7 +26,12 @@ class IdleBot : public SceneBot {
 public:
     PointerFrame Next(Engine& engine) override {
         (void)engine;
-        if (PanelManager::IsPanelActive<LevelCompletedPanel>()) return Stop("level completed");
+        if (tapped_) {
+            tapped_ = false;
+            return pointer_.Release();
+        }
+        // A won stage: NEXT once the card has settled, which plays the next stage.
+        if (PanelManager::IsPanelActive<LevelCompletedPanel>()) return NextStage();
         Joystick* stick = ActiveJoystick();
         IdlePlayerController* player = FindPlayer();
         if (!stick || !player) return Stop("");
@@ -66,46 +70,51 @@ private:
         return player_.Get();
     }
 
+    // Kinds are counted by the index of the zone that makes them (scene order), so the bot's
+    // choices never depend on where the kinds happen to sit in memory; -1 for a kind no zone makes.
+    int KindIndex(Kind k) const {
+        for (size_t i = 0; i < zones_.size(); ++i)
+            if (zones_[i] && zones_[i]->resourceData.get() == k) return static_cast<int>(i);
+        return -1;
+    }
     // What the buildings still need of each kind, and what the character carries of each.
-    std::map<Kind, int> Outstanding() const {
-        std::map<Kind, int> out;
+    std::vector<int> Outstanding() const {
+        std::vector<int> out(zones_.size(), 0);
         for (const Ref<GenerateZoneController>& b : buildings_)
             if (b)
                 for (const NeededResources& n : b->neededResources)
-                    if (n.need > 0) out[n.resource.get()] += n.need;
+                    if (const int k = KindIndex(n.resource.get()); n.need > 0 && k >= 0) out[k] += n.need;
         return out;
     }
-    static std::map<Kind, int> Carried(const IdlePlayerController* p) {
-        std::map<Kind, int> out;
-        for (const CarriedResource& e : p->collectedResources) out[e.resourcesData.get()] += 1;
+    std::vector<int> Carried(const IdlePlayerController* p) const {
+        std::vector<int> out(zones_.size(), 0);
+        for (const CarriedResource& e : p->collectedResources)
+            if (const int k = KindIndex(e.resourcesData.get()); k >= 0) out[k] += 1;
         return out;
-    }
-    CollectZoneController* ZoneOf(Kind k) const {
-        for (const Ref<CollectZoneController>& z : zones_)
-            if (z && z->resourceData.get() == k) return z.Get();
-        return nullptr;
     }
 
     // Keeps collecting one kind while more of it is wanted; otherwise delivers what is carried, or
     // goes for the next wanted kind.
     bool ChooseTarget(IdlePlayerController* p, Vec3& target) {
-        std::map<Kind, int> outstanding = Outstanding();
-        std::map<Kind, int> carried = Carried(p);
+        const std::vector<int> outstanding = Outstanding();
+        const std::vector<int> carried = Carried(p);
         const bool room = p->isAvailableForResource();
-        if (collecting_ && room && carried[collecting_] < outstanding[collecting_]) {
-            if (CollectZoneController* z = ZoneOf(collecting_)) return Aim(z, "collecting", target);
+        if (collecting_ >= 0 && room && carried[collecting_] < outstanding[collecting_]) {
+            if (CollectZoneController* z = zones_[collecting_].Get()) return Aim(z, "collecting", target);
         }
-        collecting_ = nullptr;
+        collecting_ = -1;
         for (const Ref<GenerateZoneController>& b : buildings_) {
             if (!b) continue;
-            for (const NeededResources& n : b->neededResources)
-                if (n.need > 0 && carried[n.resource.get()] > 0) return Aim(b.Get(), "delivering to", target);
+            for (const NeededResources& n : b->neededResources) {
+                const int k = KindIndex(n.resource.get());
+                if (n.need > 0 && k >= 0 && carried[k] > 0) return Aim(b.Get(), "delivering to", target);
+            }
         }
         if (!room) return false;
-        for (const auto& [kind, need] : outstanding) {
-            if (carried[kind] >= need) continue;
-            if (CollectZoneController* z = ZoneOf(kind)) {
-                collecting_ = kind;
+        for (size_t k = 0; k < outstanding.size(); ++k) {
+            if (carried[k] >= outstanding[k]) continue;
+            if (CollectZoneController* z = zones_[k].Get()) {
+                collecting_ = static_cast<int>(k);
                 return Aim(z, "collecting", target);
             }
         }
@@ -140,17 +149,34 @@ private:
         return pointer_.Release();
     }
 
+    PointerFrame NextStage() {
+        goal_ = "stage completed";
+        player_ = nullptr;
+        if (held_) return Release();
+        if (++waited_ < kCardSettleFrames) return pointer_.Idle();
+        waited_ = 0;
+        GameObject* next = GameObject::Find("ModeNext");
+        auto* rt = next && next->activeInHierarchy() ? next->GetComponent<RectTransform>() : nullptr;
+        if (!rt) return pointer_.Idle();
+        const Rect r = rt->ScreenRect();
+        tapped_ = true;
+        return pointer_.Press(Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    }
+
     PointerFrame Stop(const char* why) {
         if (*why) goal_ = why;
         return Release();
     }
 
+    static constexpr int kCardSettleFrames = 60;
     PointerScript pointer_;
     bool held_ = false;
+    bool tapped_ = false;  // NEXT was pressed last frame and is let go now
+    int waited_ = 0;
     Ref<IdlePlayerController> player_;
     std::vector<Ref<CollectZoneController>> zones_;
     std::vector<Ref<GenerateZoneController>> buildings_;
-    Kind collecting_ = nullptr;
+    int collecting_ = -1;  // index of the zone being emptied
     std::string goal_, reported_;
 };
 

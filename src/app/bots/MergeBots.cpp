@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "merge/GateRunController.h"
 #include "merge/BallController.h"
 #include "merge/HolderController.h"
 #include "merge/MergeAreaController.h"
@@ -21,6 +22,10 @@
 #include "merge/RunnerMergeAreaController.h"
 #include "merge/RunnerMergeGameManager.h"
 #include "merge/RunnerMergeGateController.h"
+#include "merge/RunnerMergeObstacleController.h"
+#include "ui/GameOverPanel.h"
+#include "ui/LevelCompletedPanel.h"
+#include "ui/PanelManager.h"
 
 namespace suds::app {
 
@@ -40,7 +45,7 @@ public:
     explicit ScriptedBot(uint64_t seed) { random_.Seed(seed); }
 
     PointerFrame Next(Engine& engine) final {
-        if (queue_.empty()) Plan(engine);
+        if (queue_.empty() && !BetweenRounds()) Plan(engine);
         if (queue_.empty()) return pointer_.Idle();
         PointerFrame f = queue_.front();
         queue_.pop_front();
@@ -89,17 +94,32 @@ protected:
     }
     float Money() const { return GetPrefs().GetFloat("TotalCurrency", 0); }
 
+    // A won round: NEXT once the card has settled. A lost run: restart. Answers whether either
+    // card is up (the board waits meanwhile).
+    bool BetweenRounds() {
+        const bool won = PanelManager::IsPanelActive<LevelCompletedPanel>();
+        const bool lost = PanelManager::IsPanelActive<GameOverPanel>();
+        if (!won && !lost) return false;
+        if (!queue_.empty()) return true;
+        Say(won ? "won the round" : "lost a run");
+        Wait(kCardSettleFrames);
+        if (!TapButton(won ? "ModeNext" : "TapToRestart")) Wait(10);
+        RoundEnded(won);
+        return true;
+    }
+    // Forgets what it knew of the board that is about to be rebuilt.
+    virtual void RoundEnded(bool won) { (void)won; }
+
     Random random_;
     PointerScript pointer_;
 
 private:
+    static constexpr int kCardSettleFrames = 60;
     std::deque<PointerFrame> queue_;
     std::string progress_;
 };
 
-// Money is topped up through the scene's developer button whenever the next purchase needs it.
-constexpr const char* kMoneyButton = "DeveloperMoney";
-
+// Buys and merges on what the bounces earn, tapping the sky now and then to bounce faster.
 class MergeClickerBot : public ScriptedBot {
 public:
     using ScriptedBot::ScriptedBot;
@@ -107,19 +127,17 @@ public:
 protected:
     void Plan(Engine&) override {
         auto* game = MergeClickerGameController::instance.Get();
-        if (!game) return Wait(10);
+        if (!game || game->won()) return Wait(10);
         const int top = TopLevel(*game);
         if (top > best_) {
             best_ = top;
             Say("a ball of level " + std::to_string(top + 1));
         }
-        // A tap in the empty sky now and then keeps the balls fast.
         if (random_.Range(0, 4) == 0) {
             const Screen& s = GetScreen();
             Tap(Vec2(s.width * random_.Range(0.2f, 0.8f), s.height * random_.Range(0.45f, 0.6f)));
             return Wait(5);
         }
-        if (best_ >= BallController::three && game->Balls().size() > 4) return Wait(30);
         if (TapButton("MergeBall")) {
             Say("merge");
             return Wait(45);
@@ -128,11 +146,9 @@ protected:
             Say("bought a ball");
             return Wait(10);
         }
-        if (game->CanAddBall() || game->CanMerge()) {
-            if (TapButton(kMoneyButton)) return Wait(5);
-        }
         Wait(20);
     }
+    void RoundEnded(bool) override { best_ = -1; }
 
 private:
     static int TopLevel(const MergeClickerGameController& game) {
@@ -149,6 +165,8 @@ Vec2 AimAt(Holder* h) {
     return ScreenOf(h->transform()->position() + Vec3(0, 0.4f, 0));
 }
 
+// Merges the lowest pair (a bench gate onto the road where it can), buys while it can pay, fills
+// the road with its best gates and runs when there is nothing else to do.
 class MergeGateBot : public ScriptedBot {
 public:
     using ScriptedBot::ScriptedBot;
@@ -156,8 +174,10 @@ public:
 protected:
     void Plan(Engine&) override {
         MergeAreaController* area = MergeAreaController::instance.Get();
-        if (!area) return Wait(10);
-        std::vector<HolderController*> held, freeInGame;
+        GateRunController* run = GateRunController::instance.Get();
+        if (!area || !run) return Wait(10);
+        if (run->running()) return Wait(30);
+        std::vector<HolderController*> held, freeRoad;
         int top = -1;
         for (auto& ref : area->holders) {
             HolderController* h = ref.Get();
@@ -166,61 +186,60 @@ protected:
                 held.push_back(h);
                 top = std::max(top, static_cast<int>(h->GetCurrentObject()->GetAvailableVersion()));
             } else if (h->GetHolderType() == HolderController::inGame && h->IsHolderAvailable()) {
-                freeInGame.push_back(h);
+                freeRoad.push_back(h);
             }
         }
         if (top > best_) {
             best_ = top;
             Say("a gate of version " + std::to_string(top + 1));
         }
-        if (best_ >= MergeGateController::three) return PlaceInLevel(held, freeInGame);
         if (auto pair = LowestPair(held); pair.first) {
             Drag(AimAt(pair.first), AimAt(pair.second));
             Say("merge");
             return Wait(20);
         }
-        if (area->IsMergeAreaEmpty()) {
-            if (TapButton("AddGate")) {
-                Say("bought a gate");
-                return Wait(20);
-            }
-            if (TapButton(kMoneyButton)) return Wait(5);
+        if (area->IsMergeAreaEmpty() && TapButton("AddGate")) {
+            Say("bought a gate");
+            return Wait(20);
+        }
+        if (HolderController* best = BestOnBench(held); best && !freeRoad.empty()) {
+            Drag(AimAt(best), AimAt(freeRoad.front()));
+            Say("put a gate on the road");
+            return Wait(20);
+        }
+        if (run->PlacedPay() > 0 && TapButton("StartRun")) {
+            Say("run");
+            return Wait(30);
         }
         Wait(20);
     }
+    void RoundEnded(bool) override { best_ = -1; }
 
 private:
-    // The two bench-or-level gates of the lowest version that has two.
+    static bool OnBench(const HolderController* h) { return h->GetHolderType() == HolderController::mergeArea; }
+    // The two gates of the lowest version that has two; the first is dragged onto the second, so
+    // a bench gate goes onto a road gate rather than the other way round.
     static std::pair<HolderController*, HolderController*> LowestPair(
         const std::vector<HolderController*>& held) {
         for (int v = 0; v < MergeGateController::five; ++v) {
-            HolderController* first = nullptr;
-            for (HolderController* h : held) {
-                if (h->GetCurrentObject()->GetAvailableVersion() != v) continue;
-                if (!first) {
-                    first = h;
-                } else {
-                    return {first, h};
-                }
-            }
+            std::vector<HolderController*> same;
+            for (HolderController* h : held)
+                if (h->GetCurrentObject()->GetAvailableVersion() == v) same.push_back(h);
+            if (same.size() < 2) continue;
+            std::stable_partition(same.begin(), same.end(), [](HolderController* h) { return OnBench(h); });
+            return {same[0], same[1]};
         }
         return {nullptr, nullptr};
     }
-    void PlaceInLevel(const std::vector<HolderController*>& held,
-                      const std::vector<HolderController*>& freeInGame) {
-        if (placed_ || freeInGame.empty()) return Wait(60);
-        for (HolderController* h : held) {
-            if (h->GetHolderType() != HolderController::mergeArea) continue;
-            if (h->GetCurrentObject()->GetAvailableVersion() < MergeGateController::three) continue;
-            Drag(AimAt(h), AimAt(freeInGame.front()));
-            Say("put a gate in the level");
-            placed_ = true;
-            return Wait(20);
-        }
-        Wait(60);
+    static HolderController* BestOnBench(const std::vector<HolderController*>& held) {
+        HolderController* best = nullptr;
+        for (HolderController* h : held)
+            if (OnBench(h) && (!best || h->GetCurrentObject()->GetAvailableVersion() >
+                                             best->GetCurrentObject()->GetAvailableVersion()))
+                best = h;
+        return best;
     }
     int best_ = -1;
-    bool placed_ = false;
 };
 
 class RunnerMergeBot : public ScriptedBot {
@@ -253,20 +272,19 @@ protected:
             Say("weapon level " + std::to_string(bestWeapon_ + 1) + ", metal level " +
                 std::to_string(bestMetal_ + 1));
         }
-        // Weapons to level three first, then metals to level two; each merge of the lowest pair.
-        const Gate::ObjectTypes want = weapon < Gate::three ? Gate::ObjectType1 : Gate::ObjectType2;
-        const int goal = want == Gate::ObjectType1 ? Gate::three : Gate::two;
+        // The weapon the wall across the track asks for first, then a better metal; each merge of
+        // the lowest pair, each purchase while the bench has room and the money lasts.
+        const int weaponGoal = WallStrength() - 1;
+        const Gate::ObjectTypes want = weapon < weaponGoal ? Gate::ObjectType1 : Gate::ObjectType2;
+        const int goal = want == Gate::ObjectType1 ? weaponGoal : Gate::two;
         if (Best(bench, want) < goal) {
             if (auto pair = LowestPair(bench, want); pair.first) {
                 Drag(AimAt(pair.first), AimAt(pair.second));
                 Say("merge");
                 return Wait(20);
             }
-            if (area->IsMergeAreaEmpty()) {
-                if (TapButton(want == Gate::ObjectType1 ? "AddWeapon" : "AddMetal")) return Wait(20);
-                if (TapButton(kMoneyButton)) return Wait(5);
-            }
-            return Wait(20);
+            if (area->IsMergeAreaEmpty() && TapButton(want == Gate::ObjectType1 ? "AddWeapon" : "AddMetal"))
+                return Wait(20);
         }
         if (!equip) return Wait(60);
         for (Gate::ObjectTypes kind : {Gate::ObjectType1, Gate::ObjectType2}) {
@@ -277,6 +295,7 @@ protected:
             Say(std::string("equipped ") + (kind == Gate::ObjectType1 ? "a weapon" : "a metal"));
             return Wait(20);
         }
+        // Nothing more to buy or merge now: a run earns what the next purchase needs.
         if (TapButton("StartRun")) {
             Say("run");
             return Wait(5);
@@ -320,36 +339,69 @@ private:
         }
         return {nullptr, nullptr};
     }
-    // Steers a little towards the next pickup ahead, in short drags.
+    // The strongest wall that leaves no way round it (1 when there is none).
+    static int WallStrength() {
+        int strength = 1;
+        Engine::Get().ForEachObject([&](GameObject* o) {
+            auto* wall = o->GetComponent<RunnerMergeObstacleController>();
+            if (wall && o->transform()->localScale().x >= kTrackWidth) strength = std::max(strength, wall->strength);
+            return true;
+        });
+        return strength;
+    }
+    // Whether x is clear of every unbroken obstacle the equipped weapon cannot break, from z to
+    // z + kLookAhead.
+    static bool Clear(float x, float z) {
+        const int weapon = Gate::SavedInGameLevel(Gate::ObjectType1);
+        bool clear = true;
+        for (GameObject* o : GameObject::FindGameObjectsWithTag("Obstacle")) {
+            auto* wall = o->GetComponent<RunnerMergeObstacleController>();
+            if (wall && (wall->broken() || weapon >= wall->strength)) continue;
+            const Vec3 p = o->transform()->position();
+            const float half = o->transform()->localScale().x * 0.5f + kBodyClearance;
+            if (p.z > z && p.z - z < kLookAhead && std::abs(p.x - x) < half) clear = false;
+        }
+        return clear;
+    }
+    // Picks a lane clear of what it cannot break, the one with the nearest coin ahead if it can,
+    // and steers there in short drags.
     void Run() {
         auto* player = GameObject::Find("Player");
         auto* ctrl = player ? player->GetComponent<MergeRunnerPlayerController>() : nullptr;
-        if (!ctrl || ctrl->crashed()) {
-            if (ctrl && !reported_) {
-                reported_ = true;
-                Say("the run ended at an obstacle");
-            }
-            return Wait(60);
-        }
+        if (!ctrl || ctrl->crashed()) return Wait(30);
         const Vec3 at = player->transform()->position();
-        float targetX = 0;
-        float nearest = 1e9f;
+        const float x = player->transform()->localPosition().x;
+        float coinX = x, nearest = 1e9f;
         for (GameObject* coin : GameObject::FindGameObjectsWithTag("Collectable")) {
             const Vec3 c = coin->transform()->position();
             if (c.z > at.z + 0.5f && c.z - at.z < nearest) {
                 nearest = c.z - at.z;
-                targetX = c.x;
+                coinX = c.x;
             }
         }
-        const float dx = targetX - player->transform()->localPosition().x;
-        if (std::abs(dx) < 0.15f) return Wait(6);
+        float targetX = x;
+        float bestScore = 1e9f;
+        for (float lane : kLanes) {
+            if (!Clear(lane, at.z - 0.5f)) continue;
+            const float score = std::abs(lane - coinX) * 2 + std::abs(lane - x);
+            if (score < bestScore) {
+                bestScore = score;
+                targetX = lane;
+            }
+        }
+        const float dx = targetX - x;
+        if (std::abs(dx) < 0.1f) return Wait(3);
         const Screen& s = GetScreen();
         const Vec2 from(s.width * 0.5f, s.height * 0.3f);
         Drag(from,
-             from + Vec2(std::clamp(dx, -1.f, 1.f) * MergeRunnerPlayerController::kDragPixelsPerUnit, 0), 6);
+             from + Vec2(std::clamp(dx, -1.5f, 1.5f) * MergeRunnerPlayerController::kDragPixelsPerUnit, 0), 4);
     }
+
+    static constexpr float kTrackWidth = 3.6f;
+    static constexpr float kLookAhead = 6.f;
+    static constexpr float kBodyClearance = 0.45f;  // half the runner's body, and a little room
+    static constexpr float kLanes[] = {-1.2f, 0.f, 1.2f};
     int bestWeapon_ = -1, bestMetal_ = -1;
-    bool reported_ = false;
 };
 
 }  // namespace

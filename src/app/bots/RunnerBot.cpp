@@ -21,6 +21,7 @@
 #include "runner/StackableController.h"
 #include "ui/GameOverPanel.h"
 #include "ui/GamePlayPanel.h"
+#include "ui/KnifeLevelIncrementalController.h"
 #include "ui/LevelCompletedPanel.h"
 #include "ui/PanelManager.h"
 #include "ui/StartPanel.h"
@@ -58,12 +59,15 @@ class RunnerBot : public SceneBot {
 public:
     explicit RunnerBot(uint64_t seed) : random_(seed) {}
 
+    void SetStyle(const BotStyle& style) override { style_ = style; }
+
     PointerFrame Next(Engine& engine) override {
         width_ = static_cast<float>(engine.screen.width);
         height_ = static_cast<float>(engine.screen.height);
         PointerFrame f;
         if (tapFrames_ > 0) return ContinueTap();
-        if (PanelManager::IsPanelActive<GamePlayPanel>()) return Steer();
+        if (PanelManager::IsPanelActive<GamePlayPanel>())
+            return style_.skill == BotSkill::Full ? Steer() : Idle();
         if (held_) return Release();
         ++panelFrames_;
         if (panelFrames_ < kPanelSettleFrames + random_.Range(0, 10)) return f;
@@ -81,33 +85,82 @@ public:
     }
 
 private:
-    // On the title screen: one affordable upgrade per visit, then the tap that starts the run.
+    // On the title screen: the strategy's purchases for this visit, one tap per look, then the tap
+    // that starts the run.
     PointerFrame OnStart() {
-        if (!boughtThisVisit_) {
-            boughtThisVisit_ = true;
-            if (Button* b = AffordableUpgrade()) return TapButton(b);
+        if (purchasesLeft_ < 0) purchasesLeft_ = PurchasesThisVisit();
+        if (purchasesLeft_ > 0) {
+            --purchasesLeft_;
+            if (Button* b = ChosenUpgrade()) return TapButton(b);
         }
-        boughtThisVisit_ = false;
+        purchasesLeft_ = -1;
         return StartTap({width_ * 0.5f, height_ * 0.45f});
     }
 
-    Button* AffordableUpgrade() const {
+    struct Offer {
+        UpgradeButtonController* upgrade;
+        Button* button;
+        bool affordable;
+    };
+
+    // The upgrades the panel offers now (not at their last level), cheapest first.
+    std::vector<Offer> Offers() const {
+        std::vector<Offer> offers;
         auto* panel = PanelManager::GetPanel<UpgradePanel>();
-        if (!panel || !Shown(panel)) return nullptr;
+        if (!panel || !Shown(panel)) return offers;
         const float money = GetPrefs().GetFloat(Data::TotalCurrency, 0);
-        Button* cheapest = nullptr;
-        float best = 0;
         for (const auto& obj : panel->upgradeButtons) {
             GameObject* o = obj.Get();
             auto* up = o ? o->GetComponent<UpgradeButtonController>() : nullptr;
             Button* b = up ? up->button.Get() : nullptr;
-            if (!b || !Shown(b) || !b->interactable || up->currentUpgradePrice > money) continue;
-            if (!cheapest || up->currentUpgradePrice < best) {
-                cheapest = b;
-                best = up->currentUpgradePrice;
-            }
+            if (!b || !Shown(b) || AtLastLevel(*up)) continue;
+            offers.push_back({up, b, b->interactable && up->currentUpgradePrice <= money});
         }
-        return cheapest;
+        std::stable_sort(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) {
+            return a.upgrade->currentUpgradePrice < b.upgrade->currentUpgradePrice;
+        });
+        return offers;
+    }
+
+    static bool AtLastLevel(const UpgradeButtonController& up) {
+        const UpgradeVariable* u = up.upgradeVar.get();
+        if (!u || u->UpgradeMaxLevel == -1) return false;
+        return GetPrefs().GetInt(u->UpgradeName + Data::Level, 1) > u->UpgradeMaxLevel;
+    }
+
+    // How many purchases the strategy makes on this visit to the title screen.
+    int PurchasesThisVisit() const {
+        switch (style_.strategy) {
+            case BotStrategy::None:
+                return 0;
+            case BotStrategy::Saver: {
+                const std::vector<Offer> offers = Offers();
+                if (offers.empty()) return 0;
+                const float money = GetPrefs().GetFloat(Data::TotalCurrency, 0);
+                // Two different upgrades, or the only one twice (its next price is at least this one).
+                const float first = offers[0].upgrade->currentUpgradePrice;
+                const float second = offers.size() > 1 ? offers[1].upgrade->currentUpgradePrice : first;
+                return first + second <= money ? 2 : 0;
+            }
+            case BotStrategy::Greedy:
+            case BotStrategy::KnifeFirst:
+                break;
+        }
+        return 1;
+    }
+
+    // The button the strategy taps next, or none.
+    Button* ChosenUpgrade() const {
+        const std::vector<Offer> offers = Offers();
+        if (style_.strategy == BotStrategy::KnifeFirst) {
+            // Money is kept for the knife while it has levels left.
+            for (const Offer& o : offers)
+                if (dynamic_cast<KnifeLevelIncrementalController*>(o.upgrade))
+                    return o.affordable ? o.button : nullptr;
+        }
+        for (const Offer& o : offers)
+            if (o.affordable) return o.button;
+        return nullptr;
     }
 
     PointerFrame TapButton(Button* b) {
@@ -133,6 +186,12 @@ private:
         }
         --tapFrames_;
         return f;
+    }
+
+    // Hands off the screen: a player who only watches the run.
+    PointerFrame Idle() {
+        panelFrames_ = 0;
+        return {};
     }
 
     PointerFrame Release() {
@@ -325,7 +384,8 @@ private:
     Vec2 tapAt_{0, 0};
     bool held_ = false;
     Vec2 pointer_{0, 0};
-    bool boughtThisVisit_ = false;
+    int purchasesLeft_ = -1;  // on the title screen; -1 before the visit's plan is made
+    BotStyle style_;
     Ref<PlayerController> player_;
     std::vector<Ahead> ahead_;
     std::vector<Ref<GateController>> gates_;

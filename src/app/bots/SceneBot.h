@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/BotStyle.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 
@@ -20,6 +21,8 @@ public:
     virtual PointerFrame Next(Engine& engine) = 0;
     // One short line on what the bot is doing, for progress output; empty when there is nothing new.
     virtual std::string Progress() { return {}; }
+    // What the bot buys and whether it steers; a bot with no purchases or skill to vary ignores it.
+    virtual void SetStyle(const BotStyle&) {}
 };
 
 using SceneBotFactory = std::function<std::unique_ptr<SceneBot>(uint64_t seed)>;

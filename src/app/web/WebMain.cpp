@@ -34,6 +34,9 @@
 #include "engine/ui/UISystem.h"
 #include "platform/BrowserPrefs.h"
 #include "platform/Services.h"
+#include "ui/GamePlayPanel.h"
+#include "ui/PanelManager.h"
+#include "ui/SettingsPanel.h"
 
 namespace suds::app::web {
 
@@ -43,7 +46,10 @@ constexpr float kStep = 1.f / 60.f;
 constexpr float kMaxStep = 0.1f;  // a hidden tab or a stall must not fling the game ahead
 constexpr int kDefaultHeadlessFrames = 3600;
 constexpr uint64_t kDefaultHeadlessSeed = 1;
-// Packed into the page by the build (see CMakeLists.txt).
+// The sides a size=WxH may have, as the desktop's --size.
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 8192;
+// In the page's pack, which its loader writes into the file system (see make_site.py).
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
 
 // The page's query options: "headless=1&seed=7&frames=3600&scene=UI%20Showcase".
@@ -105,9 +111,17 @@ WebOptions ParseOptions(int argc, char** argv) {
             o.seed = seed;
         } else if (key == "frames" && Whole(value, frames) && frames >= 0) {
             o.frames = frames;
-        } else if (key == "size" && value.find('x') != std::string::npos &&
-                   Whole(value.substr(0, value.find('x')), o.width) &&
-                   Whole(value.substr(value.find('x') + 1), o.height) && o.width > 0 && o.height > 0) {
+        } else if (key == "size") {
+            const size_t x = value.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !Whole(value.substr(0, x), w) || !Whole(value.substr(x + 1), h) ||
+                w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide) {
+                o.error = "size needs WIDTHxHEIGHT with sides from " + std::to_string(kMinSide) + " to " +
+                          std::to_string(kMaxSide) + " (e.g. 540x960), got '" + value + "'";
+                return o;
+            }
+            o.width = w;
+            o.height = h;
             o.fixedSize = true;
         } else if (key == "fixed") {
             o.fixedStep = value != "0";
@@ -119,9 +133,17 @@ WebOptions ParseOptions(int argc, char** argv) {
             o.scene = value;
         } else if (!key.empty()) {
             o.error = "unknown or bad option '" + key + "=" + value + "'";
+            return o;
         }
     }
     return o;
+}
+
+// A start that cannot go on: the reason on the console and on the page, where a player sees it.
+int Fail(const std::string& why, int code) {
+    std::fprintf(stderr, "suds: %s\n", why.c_str());
+    WebPage::ShowError(why);
+    return code;
 }
 
 // The bot a headless run plays with, as the desktop's: the scene's own where one knows it, random
@@ -196,20 +218,14 @@ int RunHeadless(const WebOptions& o) {
     Engine engine;
     content::RegisterScenes(engine);
     const std::string scene = StartScene(engine, o);
-    if (!engine.scenes.Has(scene)) {
-        std::fprintf(stderr, "suds: unknown scene '%s'\n", scene.c_str());
-        return 2;
-    }
+    if (!engine.scenes.Has(scene)) return Fail("unknown scene '" + scene + "'", 2);
     engine.screen.SetSize(o.width, o.height);
     const uint64_t seed = o.seed.value_or(kDefaultHeadlessSeed);
     const int frames = o.frames.value_or(kDefaultHeadlessFrames);
     engine.SetPrefs(std::make_unique<MemoryPrefs>());
     engine.random.Seed(seed);
     Autoplay autoplay(seed, o.width, o.height);
-    if (!engine.LoadSceneNow(scene)) {
-        std::fprintf(stderr, "suds: the scene '%s' could not be loaded\n", scene.c_str());
-        return 1;
-    }
+    if (!engine.LoadSceneNow(scene)) return Fail("the scene '" + scene + "' could not be loaded", 1);
     for (int i = 0; i < frames; ++i) {
         ClearOutsideInput(engine);
         const PointerFrame pointer = autoplay.Next(engine);
@@ -243,6 +259,7 @@ struct Game {
     std::vector<float> workMs, stepMs, intervalMs;
     bool keyboardShown = false;
     bool contextLost = false;
+    bool drawQueued = false, firstDrawn = false;
     // With record=1: what each frame received, as the desktop's --record writes it.
     std::string replay;
     ScreenSize recordedSize;
@@ -481,13 +498,21 @@ void Record(Game& g, float dt, const PointerFrame& pointer) {
     g.replay += FormatFrame(f) + "\n";
 }
 
+EM_BOOL DrawQueued(double, void*) {
+    Game& g = *game;
+    g.drawQueued = false;
+    Render(g);
+    if (!g.firstDrawn) WebPage::FirstFrame();
+    g.firstDrawn = true;
+    return EM_FALSE;
+}
+
 void Frame() {
     Game& g = *game;
-    WebPage::BeforeFrame(g.frames);
     const double now = emscripten_get_now();
-    float dt = g.options.autoplay || g.options.fixedStep
-                   ? kStep
-                   : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
+    const bool fixed = g.options.autoplay || g.options.fixedStep;
+    WebPage::BeforeFrame(g.frames);
+    float dt = fixed ? kStep : std::clamp(static_cast<float>((now - g.lastTime) / 1000.0), 0.f, kMaxStep);
     if (g.frames == 0) dt = kStep;
     if (g.options.stats && g.frames > 0) g.intervalMs.push_back(static_cast<float>(now - g.lastTime));
     g.lastTime = now;
@@ -505,6 +530,16 @@ void Frame() {
     PointerFrame pointer{g.held, g.pressed, g.released, g.position,
                          g.touches > 0 ? g.touches : (g.held ? 1 : 0)};
     g.pressed = g.released = false;
+    // The phone's back gesture is the game's back key where the game has a use for it: during play
+    // it opens the pause panel, on the settings panel it goes back to the pause panel. Elsewhere (the
+    // pause panel up, a start panel) the browser goes back as it would, leaving the page.
+    if (WebPage::TakeBack()) {
+        const bool toGame =
+            PanelManager::IsPanelActive<GamePlayPanel>() || PanelManager::IsPanelActive<SettingsPanel>();
+        LogInfo(toGame ? "The back gesture goes to the game" : "The back gesture leaves the page");
+        if (toGame) engine.input.escapePressed = true;
+        WebPage::BackAnswered(toGame);
+    }
     if (g.autoplay) pointer = g.autoplay->Next(engine);
     if (g.options.record) Record(g, dt, pointer);
     const double stepStart = emscripten_get_now();
@@ -524,7 +559,15 @@ void Frame() {
         }
     }
 
-    Render(g);
+    if (fixed && !g.options.stats) {
+        // Stepped on a timer, drawn when the browser's next frame comes (see RunInPage).
+        if (!g.drawQueued) g.drawQueued = emscripten_request_animation_frame(DrawQueued, nullptr) != 0;
+    } else {
+        Render(g);
+        if (!g.firstDrawn) WebPage::FirstFrame();
+        g.firstDrawn = true;
+    }
+    // A back gesture asked for the pause panel: if it is up, the next back may leave the page.
     if (g.options.stats) {
         // Reading one pixel waits for the GPU to finish the frame, so the time includes the drawing.
         uint8_t pixel[4];
@@ -547,10 +590,7 @@ int RunInPage(const WebOptions& o) {
     g.options = o;
     content::RegisterScenes(g.engine);
     const std::string scene = StartScene(g.engine, o);
-    if (!g.engine.scenes.Has(scene)) {
-        std::fprintf(stderr, "suds: unknown scene '%s'\n", scene.c_str());
-        return 2;
-    }
+    if (!g.engine.scenes.Has(scene)) return Fail("unknown scene '" + scene + "'", 2);
     EmscriptenWebGLContextAttributes attrs;
     emscripten_webgl_init_context_attributes(&attrs);
     attrs.majorVersion = 2;
@@ -562,10 +602,7 @@ int RunInPage(const WebOptions& o) {
     attrs.depth = EM_FALSE;
     attrs.preserveDrawingBuffer = EM_TRUE;  // screenshots read the last frame
     g.gl = emscripten_webgl_create_context("#canvas", &attrs);
-    if (g.gl <= 0) {
-        LogError("No WebGL2 context could be made: this browser cannot show the game");
-        return 1;
-    }
+    if (g.gl <= 0) return Fail("No WebGL2 context could be made: this browser cannot show the game", 1);
     emscripten_webgl_make_context_current(g.gl);
     g.font.Load(kFontPath);  // logs and draws shapes without text when the page lacks it
     g.textCache = std::make_unique<TextCache>(g.font);
@@ -573,10 +610,8 @@ int RunInPage(const WebOptions& o) {
     g.builder.SetTextCache(g.textCache.get());
     g.builder.SetUiPainter(g.painter.get());
     g.renderer = std::make_unique<GlRenderer>();
-    if (!g.renderer->Init(g.font)) {
-        LogError("The game's shaders do not compile in this browser's WebGL2");
-        return 1;
-    }
+    if (!g.renderer->Init(g.font))
+        return Fail("The game's shaders do not compile in this browser's WebGL2", 1);
     FitCanvas();
     g.storage = std::make_unique<WebStorage>();
     g.engine.SetPrefs(platform::BrowserPrefs::Open(*g.storage));
@@ -591,10 +626,7 @@ int RunInPage(const WebOptions& o) {
         g.recordedSize = {g.engine.screen.width, g.engine.screen.height};
         g.replay = FormatHeader({seed, scene, g.recordedSize.width, g.recordedSize.height}) + "\n";
     }
-    if (!g.engine.LoadSceneNow(scene)) {
-        LogError("The scene '" + scene + "' could not be loaded");
-        return 1;
-    }
+    if (!g.engine.LoadSceneNow(scene)) return Fail("The scene '" + scene + "' could not be loaded", 1);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, OnMouse);
@@ -614,8 +646,9 @@ int RunInPage(const WebOptions& o) {
         return 0;
     }
     g.lastTime = emscripten_get_now();
-    // A player's frames follow the display (requestAnimationFrame); an autoplay or fixed-step page
-    // steps on a 60 Hz timer instead, which a headless browser's virtual time drives too.
+    // A player's frames follow the display (requestAnimationFrame). An autoplay or fixed-step page
+    // steps on a 60 Hz timer instead, which a headless browser's virtual time drives too, and draws
+    // in the browser's animation frames, when the browser shows one (none while the tab is hidden).
     emscripten_set_main_loop(Frame, o.autoplay || o.fixedStep ? 60 : 0, EM_FALSE);
     return 0;
 }
@@ -627,9 +660,6 @@ int RunInPage(const WebOptions& o) {
 int main(int argc, char** argv) {
     using namespace suds::app::web;
     const WebOptions options = ParseOptions(argc, argv);
-    if (!options.error.empty()) {
-        std::fprintf(stderr, "suds: %s\n", options.error.c_str());
-        return 2;
-    }
+    if (!options.error.empty()) return Fail(options.error, 2);
     return options.headless ? RunHeadless(options) : RunInPage(options);
 }

@@ -48,6 +48,44 @@ EM_JS(void, suds_show_result, (), {
     if (typeof document === "undefined") return;
     const out = document.getElementById("result");
     if (out && Module.sudsPrinted) out.textContent = Module.sudsPrinted.join("\n");
+    if (Module.sudsHideLoading) Module.sudsHideLoading();
+});
+
+EM_JS(void, suds_show_error, (const char* text), {
+    if (Module.sudsShowError) Module.sudsShowError(UTF8ToString(text));
+});
+
+// The history entry the back gesture takes away. Browsers skip entries a page added without the
+// player's doing when going back, so it is added (again) on the player's next tap or key.
+EM_JS(void, suds_first_frame, (), {
+    if (Module.sudsFirstFrame) Module.sudsFirstFrame();
+    if (typeof window === "undefined" || !window.history || Module.sudsBackHooked) return;
+    Module.sudsBackHooked = true;
+    Module.sudsBackArmed = false;
+    Module.sudsBack = false;
+    const arm = function(e) {
+        if (Module.sudsBackArmed || (e && e.isTrusted === false)) return;
+        Module.sudsBackArmed = true;
+        history.pushState({suds: "back"}, "");
+    };
+    ["pointerdown", "touchend", "keydown"].forEach(function(type) {
+        window.addEventListener(type, arm, true);
+    });
+    window.addEventListener("popstate", function() {
+        if (!Module.sudsBackArmed) return;
+        Module.sudsBackArmed = false;
+        Module.sudsBack = true;
+    });
+});
+
+EM_JS(int, suds_take_back, (), {
+    const back = Module.sudsBack;
+    Module.sudsBack = false;
+    return back ? 1 : 0;
+});
+
+EM_JS(void, suds_back_answered, (int stay), {
+    if (!stay) history.back();
 });
 
 EM_JS(void, suds_audio_start, (), {
@@ -74,8 +112,18 @@ EM_JS(void, suds_audio_start, (), {
         };
         node.connect(ctx.destination);
         Module.sudsAudio = a;
+        // A phone call or another app takes the audio away (suspended, or "interrupted"): it comes
+        // back by itself where the browser lets it, else on the next tap (which calls this again).
+        const again = function() {
+            if (ctx.state !== "running" && ctx.state !== "closed" && !a.paused) ctx.resume().catch(function() {});
+        };
+        ctx.onstatechange = again;
+        document.addEventListener("visibilitychange", function() { if (!document.hidden) again(); });
+        window.addEventListener("pageshow", again);
+        window.addEventListener("focus", again);
     }
-    if (Module.sudsAudio.ctx.state !== "running") Module.sudsAudio.ctx.resume();
+    Module.sudsAudio.paused = false;
+    if (Module.sudsAudio.ctx.state !== "running") Module.sudsAudio.ctx.resume().catch(function() {});
 });
 
 EM_JS(int, suds_audio_rate, (), {
@@ -101,7 +149,8 @@ EM_JS(void, suds_before_frame, (int frame), {
 EM_JS(void, suds_audio_pause, (int paused), {
     const a = Module.sudsAudio;
     if (!a) return;
-    if (paused) a.ctx.suspend(); else a.ctx.resume();
+    a.paused = !!paused;
+    if (paused) a.ctx.suspend(); else a.ctx.resume().catch(function() {});
 });
 
 EM_JS(double, suds_canvas_corner, (int y), {
@@ -202,6 +251,18 @@ Vec2 CanvasCorner() {
 }
 float SafeInset(bool top) {
     return static_cast<float>(suds_safe_inset(top ? 1 : 0));
+}
+void ShowError(const std::string& text) {
+    suds_show_error(text.c_str());
+}
+void FirstFrame() {
+    suds_first_frame();
+}
+bool TakeBack() {
+    return suds_take_back() != 0;
+}
+void BackAnswered(bool stay) {
+    suds_back_answered(stay ? 1 : 0);
 }
 void ShowKeyboard(bool shown) {
     suds_show_keyboard(shown ? 1 : 0);

@@ -44,6 +44,16 @@ void PauseAudio(bool paused);
 Vec2 CanvasCorner();
 // The page's safe-area inset at the top or the bottom (a notch, a home bar), in CSS pixels.
 float SafeInset(bool top);
+// Shows why the game cannot start on the page's loading screen (the console has it too).
+void ShowError(const std::string& text);
+// The game's first frame is drawn: the loading screen goes and the service worker is registered.
+void FirstFrame();
+// Whether the phone's back gesture (the browser's back button) came since the last call. The page
+// keeps an entry of its own on the history for it, so that the gesture does not leave the page.
+bool TakeBack();
+// What the game made of it: true keeps the page (the entry is put back), false goes back as the
+// browser would have.
+void BackAnswered(bool stay);
 // Focuses (or blurs) the page's hidden text box, which brings up a phone's on-screen keyboard.
 void ShowKeyboard(bool shown);
 // The text typed into that box since the last call.

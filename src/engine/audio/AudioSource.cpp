@@ -35,7 +35,7 @@ void AudioSource::Register() {
 }
 
 void AudioSource::CountStart(const AudioClip& c) {
-    if (auto* e = Engine::TryGet()) e->audio().starts().Count(c.name());
+    if (auto* e = Engine::TryGet()) e->audio().CountStart(c.name());
 }
 
 void AudioSource::Play() {

@@ -59,7 +59,7 @@ private:
     friend class AudioSystem;
     float EffectivePitch() const;
     void Register();
-    static void CountStart(const AudioClip& c);
+    void CountStart(const AudioClip& c);
     // Moves every voice on by `dt` real seconds and drops the ones that have ended.
     void Advance(float dt);
     // Adds `frames` samples at `rate` into `out`, scaled by `gain`.

@@ -16,6 +16,14 @@ void AudioSystem::Register(AudioSource* s) {
     sources_.emplace_back(s);
 }
 
+void AudioSystem::CountStart(const std::string& name) {
+    if (auto it = starts_.find(name); it != starts_.end()) {
+        ++it->second;
+        return;
+    }
+    starts_.emplace(name, 1);
+}
+
 void AudioSystem::Compact() {
     sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
                                   [](const Ref<AudioSource>& r) { return !r || !r->isPlaying(); }),

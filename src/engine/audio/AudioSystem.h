@@ -1,12 +1,13 @@
 // Audio data: the global volume, the clip library and the playing sources a front end mixes.
 #pragma once
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
 #include "engine/audio/AudioClipLibrary.h"
-#include "engine/audio/SoundStartCounter.h"
 
 namespace suds {
 
@@ -32,18 +33,26 @@ public:
     std::vector<AudioSource*> PlayingSources() const;
     int playingCount() const;
 
-    // Every start of a clip (Play or PlayOneShot), by the clip's name.
-    SoundStartCounter& starts() { return starts_; }
-    const SoundStartCounter& starts() const { return starts_; }
-
     // Used by AudioSource.
     void Register(AudioSource* s);
+    // Used by AudioSource: one more start of the clip named `name`.
+    void CountStart(const std::string& name);
+
+    // How often each clip was started (Play or PlayOneShot) since the counter was last cleared; the
+    // designer tools read it per level.
+    const std::map<std::string, long long, std::less<>>& startsByName() const { return starts_; }
+    void ClearStarts() { starts_.clear(); }
+    // Starts of one clip; 0 for a name never played.
+    long long StartsOf(std::string_view name) const {
+        auto it = starts_.find(name);
+        return it == starts_.end() ? 0 : it->second;
+    }
 
 private:
     void Compact();
     std::vector<Ref<AudioSource>> sources_;
     AudioClipLibrary clips_;
-    SoundStartCounter starts_;
+    std::map<std::string, long long, std::less<>> starts_;
 };
 
 }  // namespace suds

@@ -102,6 +102,23 @@ TEST_F(AudioTest, OneShotsCountAsPlayingAndMissingClipsAreLogged) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+// The designer tools count what a level sounded like: every start by clip name, refused ones not.
+TEST_F(AudioTest, StartsAreCountedByClipNameUntilCleared) {
+    auto* s = Source(AudioClip::Constant("coin", 0.1f, 0.1f, kRate));
+    s->Play();
+    s->Play();  // a restart is a start
+    s->PlayOneShot(AudioClip::Constant("pop", 0.1f, 0.1f, kRate));
+    s->PlayOneShot(nullptr);
+    auto* off = Source(AudioClip::Constant("coin", 0.1f, 0.1f, kRate));
+    off->gameObject()->SetActive(false);
+    off->Play();
+    off->PlayOneShot(AudioClip::Constant("pop", 0.1f, 0.1f, kRate));
+    const std::map<std::string, long long, std::less<>> expected{{"coin", 2}, {"pop", 1}};
+    EXPECT_EQ(audio().startsByName(), expected);
+    audio().ClearStarts();
+    EXPECT_TRUE(audio().startsByName().empty());
+}
+
 TEST_F(AudioTest, MixScalesByVolumeAndGlobalVolumeAndSumsSources) {
     auto* a = Source(AudioClip::Constant("a", 0.5f, 1.f, kRate));
     auto* b = Source(AudioClip::Constant("b", 0.25f, 1.f, kRate));
@@ -190,19 +207,6 @@ TEST_F(AudioTest, EveryNamedClipSoundsDifferent) {
             // Same length and the same samples would be one sound under two names.
             EXPECT_FALSE(a.size() == b.size() && a == b) << names[i] << " and " << names[j];
         }
-}
-
-TEST_F(AudioTest, StartsAreCountedByClipNameForPlayAndOneShot) {
-    auto* s = Source(AudioClip::Constant("beep", 0.5f, 0.1f, kRate));
-    s->Play();
-    s->Play();
-    s->PlayOneShot(AudioClip::Constant("boop", 0.5f, 0.1f, kRate));
-    s->clip = nullptr;
-    s->Play();  // refused: nothing started
-    EXPECT_EQ(audio().starts().Starts("beep"), 2);
-    EXPECT_EQ(audio().starts().Starts("boop"), 1);
-    EXPECT_EQ(audio().starts().Starts("never"), 0);
-    EXPECT_EQ(audio().starts().total(), 3);
 }
 
 TEST_F(AudioTest, RestartingAPlayingClipFadesTheOldOneInsteadOfCuttingIt) {

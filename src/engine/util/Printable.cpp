@@ -1,7 +1,7 @@
 // Escaping of outside text for one-line messages.
-#include "app/Printable.h"
+#include "engine/util/Printable.h"
 
-namespace suds::app {
+namespace suds {
 
 namespace {
 
@@ -89,4 +89,4 @@ std::string Quote(std::string_view text, size_t maxChars) {
     return out + (cut ? "...'" : "'");
 }
 
-}  // namespace suds::app
+}  // namespace suds
