@@ -204,8 +204,10 @@ void UpgradeButtonController::OnPointerClick(const PointerEventData&) {
     if (upgradeVar->UpgradeMaxLevel != -1 && StoredLevel() > upgradeVar->UpgradeMaxLevel) return;
     // A tap during the shake starts it again from the rest position, never from a shaken one.
     Tweens::Kill(static_cast<const Object*>(this), true);
+    // On the real clock: the panels beside which the buttons show may have stopped the game's time.
     Tweens::PunchPosition(transform(), Vec3(18, 0, 0), kRefusedShakeSeconds, 8, 0.6f)
-        .SetTarget(static_cast<const Object*>(this));
+        .SetTarget(static_cast<const Object*>(this))
+        .SetUpdate(true);
     AudioCues::Play(AudioCue::Refused);
 }
 
