@@ -3,6 +3,7 @@
 // frames are kept there as PNGs (feel_*.png).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -18,8 +19,10 @@
 #include "core/Data.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/RectTransform.h"
 #include "runner/PlayerController.h"
 #include "testkit/SceneFixture.h"
+#include "ui/UpgradeButtonController.h"
 
 namespace suds::test {
 namespace {
@@ -28,7 +31,10 @@ class RunnerFeedbackDrawnTest : public SceneFixture {
 protected:
     struct Frame {
         int width = 0, height = 0;
-        std::vector<uint8_t> rgb;
+        std::vector<uint8_t> rgb;  // the bottom row first
+        const uint8_t* At(int x, int yFromBottom) const {
+            return &rgb[(static_cast<size_t>(yFromBottom) * width + x) * 3];
+        }
         // Share of the pixels in the box (fractions from the top left) that pass `test`.
         template <class Test>
         double Share(double x0, double y0, double x1, double y1, Test test) const {
@@ -36,7 +42,7 @@ protected:
             for (int y = static_cast<int>(y0 * height); y < static_cast<int>(y1 * height); ++y)
                 for (int x = static_cast<int>(x0 * width); x < static_cast<int>(x1 * width); ++x) {
                     ++total;
-                    hits += test(&rgb[(static_cast<size_t>(y) * width + x) * 3]) ? 1 : 0;
+                    hits += test(At(x, height - 1 - y)) ? 1 : 0;
                 }
             return total ? static_cast<double>(hits) / total : 0;
         }
@@ -134,6 +140,38 @@ TEST_F(RunnerFeedbackDrawnTest, TheGatesNumberPopsGreenAndTheHitAndThePipeShow) 
     ASSERT_TRUE(PlayUntil([] { return Player()->isMiniGameCupRunOut || !Player()->isMiniGame; }, 60));
     PlayUntil([] { return false; }, 0.25f);
     Grab("5_to_shooting");
+}
+
+TEST_F(RunnerFeedbackDrawnTest, AnUpgradeTooDearShakesWhenTappedAndComesBack) {
+    engine->Step(kFrame);
+    UpgradeButtonController* button = nullptr;
+    engine->ForEachObject([&](GameObject* g) {
+        auto* c = g->activeInHierarchy() ? g->GetComponent<UpgradeButtonController>() : nullptr;
+        if (c && c->button && !c->button->interactable) button = c;
+        return !button;
+    });
+    ASSERT_NE(button, nullptr) << "a first-run player affords no upgrade";
+    const Rect r = button->GetComponent<RectTransform>()->ScreenRect();
+    // Share of the button's box (screen pixels from the bottom left) that differs between two frames.
+    auto changed = [&](const Frame& a, const Frame& b) {
+        int n = 0, total = 0;
+        for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+            for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+                if (x < 0 || y < 0 || x >= a.width || y >= a.height) continue;
+                const uint8_t *p = a.At(x, y), *q = b.At(x, y);
+                ++total;
+                n += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+            }
+        return total ? static_cast<double>(n) / total : 0;
+    };
+    const Frame rest = Grab("6_upgrade_rest");
+    Tap(Vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
+    Frames(1);
+    const Frame shaken = Grab("7_upgrade_refused");
+    EXPECT_EQ(engine->audio().StartsOf("refuse"), 1);
+    EXPECT_GT(changed(rest, shaken), 0.03) << "the button is seen moving";
+    RunFor(UpgradeButtonController::kRefusedShakeSeconds + 0.1f);
+    EXPECT_LT(changed(rest, Grab("8_upgrade_back")), 0.005) << "and it comes back to rest";
 }
 
 }  // namespace
