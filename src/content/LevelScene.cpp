@@ -1,12 +1,19 @@
 // LevelScene: the runner level's objects, made of primitives and laid out from the level file.
 #include "content/LevelScene.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "content/FridgeLayout.h"
 #include "content/LevelDishes.h"
 #include "content/LevelMachine.h"
 #include "content/LevelParts.h"
+#include "content/Looks.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioController.h"
 #include "core/Data.h"
@@ -14,6 +21,7 @@
 #include "cleaning/KnifeAnimController.h"
 #include "cleaning/KnifeController.h"
 #include "cleaning/SoapBarGenerator.h"
+#include "cleaning/SoapParentController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "engine/render/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -21,6 +29,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -35,6 +45,7 @@
 #include "runner/NormalGateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "ui/LevelCompletedPanel.h"
 
 namespace suds::content {
 
@@ -88,6 +99,30 @@ const std::array<Color, kKnifeLevels> kBladeColours = {
     Color{1.f, 0.85f, 0.45f, 1}, Color{1.f, 0.6f, 0.85f, 1}, Color{0.85f, 0.7f, 1.f, 1},
 };
 
+// Blade outlines, (z, y) in the unit square with the handle at the top and the edge towards +z, and
+// how thick each point is (1 the spine, a little the edge): from a small paring knife to a cleaver
+// and a double-edged blade.
+struct BladeShape {
+    std::vector<Vec2> outline;
+    std::vector<float> thickness;
+};
+
+const std::array<BladeShape, kKnifeLevels>& BladeShapes() {
+    static const std::array<BladeShape, kKnifeLevels> shapes = {{
+        {{{-0.5f, 0.5f}, {0.1f, 0.5f}, {0.25f, 0.3f}, {0.1f, -0.3f}, {-0.2f, -0.5f}, {-0.5f, -0.2f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.3f, 0.5f}, {0.4f, 0.3f}, {0.2f, -0.35f}, {-0.3f, -0.5f}, {-0.5f, -0.25f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.4f, 0.5f}, {0.5f, 0.3f}, {0.35f, -0.2f}, {0.f, -0.5f}, {-0.5f, -0.3f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.45f, 0.5f}, {0.5f, 0.35f}, {0.45f, -0.25f}, {0.15f, -0.5f}, {-0.5f, -0.5f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.12f, 0.9f}},
+        {{{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}, {1, 0.3f, 0.12f, 1}},
+        {{{-0.35f, 0.5f}, {0.35f, 0.5f}, {0.5f, 0.25f}, {0.f, -0.5f}, {-0.5f, 0.25f}}, {1, 1, 0.12f, 0.12f, 0.12f}},
+    }};
+    return shapes;
+}
+
 GameObject* BuildKnives(Transform* player) {
     GameObject* knives = GameObject::Create("Knives", player);
     knives->SetActive(false);  // the variants first, then the knife set wakes
@@ -103,10 +138,19 @@ GameObject* BuildKnives(Transform* player) {
         auto* box = variant->AddComponent<BoxCollider>();
         box->size = {width, 1.6f, 0.5f};
         box->center = {0, -1.f, 0};
-        Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
-             Color{0.35f, 0.25f, 0.2f, 1});
-        for (float x : {-width * 0.5f, width * 0.5f})
-            Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f}, kBladeColours[level]);
+        GameObject* handle = Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
+                                  Color{0.35f, 0.25f, 0.2f, 1});
+        static const MeshPtr kHandleMesh = Mesh::BevelledBox(Vec3(1), 0.3f);
+        handle->GetComponent<MeshRenderer>()->sharedMesh = kHandleMesh;
+        const BladeShape& shape = BladeShapes()[static_cast<size_t>(level)];
+        const MeshPtr blade = Mesh::Slab(shape.outline, shape.thickness);
+        for (float x : {-width * 0.5f, width * 0.5f}) {
+            GameObject* part = Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f},
+                                    kBladeColours[level]);
+            auto* look = part->GetComponent<MeshRenderer>();
+            look->sharedMesh = blade;
+            look->material()->gloss = 0.6f + 0.08f * static_cast<float>(level);
+        }
     }
     knives->AddComponent<KnifeController>();
     knives->SetActive(true);
@@ -132,8 +176,14 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     body->useGravity = false;
     // Child 0 is what bounces after an upgrade.
     GameObject* look = GameObject::Create("Body", player->transform());
-    Part("Torso", look->transform(), {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{1.f, 0.62f, 0.26f, 1},
-         PrimitiveMesh::Capsule);
+    GameObject* torso = Part("Torso", look->transform(), {0, 0.9f, 0}, {0.72f, 1.05f, 0.56f},
+                             Color{1.f, 0.62f, 0.26f, 1}, PrimitiveMesh::Capsule);
+    auto* torsoLook = torso->GetComponent<MeshRenderer>();
+    // Arms and legs that swing as it runs and fly up when it is knocked back.
+    static const FigurePtr kLimbs = CharacterLimbs(0.41f, Color{1.f, 0.55f, 0.22f, 1}, Color{0.2f, 0.3f, 0.55f, 1},
+                                                   Color{1.f, 0.82f, 0.66f, 1});
+    torsoLook->figure = kLimbs;
+    torsoLook->contactShadow = 1.2f;
     Part("Head", look->transform(), {0, 1.95f, 0}, {0.62f, 0.62f, 0.62f}, Color{1.f, 0.84f, 0.68f, 1},
          PrimitiveMesh::Sphere);
     Part("EyeL", look->transform(), {-0.13f, 2.02f, 0.27f}, {0.1f, 0.12f, 0.06f}, Color{0.1f, 0.1f, 0.18f, 1},
@@ -161,6 +211,118 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     return {root, pc};
 }
 
+// ---- Soap variants ----
+
+// The soap levels a player can reach: one per knife level on sale, and never more than there are
+// soap colours.
+int ReachableSoapLevels(const VariableStore& variables, size_t colours) {
+    int levels = static_cast<int>(colours);
+    for (const auto& upgrade : variables.upgrades)
+        if (upgrade && upgrade->UpgradeName == "KnifeLevel" && upgrade->UpgradeMaxLevel > 0)
+            levels = std::min(levels, upgrade->UpgradeMaxLevel + 1);
+    return std::max(levels, 1);
+}
+
+// The same piece with its edges rounded off: each face keeps its sub-mesh (the bar's outside or a
+// cut face), read back from the box's normals.
+MeshPtr RoundedPiece(const Mesh& box, float bevel) {
+    std::array<int, 6> faces{};
+    for (int s = 0; s < box.subMeshCount(); ++s) {
+        const SubMesh sm = box.GetSubMesh(s);
+        for (int i = 0; i < sm.indexCount; i += 3) {
+            const Vec3 n = box.normals[box.indices[static_cast<size_t>(sm.indexStart + i)]];
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::abs(n[axis]) > 0.5f) faces[static_cast<size_t>(axis * 2 + (n[axis] > 0 ? 0 : 1))] = s;
+        }
+    }
+    return Mesh::BevelledBox(box.boundsMax() - box.boundsMin(), bevel, faces);
+}
+
+void RoundSoapPieces(GameObject* bar, float bevel) {
+    std::map<const Mesh*, MeshPtr> rounded;
+    for (Transform* child : bar->transform()->children()) {
+        auto* look = child->gameObject()->GetComponent<MeshRenderer>();
+        if (look && look->sharedMesh && look->sharedMesh->name == "Box" && !look->sharedMesh->normals.empty()) {
+            MeshPtr& m = rounded[look->sharedMesh.get()];
+            if (!m) m = RoundedPiece(*look->sharedMesh, bevel);
+            look->sharedMesh = m;
+        }
+        RoundSoapPieces(child->gameObject(), bevel);
+    }
+}
+
+// Soap blocks stand under a soap variant parent with one variant per soap level, in level order, so a
+// block shows the colour and takes the cut level of the stored soap index wherever it lies. Variants
+// of the same level and layer count share one bar template.
+class SoapKit {
+public:
+    static constexpr Vec3 kSize{1.2f, 0.6f, 0.8f};
+
+    SoapKit(const std::vector<Color>& colours, int levels) : colours_(colours), levels_(levels) {}
+
+    GameObject* Variants(Transform* parent, int layers) {
+        GameObject* variants = GameObject::Create("SoapVariants", parent);
+        for (int level = 0; level < levels_; ++level) {
+            GameObject* block = Part("Block", variants->transform(), {0, 0, 0}, kSize, Colour(level));
+            auto* look = block->GetComponent<MeshRenderer>();
+            look->sharedMesh = BarShape();
+            look->material()->gloss = 0.45f;
+            block->AddComponent<UnCuttableSoapController>()->cuttableSoap = Bar(level, layers);
+        }
+        variants->AddComponent<SoapParentController>();
+        return variants;
+    }
+
+private:
+    // An uncut block is a bar with rounded edges.
+    static const MeshPtr& BarShape() {
+        static const MeshPtr kBarShape = Mesh::BevelledBox(Vec3(1), 0.14f);
+        return kBarShape;
+    }
+    Color Colour(int level) const {
+        return colours_.empty() ? Color::White() : colours_[static_cast<size_t>(level) % colours_.size()];
+    }
+    GameObject* Bar(int level, int layers) {
+        GameObject*& bar = bars_[{level, layers}];
+        if (bar) return bar;
+        if (!templates_) {
+            templates_ = GameObject::Create("SoapTemplates");
+            templates_->SetActive(false);
+        }
+        const Color colour = Colour(level);
+        SoapBarRecipe recipe;
+        recipe.name = "SoapBar" + std::to_string(level);
+        recipe.size = kSize;
+        // A higher soap level is a richer bar: more pieces to every layer the knives cut.
+        recipe.countX = 3 + level;
+        recipe.countY = 2;
+        recipe.countZ = std::max(2, layers);
+        recipe.splitCount = layers;
+        recipe.outerMaterial = Mat("Soap", colour);
+        recipe.innerMaterials = {
+            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
+                                 std::min(colour.b + 0.1f, 1.f), 1})};
+        recipe.outerMaterial->gloss = 0.45f;
+        bar = SoapBarGenerator::MakeTemplate(recipe, templates_->transform());
+        if (bar) RoundSoapPieces(bar, 0.06f);
+        return bar;
+    }
+
+    std::vector<Color> colours_;
+    int levels_;
+    GameObject* templates_ = nullptr;
+    std::map<std::pair<int, int>, GameObject*> bars_;
+};
+
+// A soap gate carries a small soap block just before it, on the runner's way: every piece the knives
+// cut of it raises the gate (the bar's fourth parent is the gate).
+void AddGateSoap(GameObject* gate, SoapKit& kit) {
+    constexpr int kGateSoapLayers = 3;
+    GameObject* holder = GameObject::Create("GateSoap", gate->transform());
+    holder->transform()->SetLocalPosition({0, SoapKit::kSize.y * 0.5f, -1.2f});
+    kit.Variants(holder->transform(), kGateSoapLayers);
+}
+
 // ---- Gates ----
 
 struct GateLooks {
@@ -169,6 +331,7 @@ struct GateLooks {
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
     Color soap;  // the soap layer of a soap gate, in the first soap's colour
+    SoapKit* soapKit = nullptr;   // the soap block a soap gate carries
     GameObject* burst = nullptr;  // template of the burst of a taken gate
 };
 
@@ -231,6 +394,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
         if (g.soap)
             normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
                                      {kGateWidth - 0.3f, 0.35f, 0.3f}, looks.soap);
+        if (g.soap && looks.soapKit) AddGateSoap(root, *looks.soapKit);
         gate = normal;
     }
     gate->currentGateBuffType = g.kind;
@@ -248,9 +412,11 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     return root;
 }
 
-void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
+void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours,
+                SoapKit& soapKit) {
     GateLooks looks;
     looks.soap = soapColours[0];
+    looks.soapKit = &soapKit;
     looks.burst = GateBurstTemplate();
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
@@ -275,7 +441,10 @@ GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, con
     root->SetTag("Obstacle");
     const float h = 1.2f;
     BoxCollider* box = Trigger(root, {o.width, h, 0.8f}, {0, h * 0.5f, 0});
-    Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    GameObject* block =
+        Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    // Mottled with grime (an opaque material shows every blotch).
+    block->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     Part("Stripe", root->transform(), {0, h * 0.75f, -0.41f}, {o.width, 0.18f, 0.02f},
          o.immune ? Color{1.f, 0.8f, 0.2f, 1} : Color::White());
     auto* obstacle = root->AddComponent<ObstacleController>();
@@ -310,31 +479,14 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
-void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
+void BuildSoap(const Track& track, const LevelLayout& layout, SoapKit& kit) {
     if (layout.soapBlocks.empty()) return;
-    GameObject* templates = GameObject::Create("SoapTemplates");
-    templates->SetActive(false);
     GameObject* spot = GameObject::Create("SoapBlocks");
-    int index = 0;
     for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        const Color colour = soapColours[static_cast<size_t>(index++) % soapColours.size()];
-        SoapBarRecipe recipe;
-        recipe.name = "SoapBar";
-        recipe.size = {1.2f, 0.6f, 0.8f};
-        recipe.countX = 3;
-        recipe.countY = 2;
-        recipe.countZ = std::max(2, b.layers);
-        recipe.splitCount = b.layers;
-        recipe.outerMaterial = Mat("Soap", colour);
-        recipe.innerMaterials = {
-            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
-                                 std::min(colour.b + 0.1f, 1.f), 1})};
-        GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
-        GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
-        Place(block, track.At(b.d, b.x));
-        block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
-        auto* soap = block->AddComponent<UnCuttableSoapController>();
-        soap->cuttableSoap = bar;
+        GameObject* variants = kit.Variants(spot->transform(), b.layers);
+        Place(variants, track.At(b.d, b.x));
+        variants->transform()->SetPosition(variants->transform()->position() +
+                                           Vec3{0, SoapKit::kSize.y * 0.5f, 0});
     }
 }
 
@@ -344,10 +496,12 @@ GameObject* EndObstacleTemplate(Transform* holder, const std::string& name, floa
     GameObject* root = GameObject::Create(name, holder);
     root->SetTag("Obstacle");
     BoxCollider* box = Trigger(root, {width, height, 0.9f}, {0, height * 0.5f, 0});
-    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.9f},
-         Color{0.93f, 0.95f, 1.f, 1});
+    // The block is drawn thinner than it hits, so the runner that stops against it stands clear of
+    // its face rather than inside it.
+    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.5f}, Color{0.93f, 0.95f, 1.f, 1});
     GameObject* dirt = Part("Dirt", root->transform(), {0, height * 0.5f, -0.02f},
-                            {width + 0.04f, height + 0.04f, 0.95f}, kDirt);
+                            {width + 0.04f, height + 0.04f, 0.55f}, kDirt);
+    dirt->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     auto* obstacle = root->AddComponent<ObstacleController>();
     obstacle->showHealthText = true;
     obstacle->colliders.emplace_back(box);
@@ -473,6 +627,7 @@ VirtualCamera* BuildCamera() {
     Engine::Get().reach.Follow(cam->transform(), kLevelReach);
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = kSky;
+    camera->sky = true;
     GameObject* level = GameObject::Create("LevelCamera");
     level->transform()->SetRotation(math::Euler(32, 0, 0));
     auto* virtualCamera = level->AddComponent<VirtualCamera>();
@@ -510,6 +665,15 @@ GameObject* BuildHints(Transform* hud) {
     return hints->gameObject();
 }
 
+// The completed panel says what the level's dishes will pay in the fridge.
+void ShowWhatDishesPay(LevelCompletedPanel* panel) {
+    if (!panel) return;
+    std::optional<FridgeLayout> fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
+    if (!fridge) return;
+    panel->dishMoney.clear();
+    for (const FridgeLayout::Dish& dish : fridge->dishes) panel->dishMoney.push_back(static_cast<float>(dish.money));
+}
+
 }  // namespace
 
 void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool developerPage) {
@@ -517,6 +681,7 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     PanelSetBuilder::Options options;
     options.activateDeveloperPage = developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
+    ShowWhatDishesPay(set.levelCompleted.Get());
 
     GameObject* trackObj = GameObject::Create("Track");
     auto* path = trackObj->AddComponent<SplinePath>();
@@ -527,8 +692,9 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     GameObject* hints = layout.tutorial ? BuildHints(set.gamePlay->transform()) : nullptr;
     Character character = BuildCharacter(variables, *path, layout, camera, hints);
     camera->follow = character.root->transform();
-    BuildGates(track, layout, SoapColours(variables));
-    BuildSoap(track, layout, SoapColours(variables));
+    SoapKit soapKit(SoapColours(variables), ReachableSoapLevels(variables, SoapColours(variables).size()));
+    BuildGates(track, layout, SoapColours(variables), soapKit);
+    BuildSoap(track, layout, soapKit);
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;
