@@ -1,6 +1,7 @@
 // DirtyObjectController: cleaning steps per dirt type, the progress bar, the hop onto the band and the count.
 #include "cleaning/DirtyObjectController.h"
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -151,6 +152,7 @@ void DirtyObjectController::FinishOnce() {
 }
 
 void DirtyObjectController::Cleaned() {
+    AudioCues::Play(AudioCue::DishCleaned);
     if (GameObject* effect = particle.Get()) {
         effect->transform()->SetParent(transform(), false);
         effect->transform()->SetLocalPosition(math::kZero);

@@ -2,6 +2,7 @@
 #include "cleaning/DispenserController.h"
 
 #include "cleaning/CleaningHelpers.h"
+#include "core/AudioCues.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/TextLabel.h"
 #include "runner/PlayerController.h"
@@ -50,6 +51,7 @@ void DispenserController::FillDispenser() {
         return;
     }
     isCompleted = true;
+    AudioCues::Play(AudioCue::DispenserFull);
     OnDispenserActivated.Raise(gameObject(), dispenserIndex, transform()->localPosition(), pit.Get(),
                                percentageText.Get());
 }

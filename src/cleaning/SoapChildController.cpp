@@ -1,6 +1,7 @@
 // SoapChildController: the hit and the flight of a cut piece.
 #include "cleaning/SoapChildController.h"
 
+#include "core/AudioCues.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 
@@ -51,6 +52,7 @@ Routine SoapChildController::SoapMovement(Ref<GameObject> pipeStartPosition,
     Transform* entry =
         start && start->transform()->childCount() > 0 ? start->transform()->GetChild(0) : nullptr;
     if (entry) {
+        AudioCues::Play(AudioCue::PipeIn);
         Tweens::Move(t, entry->position(), 0.2f).SetEase(Ease::Linear);
     } else {
         LogError("SoapChildController: the pipe start has no entry point (child 0); the piece skips the hop");
@@ -60,7 +62,11 @@ Routine SoapChildController::SoapMovement(Ref<GameObject> pipeStartPosition,
         co_await Wait(0.01f);
         if (!self) co_return;
         Tweens::Rotate(t, RandomTurn(), 0.1f);
-        if (GameObject* point = bonePos[a].Get()) t->SetPosition(RouteTarget(point, pipeConnection.Get()));
+        if (GameObject* point = bonePos[a].Get()) {
+            const Vec3 to = RouteTarget(point, pipeConnection.Get());
+            // On the hose at a bone; the connection point is where the piece leaves it.
+            t->SetPosition(to == point->transform()->position() ? to + kRideAbovePipe : to);
+        }
         if (a + 1 == bonePos.size()) {
             OnSoapInMachine.Raise();
             gameObject()->SetActive(false);

@@ -17,6 +17,9 @@ public:
 
     // A cut piece reached the last point of its route.
     static inline Event<> OnSoapInMachine;
+    // A piece rides on top of the hose from point to point, where the player sees it, rather than
+    // through its middle, where the hose hides it.
+    static constexpr Vec3 kRideAbovePipe{0, 0.34f, 0};
 
     // A knife hit the piece: it pops out of the bar.
     void HitByKnife();

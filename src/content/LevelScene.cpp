@@ -32,6 +32,7 @@
 #include "engine/render/Figure.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/util/SplineFollower.h"
@@ -330,8 +331,29 @@ struct GateLooks {
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
     Color soap;  // the soap layer of a soap gate, in the first soap's colour
-    SoapKit* soapKit = nullptr;  // the soap block a soap gate carries
+    SoapKit* soapKit = nullptr;   // the soap block a soap gate carries
+    GameObject* burst = nullptr;  // template of the burst of a taken gate
 };
+
+// A one-off upward burst of sparks; the gate tints each copy by the sign of its amount.
+GameObject* GateBurstTemplate() {
+    GameObject* holder = GameObject::Create("GateBurstTemplate");
+    holder->SetActive(false);
+    GameObject* o = GameObject::Create("GateBurst", holder->transform());
+    o->transform()->SetRotation(math::Euler(-90, 0, 0));
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->loop = false;
+    ps->duration = 0.1f;
+    ps->emissionRate = 0;
+    ps->burstCount = 28;
+    ps->startSpeed = 6;
+    ps->coneAngle = 55;
+    ps->startLifetime = 0.7f;
+    ps->startSize = 0.22f;
+    ps->sizeOverLifetime = 0.3f;
+    ps->gravity = 9;
+    return o;
+}
 
 GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
                       const GateLooks& looks) {
@@ -378,6 +400,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     gate->currentGateBuffType = g.kind;
     gate->BuffAmount = g.amount;
     gate->GateText = text;
+    gate->GateParticle = looks.burst;
     gate->gate = body;
     gate->PositiveModel = positive;
     gate->NegativeModel = negative;
@@ -394,6 +417,7 @@ void BuildGates(const Track& track, const LevelLayout& layout, const std::vector
     GateLooks looks;
     looks.soap = soapColours[0];
     looks.soapKit = &soapKit;
+    looks.burst = GateBurstTemplate();
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
         BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);
@@ -540,82 +564,57 @@ void BuildLevelEnd(const Track& track, const LevelLayout& layout) {
     manager->LayOutLevelEnd();
 }
 
-// ---- Sounds ----
-
-// Short sounds made in code: a cut, a pop, a splash, chimes up and down, coins.
-AudioClipPtr Clip(const std::string& name) {
-    AudioClipLibrary& library = GetAudio().clips();
-    if (name == "chime_up" && !library.Has(name))
-        library.Add(AudioClip::Chord(name, {880, 1108.7f, 1318.5f}, 0.28f,
-                                     Envelope{0.004f, 0.08f, 0.5f, 0.15f}, Waveform::Sine, 0.35f));
-    if (name == "chime_down" && !library.Has(name))
-        library.Add(AudioClip::Sweep(name, 520, 260, 0.3f, Envelope{0.004f, 0.06f, 0.6f, 0.15f},
-                                     Waveform::Triangle, 0.4f));
-    return GetAudio().Clip(name);
-}
-
-std::shared_ptr<SimpleAudioEvent> Sound(const std::string& name, const std::string& clip, float pitch = 1,
-                                        float volume = 0.6f) {
-    auto sound = std::make_shared<SimpleAudioEvent>();
-    sound->name = name;
-    if (AudioClipPtr c = Clip(clip)) sound->clips.push_back(c);
-    sound->volume = volume;
-    sound->pitch = pitch;
-    return sound;
-}
-
-void WireSounds(RunnerGameController& controller) {
-    // The first pool of the run survives scene loads; a later one removes itself.
-    if (!AudioController::instance) {
-        GameObject* pool = GameObject::Create("AudioController");
-        // The template lives under the pool, which outlasts the scene, inside a holder that stays off.
-        GameObject* holder = GameObject::Create("Templates", pool->transform());
-        holder->SetActive(false);
-        GameObject* sourceTemplate = GameObject::Create("PooledSource", holder->transform());
-        sourceTemplate->AddComponent<AudioSource>()->playOnAwake = false;
-        pool->SetActive(false);
-        pool->AddComponent<AudioController>()->audioSourcePrefab = sourceTemplate;
-        pool->SetActive(true);
-    }
-    if (!controller.audioSource) {
-        auto* source = controller.gameObject()->AddComponent<AudioSource>();
-        source->playOnAwake = false;
-        controller.audioSource = source;
-    }
-    controller.collectableSound = Sound("collectable", "coin", 1.1f);
-    controller.shootSound = Sound("shoot", "pop", 1.3f, 0.35f);
-    controller.obstacleSound = Sound("obstacle", "whoosh", 0.8f);
-    controller.cutSoapSound = Sound("cutSoap", "cut", 1.f, 0.5f);
-    controller.fillingDispenserSound = Sound("fillingDispenser", "pour");
-    controller.putDishesSound = Sound("putDishes", "splash");
-    controller.positiveGateSound = Sound("positiveGate", "chime_up");
-    controller.negativeGateSound = Sound("negativeGate", "chime_down");
-    controller.incrementalSound = Sound("incremental", "click");
-    controller.upgradeSound = Sound("upgrade", "win", 1.2f);
-}
-
 // ---- Camera and hints ----
 
 // Puts the level's one virtual camera on the main camera each late update: the level knows its
-// camera, so nothing searches the scene for the best one every frame.
+// camera, so nothing searches the scene for the best one every frame. The position eases after the
+// virtual camera's: the runner's own moves between phases (the cup run out, the end gate) take it
+// ten units in half a second, which the eye reads as a cut. A critically damped follow smooths them,
+// and aiming ahead by the runner's (smoothed) velocity keeps it from trailing at a steady speed.
 class LevelCameraRig : public ComponentT<LevelCameraRig> {
 public:
+    static constexpr float kSmoothTime = 0.35f;   // seconds to settle after a jump of the target
+    static constexpr float kVelocityLag = 0.25f;  // seconds over which the aim takes up a new speed
+
     Ref<VirtualCamera> levelCamera;
     void LateUpdate() override {
         VirtualCamera* v = levelCamera.Get();
         if (!v || !v->isActiveAndEnabled()) return;
+        const float dt = GetTime().deltaTime;
         if (!snapped_) {
             v->SnapToTargets();
             snapped_ = true;
+            position_ = last_ = v->transform()->position();
+            velocity_ = aimVelocity_ = Vec3(0);
         } else {
-            v->UpdateTargets(GetTime().deltaTime);
+            v->UpdateTargets(dt);
+            if (dt > 0) Ease(v->transform()->position(), dt);
         }
-        transform()->SetPositionAndRotation(v->transform()->position(), v->transform()->rotation());
+        transform()->SetPositionAndRotation(position_, v->transform()->rotation());
         if (auto* cam = GetComponent<Camera>()) cam->fieldOfView = v->fieldOfView;
     }
 
 private:
+    void Ease(Vec3 target, float dt) {
+        const Vec3 now = (target - last_) / dt;
+        last_ = target;
+        aimVelocity_ += (now - aimVelocity_) * (1.f - std::exp(-dt / kVelocityLag));
+        // Slowing down, the aim leads by the present speed only, so that the camera does not run past
+        // a target that has stopped.
+        const Vec3 lead = glm::dot(now, now) < glm::dot(aimVelocity_, aimVelocity_) ? now : aimVelocity_;
+        const Vec3 aim = target + lead * kSmoothTime;
+        // The closed form of a critically damped spring, stable for any frame time.
+        const float omega = 2.f / kSmoothTime;
+        const float x = omega * dt;
+        const float decay = 1.f / (1.f + x + 0.48f * x * x + 0.235f * x * x * x);
+        const Vec3 change = position_ - aim;
+        const Vec3 temp = (velocity_ + omega * change) * dt;
+        velocity_ = (velocity_ - omega * temp) * decay;
+        position_ = aim + (change + temp) * decay;
+    }
+
     bool snapped_ = false;
+    Vec3 position_{0}, velocity_{0}, last_{0}, aimVelocity_{0};
 };
 
 // Past this distance from the camera a level's things are a few pixels at most: their spins and
@@ -682,7 +681,6 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     PanelSetBuilder::Options options;
     options.activateDeveloperPage = developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
-    if (RunnerGameController* controller = set.controller.Get()) WireSounds(*controller);
     ShowWhatDishesPay(set.levelCompleted.Get());
 
     GameObject* trackObj = GameObject::Create("Track");

@@ -6,6 +6,7 @@
 #include "content/Looks.h"
 #include "content/ModeScreens.h"
 #include "content/PanelSetBuilder.h"
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -237,8 +238,8 @@ void MakeClickerPanel(PanelSetBuilder::Result& set, const MergeLayout::Clicker& 
     press->transform()->SetAsFirstSibling();
     UiText("Goal", obj->transform(), {0.5f, 1}, {0, -290}, {960, 80},
            std::string("Merge up to a ball of level ") + BallController::LevelName(layout.winLevel - 1), 50);
-    UiText("Hint", obj->transform(), {0.5f, 1}, {0, -370}, {960, 70}, "Every bounce pays - tap to bounce faster",
-           40);
+    UiText("Hint", obj->transform(), {0.5f, 1}, {0, -370}, {960, 70},
+           "Every bounce pays - tap to bounce faster", 40);
 }
 
 // ---- Merge gate ----
@@ -318,6 +319,7 @@ void BuildMergeClickerScene(VariableStore& variables, const MergeLayout& layout,
     PanelSetBuilder::Result& set = screens.set;
     auto* controller = ReplaceController<MergeClickerGameController>(set);
     controller->resultText = screens.resultText;
+    controller->screenPressedSound = AudioCues::NewEvent(AudioCue::Tap);
     BuildClickerBoard(controller, layout.clicker);
     MakeClickerPanel(set, layout.clicker);
     Transform* hud = set.gamePlay->transform();
@@ -333,14 +335,15 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bo
     const MergeLayout::Gate& g = layout.gate;
     // Far enough that a dragged gate, 15 units out, floats well above the holders it aims at, and
     // steep enough that the rays under the pointer fall on the holder it points at, not the row in front.
-    GameObject* cam = MakeCamera("Main Camera", Vec3(0, 22, -12.5f), Vec3(0, 0, 3.6f), Color{0.7f, 0.85f, 0.95f});
+    GameObject* cam =
+        MakeCamera("Main Camera", Vec3(0, 22, -12.5f), Vec3(0, 0, 3.6f), Color{0.7f, 0.85f, 0.95f});
     cam->GetComponent<Camera>()->fieldOfView = 45;
     constexpr float kRoadStart = 1.6f;
     constexpr float kPlaceSpacing = 2.6f;
     const float roadEnd = kRoadStart + kPlaceSpacing * static_cast<float>(g.inGameHolders) + 1.2f;
     Box("Floor", nullptr, Vec3(0, -0.3f, 2), Vec3(11, 0.4f, 18), Color{0.9f, 0.92f, 0.95f});
-    Box("Road", nullptr, Vec3(0, -0.08f, (kRoadStart + roadEnd) * 0.5f), Vec3(2.6f, 0.05f, roadEnd - kRoadStart),
-        Color{0.55f, 0.6f, 0.7f});
+    Box("Road", nullptr, Vec3(0, -0.08f, (kRoadStart + roadEnd) * 0.5f),
+        Vec3(2.6f, 0.05f, roadEnd - kRoadStart), Color{0.55f, 0.6f, 0.7f});
     WorldText("RoadTitle", nullptr, Vec3(2.7f, 0.5f, kRoadStart + 1.2f), "ROAD", 0.7f, {3, 1}, kInk);
     WorldText("BenchTitle", nullptr, Vec3(0, 0.5f, 0.5f), "BENCH", 0.6f, {3, 1}, kInk);
 
@@ -385,15 +388,19 @@ void BuildMergeGateScene(VariableStore& variables, const MergeLayout& layout, bo
 
     ModeScreens screens = ModeScreens::Build(variables, &ModeScreens::ReloadRound);
     PanelSetBuilder::Result& set = screens.set;
-    ReplaceController<MergeGateGameController>(set);
+    auto* gateController = ReplaceController<MergeGateGameController>(set);
+    gateController->gateSelectSound = AudioCues::NewEvent(AudioCue::DishSelected);
+    gateController->gateDropSound = AudioCues::NewEvent(AudioCue::Drop);
     Transform* hud = set.gamePlay->transform();
     auto addGate = MakeUpgrade(g.addGate);
     AddBuyButton<AddGateUpgradeButtonController>(hud, "AddGate", -170, kBlue, addGate);
-    Button* run = PanelSetBuilder::AddTextButton(hud, "StartRun", "RUN", {170, kButtonRowY}, kButtonSize, kGreen);
+    Button* run =
+        PanelSetBuilder::AddTextButton(hud, "StartRun", "RUN", {170, kButtonRowY}, kButtonSize, kGreen);
     TextLabel* status = UiText("RunStatus", hud, {0.5f, 1}, {0, -300}, {1000, 80}, "", 40);
     std::string table;
     for (size_t v = 0; v < g.gatePay.size(); ++v)
-        table += (v ? "   " : "") + std::to_string(v + 1) + ": " + std::to_string(static_cast<int>(g.gatePay[v]));
+        table +=
+            (v ? "   " : "") + std::to_string(v + 1) + ": " + std::to_string(static_cast<int>(g.gatePay[v]));
     UiText("PayTable", hud, {0.5f, 1}, {0, -370}, {1000, 70}, "A gate pays by version   " + table, 36);
 
     GameObject* runObj = GameObject::Create("GateRun");
@@ -467,16 +474,17 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout, 
             ->outlineColor = Color{0.4f, 0.05f, 0.05f};
     }
     for (size_t i = 0; i < r.money.size(); ++i) {
-        GameObject* coin = Box("Coin " + std::to_string(i + 1), nullptr, Vec3(r.money[i].x, 0.6f, r.money[i].y),
-                               Vec3(0.6f, 0.1f, 0.6f), Color{1, 0.8f, 0.2f}, PrimitiveMesh::Cylinder);
+        GameObject* coin =
+            Box("Coin " + std::to_string(i + 1), nullptr, Vec3(r.money[i].x, 0.6f, r.money[i].y),
+                Vec3(0.6f, 0.1f, 0.6f), Color{1, 0.8f, 0.2f}, PrimitiveMesh::Cylinder);
         coin->transform()->SetLocalRotation(math::Euler(90, 0, 0));
         coin->SetTag("Collectable");
         coin->AddComponent<BoxCollider>()->isTrigger = true;
     }
     // The end of the track: reaching it wins the round.
     const float finishZ = r.trackLength - 1.5f;
-    GameObject* finish = Box("Finish", nullptr, Vec3(0, 0.02f, finishZ), Vec3(4.6f, 0.04f, 0.8f),
-                             Color{0.2f, 0.2f, 0.25f});
+    GameObject* finish =
+        Box("Finish", nullptr, Vec3(0, 0.02f, finishZ), Vec3(4.6f, 0.04f, 0.8f), Color{0.2f, 0.2f, 0.25f});
     finish->SetTag("LevelEnd");
     auto* finishTrigger = finish->AddComponent<BoxCollider>();
     finishTrigger->isTrigger = true;

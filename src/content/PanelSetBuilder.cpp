@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/AssetLibrary.h"
+#include "core/AudioCues.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -25,6 +26,7 @@
 #include "ui/ModeRecord.h"
 #include "ui/PictureMirror.h"
 #include "ui/SafeAreaFitter.h"
+#include "ui/UpgradeButtonController.h"
 #include "ui/VariablesData.h"
 
 namespace suds::content {
@@ -577,6 +579,14 @@ void BuildTemplates(RunnerGameController* controller) {
     controller->collectableMoneyImagePrefab = coin;
 }
 
+// Every panel button answers a press; purchase buttons play their own purchase or refusal instead.
+void AddClickSounds(GameObject* canvas) {
+    for (Button* b : canvas->GetComponentsInChildren<Button>(true)) {
+        if (b->gameObject()->GetComponent<UpgradeButtonController>()) continue;
+        b->onClick.AddListener([] { AudioCues::Play(AudioCue::Button); }, b);
+    }
+}
+
 // The mode picker: a card over everything with one row per mode (picture, name, best result, PLAY)
 // and a close button; it starts closed.
 ModePickerPanel* BuildModePicker(Transform* root) {
@@ -593,11 +603,12 @@ ModePickerPanel* BuildModePicker(Transform* root) {
         GameObject* icon = Node("Picture", row->transform(), kLeft, {20, 0}, {180, 180});
         AddImage(icon, kBlue, "rounded", 36);
         AddImage(Filling("Symbol", icon->transform(), 30), kWhite, mode.picture);
-        Text("Name", row->transform(), kLeft, {225, 36}, {440, 80}, mode.scene, 56, kInk, TextAlignment::Left);
+        Text("Name", row->transform(), kLeft, {225, 36}, {440, 80}, mode.scene, 56, kInk,
+             TextAlignment::Left);
         TextLabel* best =
             Text("Best", row->transform(), kLeft, {225, -44}, {440, 64}, "", 40, kSlate, TextAlignment::Left);
-        Button* play = LabelButton("Play " + mode.scene, row->transform(), kRight, {-20, 0}, {220, 120}, "PLAY",
-                                   kGreen);
+        Button* play =
+            LabelButton("Play " + mode.scene, row->transform(), kRight, {-20, 0}, {220, 120}, "PLAY", kGreen);
         picker->rows.push_back({mode.scene, play, best});
     }
     picker->closeButton = IconButton("Close", card->transform(), kTopRight, {-20, -20}, "close", kRed, 110);
@@ -629,6 +640,7 @@ Button* PanelSetBuilder::AddTextButton(Transform* parent, const std::string& nam
 PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const Options& options) {
     Result r;
     r.controller = BuildController(variables, options);
+    if (RunnerGameController* c = r.controller.Get()) AudioCues::EquipRunnerController(*c);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
@@ -668,6 +680,7 @@ PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const O
         manager->_panels.emplace_back(p);
     manager->_startingPanel = options.startOnGamePlay ? static_cast<Panel*>(r.gamePlay.Get()) : r.start.Get();
     r.manager = manager;
+    AddClickSounds(canvasObj);
     return r;
 }
 

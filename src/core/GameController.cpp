@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/EventController.h"
 #include "core/GameEvents.h"
@@ -113,6 +114,7 @@ void GameController::ResetCollectable() {
 void GameController::LevelCompleted() {
     if (!GameScreens::IsGamePlayActive()) return;
     PrefsStore& prefs = GetPrefs();
+    AudioCues::Play(AudioCue::Win);
     if (passLevel) {
         OnLevelCompleted.Raise();
         LevelProgress::value = 0;
@@ -170,6 +172,7 @@ void GameController::RestartGame() {
 }
 
 void GameController::GameOver() {
+    AudioCues::Play(AudioCue::Lose);
     OnGameOver.Raise();
     EventController::SendLevelFailedEvent(Data::GetLevel());
     LevelProgress::value = 0;

@@ -14,7 +14,8 @@ void PitchAudioEvent::Play(AudioSource* source, Component* /*owner*/) {
         LogWarning("PitchAudioEvent \"" + name + "\": no sound source to play on; skipped");
         return;
     }
-    source->clip = clips[GetRandom().Range(0, static_cast<int>(clips.size()))];
+    // One clip needs no draw: a sound must not shift the game's seeded random sequence.
+    source->clip = clips.size() == 1 ? clips[0] : clips[GetRandom().Range(0, static_cast<int>(clips.size()))];
     source->volume = volume;
     source->pitch = currentPitch;
     source->Play();

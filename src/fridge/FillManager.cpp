@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/GameController.h"
 #include "core/RunnerGameController.h"
@@ -234,6 +235,7 @@ void FillManager::Tapped(GameObject* obj) {
             LogError("FillManager: \"" + obj->name() + "\" is tagged Drawer but is no drawer.");
         } else if (drawer->unlocked) {
             WombixSDK::Wombix::VibrateMedium();
+            AudioCues::Play(AudioCue::DishSelected);
             OnDrawerSelected(obj);
         } else {
             UnLock(obj);
@@ -267,9 +269,13 @@ void FillManager::UnLock(GameObject* drawer) {
     auto* ctrl = drawer ? drawer->GetComponent<DrawerController>() : nullptr;
     if (!ctrl || ctrl->unlocked || ctrl->buying()) return;  // bought once, however often it is tapped
     const float gems = GetPrefs().GetFloat(Data::GemTotalCurrency, 0);
-    if (!(gems > static_cast<float>(ctrl->drawerMoneyValue))) return;
+    if (!(gems > static_cast<float>(ctrl->drawerMoneyValue))) {
+        AudioCues::Play(AudioCue::Refused);
+        return;
+    }
     WombixSDK::Wombix::VibrateMedium();
     ctrl->Unlocked();
+    AudioCues::Play(AudioCue::Purchase);
     const int number = ctrl->DrawerNumber();
     if (number == 6 || number == 7) MoveCameraToBackDrawers();
 }
@@ -330,6 +336,7 @@ GameObject* FillManager::MakeDishObject() {
 void FillManager::OnDishSelected(GameObject* box) {
     auto* ctrl = box ? box->GetComponent<DishController>() : nullptr;
     if (!ctrl) return;
+    AudioCues::Play(AudioCue::DishSelected);
     if (GameObject* selected = selectedDish.Get()) {
         WombixSDK::Wombix::VibrateMedium();
         WombixExtensions::WX_Print(currentDish.Get());
@@ -480,6 +487,7 @@ void FillManager::UndoDishes(GameObject* dish) {
         return;  // already shrinking away: it goes back to its box once
     timeLeft = 0.05f;
     WombixSDK::Wombix::VibrateMedium();
+    AudioCues::Play(AudioCue::Drop);
     undoing_.emplace_back(dish);
     Ref<GameObject> gone(dish);
     Tweens::Scale(dish->transform(), Vec3(0, 0, 0), 0.1f).SetLink(gameObject()).OnComplete([this, gone] {

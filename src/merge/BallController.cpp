@@ -51,7 +51,8 @@ void BallController::CountBounces() {
     if (landed <= bouncesCounted_) return;
     const int fresh = landed - bouncesCounted_;
     bouncesCounted_ = landed;
-    if (MergeClickerGameController* c = MergeClickerGameController::instance.Get()) c->BallBounced(ballLevel, fresh);
+    if (MergeClickerGameController* c = MergeClickerGameController::instance.Get())
+        c->BallBounced(ballLevel, fresh);
 }
 
 void BallController::StopBallMovement() {

@@ -93,7 +93,8 @@ bool MergeAreaBase<Self, Holder, Held>::IsMergeAreaEmpty() {
 }
 
 template <class Self, class Holder, class Held>
-Held* MergeAreaBase<Self, Holder, Held>::PlaceNewObject(GameObject* objectTemplate, Holder* holder, int version) {
+Held* MergeAreaBase<Self, Holder, Held>::PlaceNewObject(GameObject* objectTemplate, Holder* holder,
+                                                        int version) {
     if (!objectTemplate) {
         LogError(std::string(Self::kLogName) + ": no object template; nothing is made");
         return nullptr;

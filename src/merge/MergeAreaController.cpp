@@ -63,7 +63,8 @@ void MergeAreaController::RestoreBoard() {
             LogWarning("MergeAreaController: the stored board holds " + item + "; that holder stays empty");
             continue;
         }
-        if (version > 0 && holders[holder]) PlaceNewObject(objectPrefab.Get(), holders[holder].Get(), version - 1);
+        if (version > 0 && holders[holder])
+            PlaceNewObject(objectPrefab.Get(), holders[holder].Get(), version - 1);
     }
 }
 

@@ -20,7 +20,7 @@ public:
     // The gates on every holder are kept under the mode's own key, so a restart finds them again.
     static inline const std::string kBoardKey = "MergeGateBoard";
 
-    int startGates = 0;  // free version-one gates when a round starts on an empty board
+    int startGates = 0;      // free version-one gates when a round starts on an empty board
     bool roundOver = false;  // a won round: nothing more is stored until the next one
     Ref<GameObject> objectPrefab;
 

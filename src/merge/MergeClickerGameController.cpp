@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/WombixExtensions.h"
 #include "ui/ModeRecord.h"
@@ -38,7 +39,8 @@ void MergeClickerGameController::RestoreBoard() {
     while (std::getline(in, item, ',') && CanAddBall()) {
         const int level = item.size() == 1 && item[0] >= '0' && item[0] <= '9' ? item[0] - '0' : -1;
         if (level < 0 || level >= BallController::kLevelCount) {
-            LogWarning("MergeClickerGameController: the stored board holds " + item + "; that ball is skipped");
+            LogWarning("MergeClickerGameController: the stored board holds " + item +
+                       "; that ball is skipped");
             continue;
         }
         const Vec3 slot = availablePositions.back();
@@ -174,6 +176,7 @@ void MergeClickerGameController::MergeBalls() {
 
 void MergeClickerGameController::FinishMerge(Ref<BallController> first, Ref<BallController> second,
                                              int level) {
+    AudioCues::Play(AudioCue::Merge);
     // Slots go back first then second, so the new ball takes the second one's slot.
     if (first) availablePositions.push_back(first->GetBallMovementPos());
     if (second) availablePositions.push_back(second->GetBallMovementPos());

@@ -35,7 +35,7 @@ public:
     static constexpr float kIncomeSaveSeconds = 1.f;
     std::vector<float> bounceIncome;  // money per landing, by level
     int winLevel = BallController::five;
-    int startBalls = 0;  // free level-one balls when a round starts on an empty board
+    int startBalls = 0;         // free level-one balls when a round starts on an empty board
     Ref<TextLabel> resultText;  // on the level completed card
     // Their levels start again at 1 with every new round, so each round's prices are the same.
     std::vector<std::shared_ptr<UpgradeVariable>> roundUpgrades;

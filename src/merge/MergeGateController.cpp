@@ -1,6 +1,7 @@
 // MergeGateController: the gate's classification of a target holder, its sounds and its looks.
 #include "merge/MergeGateController.h"
 
+#include "core/AudioCues.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextLabel.h"
 #include "merge/HolderController.h"
@@ -51,8 +52,9 @@ void MergeGateController::Picked() {
     PlaySound(true);
 }
 
-void MergeGateController::Dropped(CurrentStates) {
+void MergeGateController::Dropped(CurrentStates state) {
     PlaySound(false);
+    if (state == onMergeSpot) AudioCues::Play(AudioCue::Merge);
 }
 
 void MergeGateController::ActivateGate(int version) {

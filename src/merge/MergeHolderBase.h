@@ -36,7 +36,9 @@ public:
     float GetObjectScale() const { return gateScale; }
     // Free for a new object: nothing held, nothing taken out, and nothing still flying in. (A merge
     // clears the target's object while the upgraded one still sits in it.)
-    bool IsHolderAvailable() const { return !currentGate && !tempRemovedGate && transform()->childCount() == 0; }
+    bool IsHolderAvailable() const {
+        return !currentGate && !tempRemovedGate && transform()->childCount() == 0;
+    }
     void SetCurrentObject(Held* gate);
 
 protected:

@@ -181,7 +181,8 @@ template <class Self, class Holder>
 void MergeObjectBase<Self, Holder>::Merge(Holder* target) {
     Self* upgraded = target ? target->GetCurrentObject() : nullptr;
     if (!upgraded) {
-        LogWarning(std::string(Self::kLogName) + ": the merge target holds nothing; " + name() + " goes back");
+        LogWarning(std::string(Self::kLogName) + ": the merge target holds nothing; " + name() +
+                   " goes back");
         currentState = onNotAvailableSpot;
         GatePlaced(nullptr);
         return;

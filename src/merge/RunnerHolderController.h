@@ -13,7 +13,8 @@ namespace suds {
 class RunnerMergeGateController;
 
 class RunnerHolderController
-    : public ComponentT<RunnerHolderController, MergeHolderBase<RunnerHolderController, RunnerMergeGateController>> {
+    : public ComponentT<RunnerHolderController,
+                        MergeHolderBase<RunnerHolderController, RunnerMergeGateController>> {
 public:
     void Awake() override;
     void Start() override;

@@ -11,8 +11,9 @@
 namespace suds {
 
 class RunnerMergeAreaController
-    : public ComponentT<RunnerMergeAreaController,
-                        MergeAreaBase<RunnerMergeAreaController, RunnerHolderController, RunnerMergeGateController>> {
+    : public ComponentT<
+          RunnerMergeAreaController,
+          MergeAreaBase<RunnerMergeAreaController, RunnerHolderController, RunnerMergeGateController>> {
 public:
     static constexpr const char* kLogName = "RunnerMergeAreaController";
 

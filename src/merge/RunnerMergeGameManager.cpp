@@ -50,7 +50,8 @@ void RunnerMergeGameManager::Start() {
 }
 
 void RunnerMergeGameManager::OnDestroy() {
-    if (subscribed_) RunnerMergeGateController::ResetSkin.Remove(this, &RunnerMergeGameManager::EquippedChanged);
+    if (subscribed_)
+        RunnerMergeGateController::ResetSkin.Remove(this, &RunnerMergeGameManager::EquippedChanged);
     subscribed_ = false;
 }
 
@@ -62,12 +63,14 @@ void RunnerMergeGameManager::StartGameButton() {
 
 float RunnerMergeGameManager::CoinCollected() {
     const int metal = RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType2);
-    const size_t index = static_cast<size_t>(std::clamp(metal, 1, RunnerMergeGateController::kVersionCount) - 1);
+    const size_t index =
+        static_cast<size_t>(std::clamp(metal, 1, RunnerMergeGateController::kVersionCount) - 1);
     const float value = index < coinValue.size() ? coinValue[index] : 0;
     runMoney_ += value;
     if (value > 0)
         if (GameController* gc = GameController::instance.Get()) gc->SetMoneyCollectable(value);
-    if (TextLabel* label = statusText.Get()) label->text = "+" + WombixExtensions::WX_ConvertNumberToString(runMoney_);
+    if (TextLabel* label = statusText.Get())
+        label->text = "+" + WombixExtensions::WX_ConvertNumberToString(runMoney_);
     return value;
 }
 
@@ -78,7 +81,8 @@ void RunnerMergeGameManager::RunFinished() {
     PrefsStore& prefs = GetPrefs();
     prefs.SetFloat(Data::TotalCurrency, prefs.GetFloat(Data::TotalCurrency, 0) + finishPay);
     if (TextLabel* label = resultText.Get())
-        label->text = "The end of the track!\nThe run paid " + WombixExtensions::WX_ConvertNumberToString(runMoney_);
+        label->text =
+            "The end of the track!\nThe run paid " + WombixExtensions::WX_ConvertNumberToString(runMoney_);
     ModeRecord::RoundWon(ModeRecord::kRunnerMerge, static_cast<int>(runMoney_));
     GameController::OnTotalMoneyChanged.Raise();
 }
@@ -88,7 +92,8 @@ void RunnerMergeGameManager::ShowEquipped() {
     if (!label || slideActive) return;
     const int weapon = RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType1);
     const int metal = RunnerMergeGateController::SavedInGameLevel(RunnerMergeGateController::ObjectType2);
-    const size_t index = static_cast<size_t>(std::clamp(metal, 1, RunnerMergeGateController::kVersionCount) - 1);
+    const size_t index =
+        static_cast<size_t>(std::clamp(metal, 1, RunnerMergeGateController::kVersionCount) - 1);
     const float coin = index < coinValue.size() ? coinValue[index] : 0;
     label->text = "Weapon " + std::to_string(weapon) + " breaks walls up to W" + std::to_string(weapon) +
                   ", metal " + std::to_string(metal) + ": a coin pays " +

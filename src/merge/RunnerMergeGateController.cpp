@@ -1,6 +1,7 @@
 // RunnerMergeGateController: the runner-merge object's classification of a target, equipping, and its looks.
 #include "merge/RunnerMergeGateController.h"
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/Wombix.h"
 #include "engine/ui/TextLabel.h"
@@ -69,11 +70,15 @@ void RunnerMergeGateController::ChangeMaterial(RunnerHolderController* target) {
 
 void RunnerMergeGateController::Picked() {
     Wombix::VibrateSoft();
+    AudioCues::Play(AudioCue::DishSelected);
 }
 
 void RunnerMergeGateController::Dropped(CurrentStates state) {
     if (state == onNotAvailableSpot) Wombix::VibrateThreeTimes();
     if (state == onMergeSpot) Wombix::VibrateHard();
+    AudioCues::Play(state == onNotAvailableSpot ? AudioCue::Refused
+                    : state == onMergeSpot      ? AudioCue::Merge
+                                                : AudioCue::Drop);
 }
 
 bool RunnerMergeGateController::EquipOn(RunnerHolderController* target) {

@@ -6,7 +6,9 @@
 #include "core/Wombix.h"
 #include "core/WombixExtensions.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/ParticleSystem.h"
 #include "runner/DoubleGateManager.h"
+#include "runner/FeedbackEffects.h"
 
 namespace suds {
 
@@ -97,8 +99,17 @@ void GateController::DeactivateGate(bool shouldShowEffects) {
     if (GameObject* g = gate.Get()) WombixExtensions::WX_ScaleToZeroY(g->transform(), 0.4f, true, true);
     if (TextLabel* t = GateText.Get()) WombixExtensions::WX_ScaleToZeroY(t->transform(), 0.4f, true, true);
     if (shouldShowEffects) {
-        if (GameObject* particle = GateParticle.Get())
-            Instantiate(particle, transform()->position() + Vec3{0, 1, 0}, particle->transform()->rotation());
+        const bool rising = BuffAmount >= 0;
+        if (GameObject* particle = GateParticle.Get()) {
+            GameObject* burst = Instantiate(particle, transform()->position() + Vec3{0, 1, 0},
+                                            particle->transform()->rotation());
+            if (auto* ps = burst->GetComponent<ParticleSystem>())
+                ps->startColor = rising ? kRisingColor : kFallingColor;
+            Destroy(burst, kBurstSeconds);
+        }
+        const std::string amount = AmountText();
+        FeedbackEffects::PopNumber(GateText.Get(), amount.substr(0, amount.find('\n')),
+                                   rising ? kRisingColor : kFallingColor);
         WombixSDK::Wombix::VibrateMedium();
         if (RunnerGameController* rgc = RunnerGameController::instance.Get())
             WombixExtensions::WX_PlaySound(BuffAmount < 0 ? rgc->negativeGateSound : rgc->positiveGateSound);

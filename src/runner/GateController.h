@@ -15,6 +15,10 @@ class GateController : public Component {
 public:
     // Upper bound of the timed increase (soap cuts at a soap gate).
     static constexpr float kTimedIncreaseCap = 200.f;
+    // The taken gate's burst and popping number: green for a gain, red for a loss.
+    static constexpr Color kRisingColor{0.45f, 1.f, 0.5f, 1.f};
+    static constexpr Color kFallingColor{1.f, 0.4f, 0.35f, 1.f};
+    static constexpr float kBurstSeconds = 1.5f;  // the burst's object lives this long
 
     // Designer values and state, in the order the level designer sees them.
     bool editOnEditor = false;

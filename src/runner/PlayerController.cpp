@@ -3,13 +3,15 @@
 
 #include <cmath>
 
-
+#include "cleaning/CleaningHelpers.h"
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
 #include "cleaning/LiquidLevelPouringSync.h"
 #include "cleaning/MiniGameController.h"
 #include "cleaning/PitController.h"
+#include "core/AudioCues.h"
 #include "core/Data.h"
+#include "core/LevelProgress.h"
 #include "core/NumberText.h"
 #include "core/RunnerGameController.h"
 #include "core/Wombix.h"
@@ -17,6 +19,8 @@
 #include "engine/render/LiquidVolume.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "engine/util/SplinePath.h"
+#include "runner/FeedbackEffects.h"
 #include "runner/GateController.h"
 #include "runner/MoneyCollectableController.h"
 #include "runner/ObstacleController.h"
@@ -35,6 +39,15 @@ void ScrollTexture(const Ref<GameObject>& object, float dx) {
     auto* renderer = obj->GetComponent<MeshRenderer>();
     if (!renderer) return;
     if (MaterialPtr m = renderer->material()) m->mainTextureOffset.x += dx;
+}
+
+// How far along the track the level end lies, as the follower counts it; 1 when there is none.
+float LevelEndFraction(const SplineFollower* follower) {
+    const SplinePath* path = follower ? follower->spline.Get() : nullptr;
+    const GameObject* end = GameObject::FindWithTag("LevelEnd");
+    if (!path || !end) return 1.f;
+    const float at = path->Project(end->transform()->position());
+    return at > 0.f ? at : 1.f;
 }
 }  // namespace
 
@@ -83,6 +96,7 @@ void PlayerController::OnDisable() {
 void PlayerController::Update() {
     if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
     SplineMovement();
+    if (SplineFollower* f = follower.Get()) LevelProgress::value = f->percent();
     MiniGameTick();
     PlatformTextureMovement();
 }
@@ -97,6 +111,7 @@ void PlayerController::BeginRun() {
     follower = parent ? parent->gameObject()->GetComponent<SplineFollower>() : nullptr;
     if (!follower) LogError("PlayerController: no SplineFollower on the parent of \"" + name() + "\"");
     SetPlayerSpeed();
+    LevelProgress::maxValue = LevelEndFraction(follower.Get());
     OnGameStarted.Raise();
 }
 
@@ -105,6 +120,7 @@ void PlayerController::SplineMovement() {
     Input& input = GetInput();
     float pointerX = input.PointerPosition().x;
     if (input.GetPointerDown()) {
+        AudioCues::Play(AudioCue::SteerStart);
         mouseStartPos = pointerX;
     } else if (input.GetPointer()) {
         Transform* t = transform();
@@ -290,6 +306,9 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DropFrontDispenser();
         DispensersNewPos();
     }
+    cleaning::PlayOnGameControllerSource(&RunnerGameController::obstacleSound, this);
+    if (obstacle) FeedbackEffects::Flash(obstacle->gameObject(), Color::White());
+    if (obstacle) FeedbackEffects::Shake(obstacle->transform(), 0.35f, 14);
     if (obstacle && CountHitInARow() > kMaxKnockbacksInARow) {
         obstacle->GiveWay();
         SetPlayerSpeed();
@@ -352,6 +371,7 @@ void PlayerController::OnMiniGameGate(Collider& other) {
 // ---- Knockback ----
 
 void PlayerController::KnockbackPlayer(float forceAmount, float time, bool isUsingSpline) {
+    AudioCues::Play(AudioCue::Knockback);
     Ref<PlayerController> self = this;
     if (!isUsingSpline) {
         Tweens::MoveZ(transform(), forceAmount, time).SetRelative().OnComplete([] {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/GameScreens.h"
 #include "engine/Engine.h"
@@ -52,6 +53,7 @@ bool ModeRecord::RoundWon(const std::string& scene, int result) {
     if (bounded > Best(*mode)) prefs.SetInt(mode->bestKey, bounded);
     prefs.SetInt(mode->roundsKey, std::min(Rounds(*mode) + 1, kHighestResult));
     prefs.Save();
+    AudioCues::Play(AudioCue::Win);
     GameScreens::ShowLevelCompleted();
     return true;
 }

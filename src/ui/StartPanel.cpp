@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/EventController.h"
 #include "core/GameController.h"
@@ -63,6 +64,7 @@ void StartPanel::Hide() {
 }
 
 void StartPanel::StartGameButtonClicked() {
+    AudioCues::Play(AudioCue::Tap);
     PanelManager::ShowPanel<GamePlayPanel>(false, true);
     // Read at the moment of the touch: the level the player is about to play.
     EventController::SendLevelStartedEvent(Data::GetLevel());

@@ -1,12 +1,14 @@
 // UpgradeButtonController: availability, the price of the next level and the purchase.
 #include "ui/UpgradeButtonController.h"
 
+#include "core/AudioCues.h"
 #include "core/Data.h"
 #include "core/GameController.h"
 #include "core/NumberText.h"
 #include "core/RunnerGameController.h"
 #include "core/Wombix.h"
 #include "core/WombixExtensions.h"
+#include "engine/tween/Tweens.h"
 #include "ui/UpgradePanel.h"
 
 namespace suds {
@@ -184,9 +186,29 @@ void UpgradeButtonController::Upgrade() {
     if (RunnerGameController* runner = RunnerGameController::instance.Get()) {
         WombixExtensions::WX_PlaySound(runner->incrementalSound);
     } else {
-        LogWarning("UpgradeButtonController: no runner game controller; the purchase plays no sound");
+        AudioCues::Play(AudioCue::Purchase);  // the other modes' controllers carry no purchase sound
     }
     WombixSDK::Wombix::VibrateSoft();
+}
+
+void UpgradeButtonController::OnPointerDown(const PointerEventData&) {
+    Button* b = button.Get();
+    pressRefused_ = b && !b->interactable;
+}
+
+void UpgradeButtonController::OnPointerClick(const PointerEventData&) {
+    Button* b = button.Get();
+    const bool refused = pressRefused_;
+    pressRefused_ = false;
+    if (!refused || !b || b->interactable || !b->isActiveAndEnabled() || !upgradeVar) return;
+    if (upgradeVar->UpgradeMaxLevel != -1 && StoredLevel() > upgradeVar->UpgradeMaxLevel) return;
+    // A tap during the shake starts it again from the rest position, never from a shaken one.
+    Tweens::Kill(static_cast<const Object*>(this), true);
+    // On the real clock: the panels beside which the buttons show may have stopped the game's time.
+    Tweens::PunchPosition(transform(), Vec3(18, 0, 0), kRefusedShakeSeconds, 8, 0.6f)
+        .SetTarget(static_cast<const Object*>(this))
+        .SetUpdate(true);
+    AudioCues::Play(AudioCue::Refused);
 }
 
 }  // namespace suds

@@ -6,6 +6,8 @@
 #include "core/UpgradeVariable.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/util/RunState.h"
 #include "engine/ui/TextLabel.h"
 #include "ui/Panel.h"
 
@@ -14,7 +16,7 @@ namespace suds {
 // Everything is re-read from the store on each enable and each change of the money total, so the
 // button keeps no state of its own beyond the cached price. Subclasses that add an effect to the
 // purchase override Upgrade and call this class's Upgrade before or after raising their event.
-class UpgradeButtonController : public ComponentT<UpgradeButtonController> {
+class UpgradeButtonController : public ComponentT<UpgradeButtonController>, public PointerHandler {
 public:
     static inline const std::string kMaxText = "MAX";
     static inline const std::string kLevelPrefix = "LEVEL ";
@@ -41,6 +43,11 @@ public:
     virtual void EnableButton();
     virtual void MaxButton();
     virtual void DisableButton();
+    // A tap on the button while it cannot be bought (too dear): shakes it and plays the refusal.
+    // MAX and a button without an upgrade stay silent.
+    void OnPointerDown(const PointerEventData& e) override;
+    void OnPointerClick(const PointerEventData& e) override;
+    static constexpr float kRefusedShakeSeconds = 0.35f;
 
     void SetButtonName();
     // Price of level `currentUpgradeLevel` by the formula, in single precision, level by level.
@@ -60,6 +67,9 @@ protected:
     float PriceOfLevel(int level) const;
 
 private:
+    // Whether the press that the coming click ends found the button refusing: a click that has just
+    // bought the last affordable level leaves it refusing, and must not shake it as well.
+    RunState<bool> pressRefused_ = false;
     void ShowLevelAndPrice(bool interactable, const Color& color);
 };
 

@@ -386,7 +386,8 @@ TEST_F(RouteTest, ACutPieceFliesAlongTheRouteIntoTheMachine) {
     EXPECT_EQ(1, inMachine);
     EXPECT_NEAR(0.75f, piece->transform()->localScale().x, 1e-3f);
     EXPECT_FALSE(piece->activeSelf());
-    EXPECT_TRUE(Near(Vec3{-3, 0, 6}, piece->transform()->position())) << "at the last bone, A's second";
+    EXPECT_TRUE(Near(Vec3{-3, 0, 6} + SoapChildController::kRideAbovePipe, piece->transform()->position()))
+        << "on the hose at the last bone, A's second";
     RunFor(0.5f);
     EXPECT_EQ(1, inMachine);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
 #include "testkit/SceneFixture.h"
 
 using namespace suds;
@@ -112,6 +113,24 @@ TEST_F(ReachTest, AFarTweenKeepsTimeAndWritesOnlyItsEnd) {
     Frames(30);
     EXPECT_GT(seen, 3.f);
     EXPECT_EQ(watched->position().y, seen);
+}
+
+TEST_F(ReachTest, ScreenCanvasTweensAlwaysDrawAndWorldCanvasOnesFollowTheReach) {
+    // Screen pixels far from the level's camera by the numbers: a button at (500, 900).
+    GameObject* screen = GameObject::Create("Screen");
+    screen->AddComponent<Canvas>();
+    Transform* button = At("Button", {500, 900, 0})->transform();
+    button->SetParent(screen->transform(), true);
+    GameObject* world = GameObject::Create("Sign");
+    world->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    Transform* label = At("Label", {0, 0, 80})->transform();
+    label->SetParent(world->transform(), true);
+    const float start = button->localPosition().x;
+    Tweens::LocalMoveX(button, start + 100, 1.f).SetEase(Ease::Linear);
+    Tweens::MoveY(label, 10, 1.f).SetEase(Ease::Linear);
+    Frames(30);
+    EXPECT_NEAR(button->localPosition().x - start, 50.f, 2.f) << "a screen element is never far";
+    EXPECT_EQ(label->position().y, 0.f) << "a far sign in the world is";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Upgrade buttons and panel: prices, availability, purchases, "MAX", incremental events, visibility.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "PanelsFixture.h"
+#include "core/AudioCues.h"
+#include "engine/audio/AudioSystem.h"
 #include "ui/CutRateUpgradeController.h"
 #include "ui/KnifeLevelIncrementalController.h"
 
@@ -289,6 +293,52 @@ TEST_F(UpgradeButtonTest, DamagedStoresAndMissingControllerNeverCrashOrGiveUpgra
         EXPECT_EQ(prefs().GetInt(std::string(upgrade) + "Level", 1), 1) << upgrade;
         EXPECT_TRUE(Logged(std::string(upgrade) + " is not bought")) << upgrade;
     }
+}
+
+class RefusedTapTest : public UpgradeButtonTest {
+protected:
+    int Refusals() { return engine->audio().StartsOf(AudioCues::ClipName(AudioCue::Refused)); }
+    float OffsetX() { return Button(0).transform()->localPosition().x - rest.x; }
+    Vec3 rest;
+};
+
+TEST_F(RefusedTapTest, AnUnaffordableTapShakesTheButtonBackToRestAndSoundsARefusal) {
+    buttons = {{MakeUpgrade("Speed", 100, 50, 10), Panel::startPanel}};
+    startMoney = 99;
+    Build();
+    rest = Button(0).transform()->localPosition();
+    Tap(UpgradeButtonAt(0));
+    EXPECT_EQ(Refusals(), 1);
+    float widest = 0;
+    for (int i = 0; i < 10; ++i, Frames()) widest = std::max(widest, std::fabs(OffsetX()));
+    EXPECT_GT(widest, 5.f) << "the shake is seen";
+    // A second tap mid-shake starts again from the rest position: the button never wanders off.
+    Tap(UpgradeButtonAt(0));
+    EXPECT_EQ(Refusals(), 2);
+    RunFor(UpgradeButtonController::kRefusedShakeSeconds + 0.1f);
+    EXPECT_NEAR(OffsetX(), 0.f, 1e-4f);
+    EXPECT_FLOAT_EQ(Money(), 99);
+    EXPECT_EQ(StoredLevel("Speed"), 1);
+}
+
+TEST_F(RefusedTapTest, APurchaseThatEmptiesThePurseAndAMaxButtonAreNotRefusals) {
+    buttons = {{MakeUpgrade("Speed", 100, 0, 0), Panel::startPanel},
+               {MakeUpgrade("Power", 100, 0, 0, 1), Panel::startPanel}};
+    startMoney = 100;
+    Build();
+    prefs().SetInt("PowerLevel", 2);  // its one level is bought
+    Button(1).CheckAvailability();
+    ASSERT_EQ(LevelText(1), "MAX");
+    rest = Button(0).transform()->localPosition();
+    Tap(UpgradeButtonAt(0));  // buys with the last money: the click leaves the button too dear
+    ASSERT_EQ(StoredLevel("Speed"), 2);
+    ASSERT_FALSE(Interactable(0));
+    Tap(UpgradeButtonAt(1));
+    Frames(5);
+    EXPECT_EQ(Refusals(), 0);
+    EXPECT_NEAR(OffsetX(), 0.f, 1e-4f);
+    Tap(UpgradeButtonAt(0));  // now it is a refusal
+    EXPECT_EQ(Refusals(), 1);
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ namespace suds {
 
 class AudioClipLibrary {
 public:
-    // "pop", "click", "cut", "coin", "gem", "win", "fail", "pour", "splash", "whoosh".
+    // The generated sounds: "pop", "click", "cut", "coin", "gem", "win", "fail", "pour", "splash",
+    // "whoosh", "tap", "steer", "chime_up", "chime_down", "hit", "knock", "pipe", "full", "shot",
+    // "clean", "place", "buy", "refuse", "merge". Each is levelled to the others and soft-edged.
     static const std::vector<std::string>& Names();
 
     // The clip of that name, made on first use; null and a log line for an unknown name.

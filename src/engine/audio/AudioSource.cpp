@@ -16,6 +16,11 @@ constexpr double kMaxMixLag = 0.1;
 
 bool VoiceLive(const AudioSource::Voice& v) {
     if (!v.clip || v.clip->sampleCount() == 0) return false;
+    // A fading tail ends once the mixer has played it, or once game time is so far past it that the
+    // mixer would skip it anyway.
+    if (v.fadeEnd >= 0 &&
+        (v.mixCursor >= v.fadeEnd || v.position >= v.fadeEnd + kMaxMixLag * v.clip->sampleRate()))
+        return false;
     return v.loop || v.position < static_cast<double>(v.clip->sampleCount());
 }
 }  // namespace
@@ -45,7 +50,18 @@ void AudioSource::Play() {
     if (pitch < kMinPitch || pitch > kMaxPitch)
         LogWarning("AudioSource on \"" + name() + "\": pitch " + std::to_string(pitch) +
                    " is out of range; playing at " + std::to_string(EffectivePitch()) + ".");
-    if (clipPlaying_ && !voices_->empty()) voices_->erase(voices_->begin());
+    if (clipPlaying_ && !voices_->empty()) {
+        // The old sound trails off as a short one-shot.
+        Voice tail = voices_->front();
+        voices_->erase(voices_->begin());
+        if (VoiceLive(tail)) {
+            tail.loop = false;
+            const double rate = tail.clip->sampleRate();
+            // From where the mixer reads next.
+            tail.fadeEnd = std::max(tail.mixCursor, tail.position - kMaxMixLag * rate) + kRestartFade * rate;
+            voices_->push_back(tail);
+        }
+    }
     voices_->insert(voices_->begin(), Voice{clip, 0, 0, 1.f, loop});
     clipPlaying_ = true;
     Register();
@@ -118,15 +134,22 @@ void AudioSource::MixInto(float* out, int frames, int rate, float gain) {
         const double lag = kMaxMixLag * v.clip->sampleRate();
         double cursor = std::max(v.mixCursor, v.position - lag);
         const float g = gain * v.volumeScale;
+        const double fadeLength = kRestartFade * v.clip->sampleRate();
         for (int i = 0; i < frames; ++i) {
             if (!v.loop && cursor >= count) break;
+            float fade = 1.f;
+            if (v.fadeEnd >= 0) {
+                if (cursor >= v.fadeEnd) break;
+                fade = static_cast<float>((v.fadeEnd - cursor) / fadeLength);
+                if (fade > 1.f) fade = 1.f;
+            }
             double at = v.loop ? std::fmod(cursor, count) : cursor;
             auto i0 = static_cast<size_t>(at);
             size_t i1 = i0 + 1 < s.size() ? i0 + 1 : (v.loop ? 0 : i0);
             float frac = static_cast<float>(at - static_cast<double>(i0));
             float a = s[i0];
             float b = i1 == i0 ? a : s[i1];
-            out[i] += (a + (b - a) * frac) * g;
+            out[i] += (a + (b - a) * frac) * g * fade;
             cursor += step;
         }
         v.mixCursor = cursor;

@@ -47,7 +47,12 @@ public:
         double mixCursor = 0;  // where the mixer has read to
         float volumeScale = 1.f;
         bool loop = false;
+        // A restarted clip fades out from where it was instead of stopping dead (which clicks):
+        // silent from clip position fadeEnd on, when fadeEnd is set (>= 0).
+        double fadeEnd = -1;
     };
+    // Length of that fade, seconds.
+    static constexpr double kRestartFade = 0.012;
     const std::vector<Voice>& voices() const { return *voices_; }
 
 private:

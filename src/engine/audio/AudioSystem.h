@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Object.h"
@@ -41,6 +42,11 @@ public:
     // designer tools read it per level.
     const std::map<std::string, long long, std::less<>>& startsByName() const { return starts_; }
     void ClearStarts() { starts_.clear(); }
+    // Starts of one clip; 0 for a name never played.
+    long long StartsOf(std::string_view name) const {
+        auto it = starts_.find(name);
+        return it == starts_.end() ? 0 : it->second;
+    }
 
 private:
     void Compact();

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
 
 namespace suds {
 
@@ -110,6 +111,15 @@ TweenAccess QuatAccess(Transform* t, bool local) {
 
 // The accessors capture the raw transform: the guard ends the tween before they could run on a
 // destroyed one.
+// A transform under a screen-space canvas is measured in the screen's pixels, not in the world's
+// units: the reach around the level's camera says nothing about it, and its tweens always draw.
+const Transform* WorldPlace(Transform* t) {
+    for (const Transform* p = t; p; p = p->parent())
+        if (const auto* canvas = p->gameObject()->GetComponent<Canvas>())
+            return canvas->isWorldSpace() ? t : nullptr;
+    return t;
+}
+
 Tween OnTransform(Transform* t, const char* what, TweenShape shape, Vec4 end, float dur,
                   TweenAccess (*access)(Transform*, bool, int), bool local, int axis = -1) {
     if (!t) {
@@ -122,7 +132,7 @@ Tween OnTransform(Transform* t, const char* what, TweenShape shape, Vec4 end, fl
     recipe.end = end;
     recipe.duration = CheckDuration(dur, what);
     recipe.target = t;
-    recipe.place = t;
+    recipe.place = WorldPlace(t);
     recipe.guard = RefBase(t);
     return Engine::Get().tweens().Create(std::move(recipe));
 }
@@ -153,7 +163,7 @@ Tween Shaped(Transform* t, const char* what, TweenShape shape, Vec4 end, float d
     recipe.end = end;
     recipe.duration = CheckDuration(dur, what);
     recipe.target = t;
-    recipe.place = t;
+    recipe.place = WorldPlace(t);
     recipe.guard = RefBase(t);
     recipe.power = power;
     recipe.count = count;

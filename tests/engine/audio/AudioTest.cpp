@@ -1,6 +1,9 @@
 // Audio: playing state follows clip length and pitch; the mix applies source and global volume and pitch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioClipLibrary.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -147,6 +150,7 @@ TEST_F(AudioTest, MixResamplesByPitchAndStopsAtTheClipEnd) {
     EXPECT_FLOAT_EQ(out[3], 0.045f);
 
     s->pitch = 1.f;
+    s->Stop();  // a fresh start, without the first play's fading tail
     s->Play();
     out = Mix(120, kRate * 2);  // the output runs twice as fast as the clip
     EXPECT_FLOAT_EQ(out[1], 0.005f);
@@ -166,19 +170,60 @@ TEST_F(AudioTest, MixerNeverTrailsTheGameClockByMoreThanItsLatency) {
 
 TEST_F(AudioTest, LibraryMakesEveryNamedClipAndRefusesUnknownNames) {
     AudioClipLibrary lib;
+    float quietest = 1, loudest = 0;
     for (const auto& name : AudioClipLibrary::Names()) {
         AudioClipPtr c = lib.Get(name);
         ASSERT_NE(c, nullptr) << name;
         EXPECT_GT(c->length(), 0.02f) << name;
         EXPECT_LT(c->length(), 2.f) << name;
         float peak = 0;
-        for (float v : c->samples()) peak = std::max(peak, std::fabs(v));
+        double energy = 0;
+        for (float v : c->samples()) {
+            peak = std::max(peak, std::fabs(v));
+            energy += static_cast<double>(v) * v;
+        }
         EXPECT_GT(peak, 0.05f) << name << " is audible";
         EXPECT_LE(peak, 1.f) << name << " does not clip";
+        // Starting or stopping away from zero is heard as a click.
+        EXPECT_LT(std::fabs(c->samples().front()), 1e-3f) << name;
+        EXPECT_LT(std::fabs(c->samples().back()), 1e-3f) << name;
+        const float rms = static_cast<float>(std::sqrt(energy / c->sampleCount()));
+        quietest = std::min(quietest, rms);
+        loudest = std::max(loudest, rms);
         EXPECT_EQ(lib.Get(name), c) << "made once and shared";
     }
+    EXPECT_LT(loudest / quietest, 2.f) << "no sound drowns the others";
     EXPECT_EQ(lib.Get("nope"), nullptr);
     EXPECT_TRUE(Logged("no sound named \"nope\""));
+}
+
+TEST_F(AudioTest, EveryNamedClipSoundsDifferent) {
+    AudioClipLibrary lib;
+    const auto& names = AudioClipLibrary::Names();
+    for (size_t i = 0; i < names.size(); ++i)
+        for (size_t j = i + 1; j < names.size(); ++j) {
+            const auto& a = lib.Get(names[i])->samples();
+            const auto& b = lib.Get(names[j])->samples();
+            // Same length and the same samples would be one sound under two names.
+            EXPECT_FALSE(a.size() == b.size() && a == b) << names[i] << " and " << names[j];
+        }
+}
+
+TEST_F(AudioTest, RestartingAPlayingClipFadesTheOldOneInsteadOfCuttingIt) {
+    auto* s = Source(AudioClip::Constant("c", 0.5f, 1.f, kRate));
+    s->Play();
+    audio().Update(0.5f);
+    Mix(500);  // the mixer has caught up with the first play
+    s->Play();
+    ASSERT_EQ(s->voices().size(), 2u) << "the new play and the old one's tail";
+    std::vector<float> out = Mix(40);
+    // The new play adds 0.5 at once; the old one falls from 0.5 to nothing over the fade, never a step.
+    EXPECT_NEAR(out[0], 1.f, 0.06f);
+    const int fade = static_cast<int>(AudioSource::kRestartFade * kRate);
+    for (int i = 1; i < fade; ++i) EXPECT_LE(out[i], out[i - 1] + 1e-6f) << i;
+    EXPECT_NEAR(out[fade + 2], 0.5f, 1e-4f) << "only the new play is left";
+    audio().Update(0.1f);
+    EXPECT_EQ(s->voices().size(), 1u) << "the tail is gone";
 }
 
 }  // namespace
