@@ -29,6 +29,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "runner/Throwable.h"
 #include "testkit/AppProcess.h"
+#include "testkit/EnvGuard.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GameOverPanel.h"
 #include "ui/LevelCompletedPanel.h"
@@ -340,19 +341,7 @@ TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
     app::DesktopOptions options;
     options.hidden = true;
     options.vsync = false;
-    // Other tests of this program start the game with this process's environment: put it back after.
-    struct EnvGuard {
-        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-        void Set(const char* key, const char* value) {
-            const char* old = std::getenv(key);
-            saved.emplace_back(key, old ? std::optional<std::string>(old) : std::nullopt);
-            setenv(key, value, 1);
-        }
-        ~EnvGuard() {
-            for (auto& [key, value] : saved)
-                value ? setenv(key.c_str(), value->c_str(), 1) : unsetenv(key.c_str());
-        }
-    } env;
+    test::EnvGuard env;
     if (!std::getenv("DISPLAY")) env.Set("SDL_VIDEODRIVER", "offscreen");
     env.Set("SDL_AUDIODRIVER", "dummy");
     if (!window.Open(*engine, options)) GTEST_SKIP() << "no window or OpenGL here: " << window.openError();

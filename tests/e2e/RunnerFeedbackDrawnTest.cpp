@@ -21,6 +21,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/RectTransform.h"
 #include "runner/PlayerController.h"
+#include "testkit/EnvGuard.h"
 #include "testkit/SceneFixture.h"
 #include "ui/UpgradeButtonController.h"
 
@@ -95,19 +96,7 @@ protected:
         return found;
     }
 
-    // Other tests of this program start the game with this process's environment: put it back after.
-    struct EnvGuard {
-        std::vector<std::pair<std::string, std::optional<std::string>>> saved;
-        void Set(const char* key, const char* value) {
-            const char* old = std::getenv(key);
-            saved.emplace_back(key, old ? std::optional<std::string>(old) : std::nullopt);
-            setenv(key, value, 1);
-        }
-        ~EnvGuard() {
-            for (auto& [key, value] : saved)
-                value ? setenv(key.c_str(), value->c_str(), 1) : unsetenv(key.c_str());
-        }
-    } env;
+    test::EnvGuard env;
     app::DesktopWindow window;
     std::unique_ptr<app::SceneBot> bot;
 };
