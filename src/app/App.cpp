@@ -113,8 +113,14 @@ public:
         ApplyOutsideInput(engine, frame);
         return true;
     }
+    // A screenshot of a bot's run: the window only draws, the bot plays in fixed steps.
+    void DrawTo(DesktopWindow* window) { window_ = window; }
+    void Present(Engine& engine, float) override {
+        if (window_) window_->Render(engine);
+    }
 
 private:
+    DesktopWindow* window_ = nullptr;
     uint64_t seed_;
     BotStyle style_;
     AutoplayBot tapper_;
@@ -460,9 +466,12 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<De
                                         RunSetup& setup) {
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
-    if (setup.headless || !window)
-        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
-                                                options.botStyle);
+    if (setup.headless || !window || options.autoplayLevels) {
+        auto bot = std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
+                                                    options.botStyle);
+        if (!setup.headless && window) bot->DrawTo(&*window);
+        return bot;
+    }
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 

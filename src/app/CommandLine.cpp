@@ -228,7 +228,7 @@ std::string CheckCombinations(const Options& o) {
         if (!o.screenshotPath.empty())
             return "--screenshot cannot be used with --replay: replays run headless";
     }
-    if (o.autoplayLevels && !o.headless && o.replayPath.empty())
+    if (o.autoplayLevels && !o.headless && o.replayPath.empty() && o.screenshotPath.empty())
         return "--autoplay needs --headless (or --replay of an autoplay run)";
     if (!o.screenshotPath.empty()) {
         if (o.headless) return "--screenshot cannot be used with --headless: it needs the window";
@@ -415,6 +415,7 @@ std::string UsageText() {
            "  --replay FILE       replay a recorded run, headless\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --screenshot FILE   with --frames N: render N frames, save the last as PNG, exit\n"
+           "                      (with --autoplay N: of the bot's game, in 1/60 s steps)\n"
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"
