@@ -305,10 +305,12 @@ void BuildFridgeScene(VariableStore& variables, const FridgeLayout& layout) {
 
     // The tutorial: a caption and a hand that the fill manager moves between screen positions.
     Transform* ui = set.safeArea->transform();
-    RectTransform* caption = UiNode("TutorialText", ui, {0.5f, 1}, {0, -430}, {900, 160});
+    // The caption sits in the free band above the buttons, never over the drawers it talks about.
+    RectTransform* caption = UiNode("TutorialText", ui, {0.5f, 0}, {0, 230}, {1000, 150});
     auto* text = caption->gameObject()->AddComponent<TextLabel>();
-    text->text = "Open a drawer, pick a box and drag the dishes onto the tray";
-    text->fontSize = 46;
+    text->text = "Open a drawer, pick a box\nand drag the dishes onto the tray";
+    text->fontSize = 50;
+    text->wordWrap = false;
     text->color = Color{0.12f, 0.2f, 0.38f, 1};
     text->bold = true;
     RectTransform* hand = UiNode("TutorialHand", set.canvas->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});
