@@ -172,7 +172,8 @@ GameObject* Card(Transform* panel, Vec2 size, const std::string& title, Color ti
     AddImage(Filling("Dim", panel), kDim, "", 0, true);
     GameObject* card = Node("Card", panel, kCentre, {0, 40}, size);
     AddImage(card, kCard, "", 56);
-    Text("Title", card->transform(), kTop, {0, -50}, {size.x - 80, 130}, title, 88, titleColour);
+    // The title leaves the corners to a close button.
+    Text("Title", card->transform(), kTop, {0, -50}, {size.x - 280, 130}, title, 88, titleColour);
     return card;
 }
 
@@ -190,7 +191,7 @@ StartPanel* BuildStart(Transform* root, const PanelSetBuilder::Options& o) {
     TextLabel* prompt =
         Text("TapToStart", area->transform(), kBottom, {-60, 420}, {720, 130}, "TAP TO START", 92, kWhite);
     Tweens::Scale(prompt->transform(), 1.06f, 0.7f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
-    GameObject* hand = Node("Hand", area->transform(), kBottom, {370, 400}, {140, 140});
+    GameObject* hand = Node("Hand", area->transform(), kBottom, {400, 400}, {140, 140});
     AddImage(hand, kWhite, "hand_tap");
 
     TextLabel* levelText = nullptr;
