@@ -311,6 +311,18 @@ platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath) {
     return set;
 }
 
+// A run given --remote-settings reads them from that file, headless runs included (so a test or the
+// bot plays under settings); its level events still go beside a windowed game's preferences.
+platform::ServiceSet RunServices(const Options& options, bool headless, const std::filesystem::path& prefsPath) {
+    platform::ServiceSet set = headless ? platform::ServiceSet{} : DesktopServices(prefsPath);
+    if (options.remoteSettingsPath.empty()) return set;
+    platform::LocalAnalyticsOptions o;
+    if (!headless && !prefsPath.empty()) o = platform::LocalAnalyticsOptions::BesidePrefs(prefsPath);
+    o.remoteSettingsPath = options.remoteSettingsPath;
+    set.analytics = std::make_unique<platform::LocalAnalytics>(std::move(o));
+    return set;
+}
+
 bool EnvSet(const char* name) {
     const char* v = std::getenv(name);
     return v && *v;
@@ -713,7 +725,8 @@ int Run(const Options& options) {
     const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);
     engine.SetPrefs(MakePrefs(prefsPath));
     std::optional<platform::ServicesScope> services;
-    if (!setup.headless) services.emplace(DesktopServices(prefsPath));
+    if (!setup.headless || !options.remoteSettingsPath.empty())
+        services.emplace(RunServices(options, setup.headless, prefsPath));
     engine.random.Seed(setup.header.seed);
 
     ReplayWriter recorder;

@@ -151,6 +151,7 @@ const std::vector<OptionDef>& Definitions() {
         {"--replay", true, PathInto(&Options::replayPath, "--replay")},
         {"--size", true, SetSize},
         {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
+        {"--remote-settings", true, PathInto(&Options::remoteSettingsPath, "--remote-settings")},
         {"--stats", false, Flag(&Options::stats)},
         {"--digest", false, Flag(&Options::digest)},
         {"--developer", false, Flag(&Options::developer)},
@@ -416,6 +417,7 @@ std::string UsageText() {
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --screenshot FILE   with --frames N: render N frames, save the last as PNG, exit\n"
            "                      (with --autoplay N: of the bot's game, in 1/60 s steps)\n"
+           "  --remote-settings FILE  read the remote settings from FILE (JSON), in any run\n"
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"

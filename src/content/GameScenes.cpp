@@ -12,6 +12,7 @@
 #include "core/Data.h"
 #include "core/LevelController.h"
 #include "core/LevelSequence.h"
+#include "core/RemoteVariables.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -44,6 +45,7 @@ void BuildLoadingScene(VariableStore& variables) {
     Data::InitializePrefs(variables.upgrades, variables.Float("totalCurrency"),
                           variables.Float("gemTotalCurrency"));
     BuildBareScene("Suds");
+    GameObject::Create("RemoteVariables")->AddComponent<RemoteVariables>();
     GameObject::Create("LevelController")->AddComponent<LevelController>();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/AssetLibrary.h"
+#include "core/RemoteVariables.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -631,6 +632,9 @@ Button* PanelSetBuilder::AddTextButton(Transform* parent, const std::string& nam
 
 PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const Options& options) {
     Result r;
+    // The first scene of a run reads the remote settings (a run started in any scene included);
+    // later scenes' copies remove themselves.
+    GameObject::Create("RemoteVariables")->AddComponent<RemoteVariables>();
     r.controller = BuildController(variables, options);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
