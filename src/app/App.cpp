@@ -34,6 +34,7 @@
 #include "ui/LevelCompletedPanel.h"
 #include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
+#include "app/desktop/ControllerRumble.h"
 #include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
@@ -306,7 +307,7 @@ platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath) {
     if (!prefsPath.empty())
         set.analytics = std::make_unique<platform::LocalAnalytics>(
             platform::LocalAnalyticsOptions::BesidePrefs(prefsPath));
-    set.haptics = std::make_unique<platform::DesktopHaptics>();
+    set.haptics = MakeControllerHaptics();  // a game controller's rumble, when one is connected
     set.urlOpener = std::make_unique<platform::SystemUrlOpener>();
     return set;
 }
