@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_access.hpp>
 
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "app/desktop/UiPainter.h"
 #include "engine/render/LiquidVolume.h"
@@ -359,6 +360,7 @@ void FrameBuilder::AddWorldLabels(FrameData& out) {
     const std::vector<Vec3> shifts = WorldLabelShifts();
     for (size_t i = 0; i < worldLabels_.size(); ++i) {
         const TextLabel* label = worldLabels_[i];
+        if (hiddenLabels_[i]) continue;
         text_->Append(*label, glm::translate(Mat4(1.f), shifts[i]) * LabelMatrix(*label, camRotation_),
                       out.worldText);
     }
@@ -380,10 +382,27 @@ Vec3 FrameBuilder::InLabelPlane(const Mat4& label, Vec2 px) const {
     return ax * a + ay * b;
 }
 
+// Whether a solid object stands between the camera and the label's centre (a block in front of the
+// end field's farther health numbers): the label is hidden then, as the depth test would hide it
+// only where it does not stick out. Its own object and what carries it never hide it.
+bool FrameBuilder::BehindSomething(const TextLabel& label) const {
+    const Vec3 centre = label.transform()->position();
+    const Vec3 to = centre - camPos_;
+    const float distance = glm::length(to);
+    constexpr float kInFrontOf = 0.3f;  // a label resting on a face is not behind that face
+    if (distance <= kInFrontOf) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast({camPos_, to / distance}, hit, distance - kInFrontOf, kAllLayers, /*hitTriggers=*/false))
+        return false;
+    Transform* blocker = hit.transform.Get();
+    return blocker && !label.transform()->IsChildOf(blocker);
+}
+
 // Projects each label's ink onto the screen, lets the placement keep them all on it and apart, and
 // turns each pixel shift back into a world offset across the view at the label's distance.
-std::vector<Vec3> FrameBuilder::WorldLabelShifts() const {
+std::vector<Vec3> FrameBuilder::WorldLabelShifts() {
     std::vector<Vec3> shifts(worldLabels_.size(), Vec3(0));
+    hiddenLabels_.assign(worldLabels_.size(), false);
     if (!(screenSize_.x > 0 && screenSize_.y > 0)) return shifts;
     std::vector<LabelBox> boxes(worldLabels_.size());
     std::vector<float> depth(worldLabels_.size(), 0);
@@ -402,6 +421,10 @@ std::vector<Vec3> FrameBuilder::WorldLabelShifts() const {
             w = std::max(w, clip.w);
         }
         if (!inFront) continue;  // an empty box: left where it is
+        if (BehindSomething(*worldLabels_[i])) {
+            hiddenLabels_[i] = true;  // neither drawn nor making room for
+            continue;
+        }
         boxes[i] = {{x0, y0, x1 - x0, y1 - y0}, w};
         depth[i] = w;
     }

@@ -147,8 +147,10 @@ private:
     void Flush(FrameData& out);
     void AddWorldLabels(FrameData& out);
     // Each label's world offset that keeps it on screen and off the others.
-    std::vector<Vec3> WorldLabelShifts() const;
+    std::vector<Vec3> WorldLabelShifts();
     Vec3 InLabelPlane(const Mat4& label, Vec2 px) const;
+    bool BehindSomething(const TextLabel& label) const;
+    std::vector<bool> hiddenLabels_;  // per world label of this frame: behind a solid object
     void AddWorldCanvases(FrameData& out);
 
     Mat4 viewProj_{1.f};
