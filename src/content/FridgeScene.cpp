@@ -80,7 +80,7 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
     dish->SetTag(FillManager::kPlacedTag);
     dish->AddComponent<Rigidbody>()->isKinematic = true;
     auto* tapBox = dish->AddComponent<BoxCollider>();
-    tapBox->size = plate ? Vec3(0.9f, 0.3f, 0.9f) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
+    tapBox->size = plate ? Vec3(kCellSpacing, 0.3f, kCellSpacing) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
     tapBox->center = plate ? Vec3(0) : Vec3(0, 0.4f, 0.25f * (d.cells - 1));
     tapBox->SetEnabled(false);
     auto* ctrl = dish->AddComponent<DishObjectController>();
@@ -93,7 +93,10 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
 
     GameObject* model;
     if (plate) {
-        model = Box("Model", dish->transform(), Vec3(0, 0.05f, 0), Vec3(0.9f, 0.04f, 0.9f), d.color,
+        // A plate takes one cell: it is drawn inside that cell, not spread over its neighbours and
+        // off the tray's edge.
+        constexpr float kPlate = kCellSpacing * 0.92f;
+        model = Box("Model", dish->transform(), Vec3(0, 0.05f, 0), Vec3(kPlate, 0.04f, kPlate), d.color,
                     PrimitiveMesh::Cylinder);
     } else {
         const float len = 0.42f + kCellSpacing * (d.cells - 1);
