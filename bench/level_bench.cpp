@@ -13,7 +13,10 @@
 #include "app/bots/FridgeBot.h"
 #include "app/bots/RunnerBot.h"
 #include "content/GameScenes.h"
+#include "content/LevelLayout.h"
+#include "content/LevelScene.h"
 #include "content/Scenes.h"
+#include "content/VariablesLoader.h"
 #include "core/Data.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -114,6 +117,82 @@ void BM_PlayRunnerLevel(benchmark::State& state) {
     state.counters["realtime_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlayRunnerLevel)->DenseRange(1, content::kRunnerLevelCount)->Unit(benchmark::kMillisecond);
+
+// The last runner level laid `times` as long: its first stretch (the gates, soap blocks and
+// obstacles of the first 160 m, track curve and all) repeated, and what follows it (the machine, the
+// dishes, the end field) moved on by as much. The player meets the same density of things for
+// longer, so a frame should cost what the 1x level's does: what lies far ahead or behind is not
+// worked on. "us_per_frame" is the whole run's time over its frames.
+constexpr float kRepeatedStretch = 160;
+content::LevelLayout LongLevel(const content::LevelLayout& base, int times) {
+    content::LevelLayout out = base;
+    const float extra = kRepeatedStretch * static_cast<float>(times - 1);
+    auto repeat = [&](auto& list) {
+        const auto original = list;
+        for (auto& item : list)
+            if (item.d >= kRepeatedStretch) item.d += extra;
+        for (int i = 1; i < times; ++i)
+            for (auto item : original)
+                if (item.d < kRepeatedStretch) {
+                    item.d += kRepeatedStretch * static_cast<float>(i);
+                    list.push_back(item);
+                }
+    };
+    repeat(out.gates);
+    repeat(out.doubleGates);
+    repeat(out.obstacles);
+    repeat(out.soapBlocks);
+    repeat(out.stackables);
+    repeat(out.dishes);
+    out.trackPoints.clear();
+    for (int i = 0; i < times; ++i)
+        for (const Vec3& p : base.trackPoints)
+            if (p.z < kRepeatedStretch) out.trackPoints.push_back({p.x, p.y, p.z + kRepeatedStretch * i});
+    for (const Vec3& p : base.trackPoints)
+        if (p.z >= kRepeatedStretch) out.trackPoints.push_back({p.x, p.y, p.z + extra});
+    if (out.machine.present) out.machine.d += extra;
+    out.end.d += extra;
+    return out;
+}
+
+void BM_PlayLongLevel(benchmark::State& state) {
+    const int times = static_cast<int>(state.range(0));
+    const int level = content::kRunnerLevelCount;
+    const auto base = content::LevelLayout::Load(content::LevelLayout::PathForLevel(level));
+    if (!base) {
+        state.SkipWithError("the level could not be read");
+        return;
+    }
+    const content::LevelLayout layout = LongLevel(*base, times);
+    auto variables = std::make_shared<RunVariables>();
+    double simulated = 0, wall = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        engine->scenes.RegisterDeveloperScene(
+            "Long Level", [&](Scene&) { content::BuildLevelScene(variables->Get(), layout); });
+        engine->prefs().SetInt(Data::Level, level);
+        auto bot = app::MakeRunnerBot(1);
+        engine->LoadSceneNow("Long Level");
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        int n = 0;
+        for (; n < 60 * 600 && !PanelManager::IsPanelActive<LevelCompletedPanel>(); ++n)
+            engine->Step(kFrame, bot->Next(*engine));
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        simulated += n * kFrame;
+        frames += n;
+        if (!PanelManager::IsPanelActive<LevelCompletedPanel>()) {
+            state.SkipWithError("the bot did not finish the level");
+            return;
+        }
+    }
+    state.counters["realtime_x"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["us_per_frame"] = frames ? wall * 1e6 / static_cast<double>(frames) : 0;
+    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlayLongLevel)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
 // The organizing level between two runner levels, played by its bot from the scene's start until it
 // leaves for the next runner level, with the dishes a few cleaned plates and glasses bring and the

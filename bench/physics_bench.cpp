@@ -80,7 +80,7 @@ void TriggerStep(benchmark::State& state, int moveEvery) {
 void BM_TriggerStep(benchmark::State& state) {
     TriggerStep(state, 1);
 }
-BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TriggerStep)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // One in ten moves, as on a track where most gates and pickups stand still.
 void BM_TriggerStepMostlyStill(benchmark::State& state) {

@@ -19,10 +19,10 @@
 
 #include "app/AutoplayBot.h"
 #include "app/FrameTimeSummary.h"
+#include "app/FrontEnd.h"
 #include "app/LevelMap.h"
 #include "app/LevelLedger.h"
 #include "app/bots/SceneBot.h"
-#include "app/PngFile.h"
 #include "app/Printable.h"
 #include "app/ReplayFile.h"
 #include "app/SceneDigest.h"
@@ -34,8 +34,6 @@
 #include "ui/LevelCompletedPanel.h"
 #include "ui/ModeRecord.h"
 #include "ui/PanelManager.h"
-#include "app/desktop/ControllerRumble.h"
-#include "app/desktop/DesktopWindow.h"
 #include "engine/Engine.h"
 #include "platform/FileSink.h"
 #include "platform/FileWatch.h"
@@ -115,13 +113,13 @@ public:
         return true;
     }
     // A screenshot of a bot's run: the window only draws, the bot plays in fixed steps.
-    void DrawTo(DesktopWindow* window) { window_ = window; }
+    void DrawTo(FrontEnd* window) { window_ = window; }
     void Present(Engine& engine, float) override {
         if (window_) window_->Render(engine);
     }
 
 private:
-    DesktopWindow* window_ = nullptr;
+    FrontEnd* window_ = nullptr;
     uint64_t seed_;
     BotStyle style_;
     AutoplayBot tapper_;
@@ -149,7 +147,7 @@ class WindowSource : public FrameSource {
 public:
     // `recordedSize` is the size a replay starts with; a window that came up at another size (a
     // high-DPI screen, a tiling window manager) shows as a resize on the first frame.
-    WindowSource(DesktopWindow& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
+    WindowSource(FrontEnd& window, ScreenSize recordedSize) : window_(window), lastSize_(recordedSize) {}
 
     bool Next(Engine& engine, ReplayFrame& frame) override {
         frame = {};
@@ -176,7 +174,7 @@ public:
     }
 
 private:
-    DesktopWindow& window_;
+    FrontEnd& window_;
     ScreenSize lastSize_;
     bool lastPaused_ = false;
     bool first_ = true;
@@ -302,20 +300,24 @@ std::unique_ptr<PrefsStore> MakePrefs(const std::filesystem::path& path) {
 
 // A windowed game reports to local files and really opens links; headless runs keep the recording
 // backends, so a bot never spawns a browser and remote settings never change a replay.
-platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath) {
+platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath, FrontEnd* window) {
     platform::ServiceSet set;
     if (!prefsPath.empty())
         set.analytics = std::make_unique<platform::LocalAnalytics>(
             platform::LocalAnalyticsOptions::BesidePrefs(prefsPath));
-    set.haptics = MakeControllerHaptics();  // a game controller's rumble, when one is connected
+    // Felt as a connected game controller's rumble (the window's front end has the controllers).
+    set.haptics = std::make_unique<platform::PatternHaptics>(
+        [window](std::span<const int> pattern) { return window && window->Rumble(pattern); },
+        "this computer (no game controller)");
     set.urlOpener = std::make_unique<platform::SystemUrlOpener>();
     return set;
 }
 
 // A run given --remote-settings reads them from that file, headless runs included (so a test or the
 // bot plays under settings); its level events still go beside a windowed game's preferences.
-platform::ServiceSet RunServices(const Options& options, bool headless, const std::filesystem::path& prefsPath) {
-    platform::ServiceSet set = headless ? platform::ServiceSet{} : DesktopServices(prefsPath);
+platform::ServiceSet RunServices(const Options& options, bool headless, const std::filesystem::path& prefsPath,
+                                 FrontEnd* window) {
+    platform::ServiceSet set = headless ? platform::ServiceSet{} : DesktopServices(prefsPath, window);
     if (options.remoteSettingsPath.empty()) return set;
     platform::LocalAnalyticsOptions o;
     if (!headless && !prefsPath.empty()) o = platform::LocalAnalyticsOptions::BesidePrefs(prefsPath);
@@ -438,7 +440,7 @@ std::optional<int> SettleStudy(const Options& options, RunSetup& setup, StudySet
 // Opens the window of a windowed run, or turns the run headless; an exit code when a screenshot
 // was asked for and no window came up.
 std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
-                                        std::optional<DesktopWindow>& window, RunSetup& setup) {
+                                        std::unique_ptr<FrontEnd>& window, RunSetup& setup) {
     if (setup.headless) return std::nullopt;
     DesktopOptions desktop;
     desktop.width = options.width;
@@ -447,9 +449,10 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     const bool screenshot = !options.screenshotPath.empty();
     desktop.offscreenFallback = screenshot;
     const bool canShow = HasDisplay() || screenshot;
-    window.emplace();
-    if (canShow && window->Open(engine, desktop)) return std::nullopt;
-    const std::string noScreen = window->openError();
+    std::string noModule;
+    if (canShow) window = LoadDesktopFrontEnd(noModule);
+    if (window && window->Open(engine, desktop)) return std::nullopt;
+    const std::string noScreen = window ? window->openError() : "";
     window.reset();
     if (screenshot) {
         Say("no window could be opened, so no screenshot can be taken");
@@ -458,6 +461,8 @@ std::optional<int> OpenWindowOrFallBack(const Options& options, Engine& engine,
     // Through the log, so a --log file shows why the run had no window.
     if (!canShow) {
         LogWarning("No display found: running headless");
+    } else if (!noModule.empty()) {
+        LogWarning("No window could be opened (" + Printable(noModule) + "): running headless");
     } else if (!noScreen.empty()) {
         LogWarning("No display could be opened (" + Printable(noScreen) + "): running headless");
     } else {
@@ -475,7 +480,7 @@ uint64_t SeedFor(const Options& options, const RunSetup& setup) {
     return setup.headless ? kDefaultHeadlessSeed : std::random_device{}() | 0ull;
 }
 
-std::unique_ptr<FrameSource> MakeSource(const Options& options, std::optional<DesktopWindow>& window,
+std::unique_ptr<FrameSource> MakeSource(const Options& options, std::unique_ptr<FrontEnd>& window,
                                         RunSetup& setup) {
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
@@ -619,21 +624,15 @@ void RunFrames(Engine& engine, FrameSource& source, const std::optional<int>& li
 }
 
 // The last rendered frame as a PNG; false (and said) when it could not be written whole.
-bool SaveScreenshot(const std::string& path, const DesktopWindow& window) {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
+bool SaveScreenshot(const std::string& path, const FrontEnd& window) {
     std::string error;
-    if (!window.ReadFrame(rgb, width, height)) {
-        error = "no frame was rendered";
-    } else if (WritePng(path, rgb, width, height, error)) {
-        return true;
-    }
+    if (window.WriteFramePng(path, error)) return true;
     Say("the screenshot could not be written to " + Quote(path) + ": " + error);
     return false;
 }
 
 // Saves, closes and writes what the run was asked to produce; the exit code.
-int FinishRun(const Options& options, Engine& engine, const std::optional<DesktopWindow>& window,
+int FinishRun(const Options& options, Engine& engine, const std::unique_ptr<FrontEnd>& window,
               const FrameSource& source, ReplayWriter& recorder, const FrameTimeSummary& frameTimes,
               const platform::FileSink* logFile) {
     int exitCode = 0;
@@ -714,7 +713,7 @@ int Run(const Options& options) {
     // Every data file the run reads from here on has the study's designer values in it.
     content::AssetOverrides::Scope overrides(study.overrides);
     engine.screen.SetSize(setup.header.width, setup.header.height);
-    std::optional<DesktopWindow> window;
+    std::unique_ptr<FrontEnd> window;
     if (auto failed = OpenWindowOrFallBack(options, engine, window, setup)) return *failed;
     if (!setup.replay) setup.header.seed = SeedFor(options, setup);
     if (study.autoplayLevels && !setup.frameLimit)
@@ -727,7 +726,7 @@ int Run(const Options& options) {
     engine.SetPrefs(MakePrefs(prefsPath));
     std::optional<platform::ServicesScope> services;
     if (!setup.headless || !options.remoteSettingsPath.empty())
-        services.emplace(RunServices(options, setup.headless, prefsPath));
+        services.emplace(RunServices(options, setup.headless, prefsPath, window.get()));
     engine.random.Seed(setup.header.seed);
 
     ReplayWriter recorder;

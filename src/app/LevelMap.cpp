@@ -9,10 +9,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/PngFile.h"
 #include "app/Printable.h"
-#include "content/AssetFolder.h"
 #include "app/desktop/FontAtlas.h"
+#include "app/desktop/PngFile.h"
+#include "content/AssetFolder.h"
 #include "engine/Log.h"
 
 #ifndef SUDS_FONT_DIR

@@ -15,6 +15,9 @@ public:
     Ref<GameObject> headPipe;
     bool headBone = false;
 
+    // A far bone is neither passed nor on the runner: nothing to do until it comes near.
+    PipeBoneController() { SetSleepsWhenFar(true); }
+
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;

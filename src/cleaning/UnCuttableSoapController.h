@@ -17,6 +17,9 @@ public:
     int cutLevel = 0;
     int soapIndex = 0;  // its place among its siblings
 
+    // A far block is neither near the player nor past it: nothing to do until it comes near.
+    UnCuttableSoapController() { SetSleepsWhenFar(true); }
+
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "content/AssetOverrides.h"
@@ -52,9 +53,14 @@ FileRead ReadBoundedFile(const std::string& path, size_t maxBytes, std::string& 
     if (::fstat(file.fd, &info) != 0) return FileRead::ReadError;
     if (S_ISDIR(info.st_mode)) return FileRead::Unreadable;
     if (!S_ISREG(info.st_mode)) return FileRead::NotRegular;
-    text.assign(maxBytes + 1, '\0');
+    // A piece at a time: a small file must not pay for clearing (and faulting in) the whole cap.
+    constexpr size_t kPiece = 64 * 1024;
     size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(std::min(text.size() + kPiece, maxBytes + 1));
+        }
         const ssize_t n = ::read(file.fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {

@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Image.h"
@@ -49,6 +51,29 @@ GameObject* Box(const std::string& name, Transform* parent, Vec3 localPos, Vec3 
     GameObject* o = CreatePrimitive(name, mesh, Vec3(0), scale, c, parent);
     o->transform()->SetLocalPosition(localPos);
     return o;
+}
+
+// A plate and a glass in the unit box, as the primitive cylinder they stand in for: a plate with a
+// foot, a raised rim and a shallow well, a glass with a thick base and an open top.
+const MeshPtr& PlateShape() {
+    static const MeshPtr mesh = Mesh::Lathe({{0, -0.5f}, {0.3f, -0.5f}, {0.36f, -0.15f}, {0.5f, 0.35f},
+                                             {0.5f, 0.5f}, {0.43f, 0.5f}, {0.3f, 0.05f}, {0, 0.05f}},
+                                            20);
+    return mesh;
+}
+
+const MeshPtr& GlassShape() {
+    static const MeshPtr mesh = Mesh::Lathe(
+        {{0, -0.5f}, {0.4f, -0.5f}, {0.5f, 0.5f}, {0.43f, 0.5f}, {0.35f, -0.36f}, {0, -0.36f}}, 16);
+    return mesh;
+}
+
+// A flat handle bar on a panel's face, as a limb that never swings: (local centre, size).
+FigurePtr HandleOn(Vec3 centre, Vec3 size) {
+    auto f = std::make_shared<Figure>();
+    f->limbs.push_back({PrimitiveMesh::Cube, Color{0.62f, 0.72f, 0.86f, 1}, centre + Vec3(0, size.y * 0.5f, 0),
+                        size, 0.f, 0.f, 0.f});
+    return f;
 }
 
 MaterialPtr Mat(const std::string& name, Color c, bool transparent = false) {
@@ -104,6 +129,7 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
                     d.color, d.cells > 1 ? PrimitiveMesh::Capsule : PrimitiveMesh::Cylinder);
     }
     model->GetComponent<MeshRenderer>()->SetSharedMaterial(ctrl->settable);
+    if (plate || d.cells == 1) model->GetComponent<MeshRenderer>()->sharedMesh = plate ? PlateShape() : GlassShape();
     auto* outline = model->AddComponent<Outline>();
     outline->color = Color{1, 0.85f, 0.2f, 1};
     outline->width = 3;
@@ -159,8 +185,10 @@ DrawerController* MakeDrawer(Transform* fridge, Transform* cellTemplateHolder, G
         for (int side : {-1, 1}) {
             GameObject* hinge = GameObject::Create(side < 0 ? "Cover L" : "Cover R", d->transform());
             hinge->transform()->SetLocalPosition(Vec3(front, 0, side * (w * 0.5f - 0.05f)));
-            Box("Panel", hinge->transform(), Vec3(0, 0, -side * (w * 0.25f - 0.05f)),
-                Vec3(0.1f, h - 0.2f, w * 0.5f - 0.15f), kDrawerFront);
+            GameObject* panel = Box("Panel", hinge->transform(), Vec3(0, 0, -side * (w * 0.25f - 0.05f)),
+                                    Vec3(0.1f, h - 0.2f, w * 0.5f - 0.15f), kDrawerFront);
+            panel->GetComponent<MeshRenderer>()->figure =
+                HandleOn(Vec3(-0.09f, 0, -side * (w * 0.25f - 0.22f)), Vec3(0.1f, h * 0.4f, 0.12f));
             covers.emplace_back(hinge);
         }
     }
@@ -236,10 +264,12 @@ DishController* MakeDishBox(Transform* rack, const FridgeLayout::Dish& d, int ty
             // On edge, facing the camera: the disc's axis along z.
             m->transform()->SetLocalRotation(math::Euler(90, 0, 0));
             m->transform()->SetLocalScale(Vec3(0.9f / crate.x, 0.08f / crate.z, 0.9f / crate.y));
+            m->GetComponent<MeshRenderer>()->sharedMesh = PlateShape();
         } else {
             const float tall = type >= 3 ? 0.45f : 0.35f;
             m = Box("Glass " + std::to_string(i), box->transform(), local(Vec3(x, 0.35f + tall, 0)),
                     local(Vec3(0.38f, tall, 0.38f)), d.color, PrimitiveMesh::Cylinder);
+            m->GetComponent<MeshRenderer>()->sharedMesh = GlassShape();
         }
         m->SetActive(false);
     }
@@ -265,6 +295,7 @@ void BuildFridgeScene(VariableStore& variables, const FridgeLayout& layout) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.72f, 0.86f, 0.97f, 1};
+    camera->sky = true;
     cam->transform()->SetPosition(layout.cameraPosition);
     cam->transform()->SetRotation(math::Euler(layout.cameraPitch, 0, 0));
 

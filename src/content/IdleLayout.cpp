@@ -94,6 +94,7 @@ void ReadStages(JsonFields& r, const json& doc, IdleLayout& out) {
     for (size_t i = 0; list && i < list->size() && r.ok(); ++i) {
         const std::string path = IndexField("stages", i);
         IdleLayout::Stage stage;
+        r.Known((*list)[i], path, {"completionPay", "buildings"});
         r.Float((*list)[i], path, "completionPay", 0, 1e9f, stage.completionPay);
         ReadBuildings(r, (*list)[i], path, out, stage);
         out.stages.push_back(stage);
@@ -116,8 +117,8 @@ std::optional<IdleLayout> IdleLayout::Parse(const std::string& text, const std::
         return std::nullopt;
     }
     r.Known(doc, "",
-            {"about", "camera", "ground", "player", "timings", "zoneSize", "sounds", "resources",
-             "collectZones", "buildings"});
+            {"about", "camera", "ground", "player", "timings", "zoneSize", "deliveryPay", "sounds", "resources",
+             "collectZones", "stages"});
     IdleLayout out;
     if (const json* cam = r.Field(doc, "", "camera", false)) {
         r.Known(*cam, "camera", {"offset", "pitch"});

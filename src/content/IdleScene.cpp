@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/Looks.h"
 #include "core/SimpleAudioEvent.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,6 +12,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectTransform.h"
@@ -120,7 +122,11 @@ IdlePlayerController* MakePlayer(VariableStore& variables, const IdleLayout& lay
     obj->transform()->SetPosition(layout.playerPosition);
     GameObject* model = GameObject::Create("Model", obj->transform());
     Transform* m = model->transform();
-    Part("Body", m, PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.9f, 0.9f, 0.9f), layout.playerColor);
+    GameObject* torso =
+        Part("Body", m, PrimitiveMesh::Capsule, Vec3(0, 0.9f, 0), Vec3(0.76f, 1.05f, 0.6f), layout.playerColor);
+    auto* look = torso->GetComponent<MeshRenderer>();
+    look->figure = CharacterLimbs(0.42f, layout.playerColor, Color{0.25f, 0.28f, 0.4f, 1}, Lighter(layout.playerColor, 0.4f));
+    look->contactShadow = 1.2f;
     Part("Head", m, PrimitiveMesh::Sphere, Vec3(0, 1.75f, 0), Vec3(0.6f), Lighter(layout.playerColor, 0.4f));
     Part("Nose", m, PrimitiveMesh::Cube, Vec3(0, 1.75f, 0.3f), Vec3(0.2f, 0.15f, 0.2f), kInk);
     AddWalkAnimations(obj);
@@ -155,6 +161,7 @@ void MakeCamera(const IdleLayout& layout) {
     cam->SetTag("MainCamera");
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = Color{0.62f, 0.84f, 0.96f, 1};
+    camera->sky = true;
     cam->transform()->SetPositionAndRotation(layout.cameraOffset, math::Euler(layout.cameraPitch, 0, 0));
 }
 
@@ -204,8 +211,12 @@ GenerateZoneController* MakeBuilding(const IdleLayout& layout, const IdleLayout:
     // The house stands behind its pad, away from the camera.
     Part("House", t, PrimitiveMesh::Cube, Vec3(0, 1.1f, half + 1.1f), Vec3(layout.zoneSize, 2.2f, 2),
          b.color);
-    Part("Roof", t, PrimitiveMesh::Cube, Vec3(0, 2.4f, half + 1.1f), Vec3(layout.zoneSize + 0.3f, 0.4f, 2.3f),
-         Lighter(b.color, -0.4f));
+    // A gable roof on the house's top, its ridge along the front.
+    static const MeshPtr kGable = Mesh::Slab({{-0.5f, -1.f / 6.f}, {0.5f, -1.f / 6.f}, {0.f, 0.5f}}, {1, 1, 1});
+    Part("Roof", t, PrimitiveMesh::Cube, Vec3(0, 2.4f, half + 1.1f), Vec3(layout.zoneSize + 0.3f, 1.2f, 2.5f),
+         Lighter(b.color, -0.4f))
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = kGable;
     Label("Title", t, Vec3(0, 3.2f, half + 0.1f), b.name, 0.8f, kInk, false);
     GameObject* drop = GameObject::Create("Drop", t);
     drop->transform()->SetLocalPosition(Vec3(half - 0.5f, 0.05f, half - 0.5f));

@@ -331,6 +331,9 @@ struct DishLooks {
     std::vector<MaterialPtr> glassMaterials = {Mat("Glass", kGlass), Mat("GlassRim", kGlassRim),
                                                Mat("GlassShine", kGlassShine)};
     DishLooks() {
+        // Glazed porcelain and glass catch the light.
+        plateMaterials[0]->gloss = 0.5f;
+        for (const MaterialPtr& m : glassMaterials) m->gloss = 0.85f;
         for (size_t i = 0; i < kGlasses.size(); ++i) {
             glasses[i] = GlassMesh(kGlasses[i]);
             films[i] = GlassFilmMesh(kGlasses[i]);
@@ -530,12 +533,12 @@ Ref<DirtyObjectController> BuildDish(Transform* parent, const LevelLayout::Dish&
     Bar bar = MakeBar("Slider", dish->transform(), {0, top + 0.3f, -0.15f}, {1.3f, 0.22f}, kBarFill);
     GameObject* sparkle = GameObject::Create("CleanSparkle", dish->transform());
     sparkle->transform()->SetLocalRotation(math::Euler(-90, 0, 0));  // bursts upwards
-    Effect(sparkle, Color{1.f, 0.96f, 0.55f, 1}, 28, 3.2f, 0.2f, 0.75f);
+    Effect(sparkle, Color{1.f, 0.96f, 0.55f, 1}, 28, 3.2f, 0.2f, 0.75f)->look = ParticleSystem::Look::Sparkle;
     // The hit spray stays outside the dish, so it is no dirt part; it waits in front of the dish.
     GameObject* spray = GameObject::Create("CleaningSpray", parent);
     spray->transform()->SetPositionAndRotation(dish->transform()->position() + Vec3{0, 0.2f, 0},
                                                place.rotation * math::Euler(0, 180, 0));
-    Effect(spray, Color{0.88f, 0.96f, 1.f, 0.9f}, 14, 2.4f, 0.18f, 0.45f);
+    Effect(spray, Color{0.88f, 0.96f, 1.f, 0.9f}, 14, 2.4f, 0.18f, 0.45f)->look = ParticleSystem::Look::Bubble;
 
     auto* controller = dish->AddComponent<DirtyObjectController>();
     controller->cleaningCount = entry.cleaningCount;

@@ -160,7 +160,10 @@ GameObject* MiniGameGate(const std::string& name, Transform* parent, float z, co
 // A glass cylinder and, filling the same space, a liquid at `level` (0..1) in `colour`; answers the liquid.
 GameObject* GlassOfLiquid(const std::string& glassName, const std::string& liquidName, Transform* parent,
                           Vec3 localPos, Vec3 size, float level, Color colour) {
-    Part(glassName, parent, localPos, size, kGlass, PrimitiveMesh::Cylinder);
+    Part(glassName, parent, localPos, size, kGlass, PrimitiveMesh::Cylinder)
+        ->GetComponent<MeshRenderer>()
+        ->material()
+        ->gloss = 0.85f;
     GameObject* liquid = GameObject::Create(liquidName, parent);
     liquid->transform()->SetLocalPosition(localPos);
     liquid->transform()->SetLocalScale(size);
@@ -195,6 +198,7 @@ void Tank(MiniGameController& m, Transform* root, const std::vector<Color>& colo
     m.SoapParticle = stream->gameObject();
     ParticleSystem* bubbles =
         Effect("Bubbles", tank->transform(), {0, 3.7f, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
+    bubbles->look = ParticleSystem::Look::Bubble;
     bubbles->startSpeed = 1.5f;
     bubbles->coneAngle = 35;
     bubbles->burstCount = 6;
@@ -256,7 +260,10 @@ void Cup(MiniGameController& m, Transform* root, float lbs, const std::vector<Co
     drops->gameObject()->SetActive(false);
     pour->SetActive(false);
 
-    Part("Glass", body->transform(), {0, 0, 0}, {1, 1, 1}, kGlass, PrimitiveMesh::Cylinder);
+    Part("Glass", body->transform(), {0, 0, 0}, {1, 1, 1}, kGlass, PrimitiveMesh::Cylinder)
+        ->GetComponent<MeshRenderer>()
+        ->material()
+        ->gloss = 0.85f;
     Part("Rim", body->transform(), {0, 0.5f, 0}, {1.05f, 0.06f, 1.05f}, kPipeB, PrimitiveMesh::Cylinder);
     Part("Handle", body->transform(), {-0.6f, 0.05f, 0}, {0.14f, 0.6f, 0.3f}, kPipeB);
     GameObject* counter = GameObject::Create("Counter", body->transform());
@@ -326,6 +333,7 @@ GameObject* BlobTemplate(Transform* holder, const std::vector<Color>& colours) {
     t->shoot = shoot;
     ParticleSystem* burst = Effect("Burst", b->transform(), {0, 0, 0}, {-90, 0, 0}, Color{1, 1, 1, 0.9f});
     burst->burstCount = 10;
+    burst->look = ParticleSystem::Look::Bubble;
     burst->emissionRate = 0;
     burst->startSpeed = 3;
     burst->coneAngle = 70;

@@ -2,11 +2,14 @@
 #include "content/LevelScene.h"
 
 #include <array>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "content/LevelDishes.h"
 #include "content/LevelMachine.h"
 #include "content/LevelParts.h"
+#include "content/Looks.h"
 #include "content/PanelSetBuilder.h"
 #include "core/AudioController.h"
 #include "core/Data.h"
@@ -21,6 +24,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Figure.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -89,6 +94,30 @@ const std::array<Color, kKnifeLevels> kBladeColours = {
     Color{1.f, 0.85f, 0.45f, 1}, Color{1.f, 0.6f, 0.85f, 1}, Color{0.85f, 0.7f, 1.f, 1},
 };
 
+// Blade outlines, (z, y) in the unit square with the handle at the top and the edge towards +z, and
+// how thick each point is (1 the spine, a little the edge): from a small paring knife to a cleaver
+// and a double-edged blade.
+struct BladeShape {
+    std::vector<Vec2> outline;
+    std::vector<float> thickness;
+};
+
+const std::array<BladeShape, kKnifeLevels>& BladeShapes() {
+    static const std::array<BladeShape, kKnifeLevels> shapes = {{
+        {{{-0.5f, 0.5f}, {0.1f, 0.5f}, {0.25f, 0.3f}, {0.1f, -0.3f}, {-0.2f, -0.5f}, {-0.5f, -0.2f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.3f, 0.5f}, {0.4f, 0.3f}, {0.2f, -0.35f}, {-0.3f, -0.5f}, {-0.5f, -0.25f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.4f, 0.5f}, {0.5f, 0.3f}, {0.35f, -0.2f}, {0.f, -0.5f}, {-0.5f, -0.3f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.2f, 1}},
+        {{{-0.5f, 0.5f}, {0.45f, 0.5f}, {0.5f, 0.35f}, {0.45f, -0.25f}, {0.15f, -0.5f}, {-0.5f, -0.5f}},
+         {1, 0.15f, 0.12f, 0.12f, 0.12f, 0.9f}},
+        {{{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}, {1, 0.3f, 0.12f, 1}},
+        {{{-0.35f, 0.5f}, {0.35f, 0.5f}, {0.5f, 0.25f}, {0.f, -0.5f}, {-0.5f, 0.25f}}, {1, 1, 0.12f, 0.12f, 0.12f}},
+    }};
+    return shapes;
+}
+
 GameObject* BuildKnives(Transform* player) {
     GameObject* knives = GameObject::Create("Knives", player);
     knives->SetActive(false);  // the variants first, then the knife set wakes
@@ -104,10 +133,19 @@ GameObject* BuildKnives(Transform* player) {
         auto* box = variant->AddComponent<BoxCollider>();
         box->size = {width, 1.6f, 0.5f};
         box->center = {0, -1.f, 0};
-        Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
-             Color{0.35f, 0.25f, 0.2f, 1});
-        for (float x : {-width * 0.5f, width * 0.5f})
-            Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f}, kBladeColours[level]);
+        GameObject* handle = Part("Handle", variant->transform(), {0, 0.05f, 0}, {width + 0.2f, 0.14f, 0.14f},
+                                  Color{0.35f, 0.25f, 0.2f, 1});
+        static const MeshPtr kHandleMesh = Mesh::BevelledBox(Vec3(1), 0.3f);
+        handle->GetComponent<MeshRenderer>()->sharedMesh = kHandleMesh;
+        const BladeShape& shape = BladeShapes()[static_cast<size_t>(level)];
+        const MeshPtr blade = Mesh::Slab(shape.outline, shape.thickness);
+        for (float x : {-width * 0.5f, width * 0.5f}) {
+            GameObject* part = Part("Blade", variant->transform(), {x, -0.75f, 0}, {0.05f, 1.5f, 0.5f},
+                                    kBladeColours[level]);
+            auto* look = part->GetComponent<MeshRenderer>();
+            look->sharedMesh = blade;
+            look->material()->gloss = 0.6f + 0.08f * static_cast<float>(level);
+        }
     }
     knives->AddComponent<KnifeController>();
     knives->SetActive(true);
@@ -133,8 +171,14 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     body->useGravity = false;
     // Child 0 is what bounces after an upgrade.
     GameObject* look = GameObject::Create("Body", player->transform());
-    Part("Torso", look->transform(), {0, 0.9f, 0}, {0.8f, 0.9f, 0.8f}, Color{1.f, 0.62f, 0.26f, 1},
-         PrimitiveMesh::Capsule);
+    GameObject* torso = Part("Torso", look->transform(), {0, 0.9f, 0}, {0.72f, 1.05f, 0.56f},
+                             Color{1.f, 0.62f, 0.26f, 1}, PrimitiveMesh::Capsule);
+    auto* torsoLook = torso->GetComponent<MeshRenderer>();
+    // Arms and legs that swing as it runs and fly up when it is knocked back.
+    static const FigurePtr kLimbs = CharacterLimbs(0.41f, Color{1.f, 0.55f, 0.22f, 1}, Color{0.2f, 0.3f, 0.55f, 1},
+                                                   Color{1.f, 0.82f, 0.66f, 1});
+    torsoLook->figure = kLimbs;
+    torsoLook->contactShadow = 1.2f;
     Part("Head", look->transform(), {0, 1.95f, 0}, {0.62f, 0.62f, 0.62f}, Color{1.f, 0.84f, 0.68f, 1},
          PrimitiveMesh::Sphere);
     Part("EyeL", look->transform(), {-0.13f, 2.02f, 0.27f}, {0.1f, 0.12f, 0.06f}, Color{0.1f, 0.1f, 0.18f, 1},
@@ -253,7 +297,10 @@ GameObject* BuildObstacle(const LevelLayout::Obstacle& o, Transform* parent, con
     root->SetTag("Obstacle");
     const float h = 1.2f;
     BoxCollider* box = Trigger(root, {o.width, h, 0.8f}, {0, h * 0.5f, 0});
-    Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    GameObject* block =
+        Part("Block", root->transform(), {0, h * 0.5f, 0}, {o.width, h, 0.8f}, o.immune ? kImmune : kObstacle);
+    // Mottled with grime (an opaque material shows every blotch).
+    block->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     Part("Stripe", root->transform(), {0, h * 0.75f, -0.41f}, {o.width, 0.18f, 0.02f},
          o.immune ? Color{1.f, 0.8f, 0.2f, 1} : Color::White());
     auto* obstacle = root->AddComponent<ObstacleController>();
@@ -288,6 +335,34 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
+// The same piece with its edges rounded off: each face keeps its sub-mesh (the bar's outside or a
+// cut face), read back from the box's normals.
+MeshPtr RoundedPiece(const Mesh& box, float bevel) {
+    std::array<int, 6> faces{};
+    for (int s = 0; s < box.subMeshCount(); ++s) {
+        const SubMesh sm = box.GetSubMesh(s);
+        for (int i = 0; i < sm.indexCount; i += 3) {
+            const Vec3 n = box.normals[box.indices[static_cast<size_t>(sm.indexStart + i)]];
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::abs(n[axis]) > 0.5f) faces[static_cast<size_t>(axis * 2 + (n[axis] > 0 ? 0 : 1))] = s;
+        }
+    }
+    return Mesh::BevelledBox(box.boundsMax() - box.boundsMin(), bevel, faces);
+}
+
+void RoundSoapPieces(GameObject* bar, float bevel) {
+    std::map<const Mesh*, MeshPtr> rounded;
+    for (Transform* child : bar->transform()->children()) {
+        auto* look = child->gameObject()->GetComponent<MeshRenderer>();
+        if (look && look->sharedMesh && look->sharedMesh->name == "Box" && !look->sharedMesh->normals.empty()) {
+            MeshPtr& m = rounded[look->sharedMesh.get()];
+            if (!m) m = RoundedPiece(*look->sharedMesh, bevel);
+            look->sharedMesh = m;
+        }
+        RoundSoapPieces(child->gameObject(), bevel);
+    }
+}
+
 void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
     if (layout.soapBlocks.empty()) return;
     GameObject* templates = GameObject::Create("SoapTemplates");
@@ -307,8 +382,14 @@ void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<
         recipe.innerMaterials = {
             Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
                                  std::min(colour.b + 0.1f, 1.f), 1})};
+        recipe.outerMaterial->gloss = 0.45f;
         GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
+        if (bar) RoundSoapPieces(bar, 0.06f);
         GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
+        static const MeshPtr kBarShape = Mesh::BevelledBox(Vec3(1), 0.14f);
+        auto* blockLook = block->GetComponent<MeshRenderer>();
+        blockLook->sharedMesh = kBarShape;
+        blockLook->material()->gloss = 0.45f;
         Place(block, track.At(b.d, b.x));
         block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
         auto* soap = block->AddComponent<UnCuttableSoapController>();
@@ -322,10 +403,12 @@ GameObject* EndObstacleTemplate(Transform* holder, const std::string& name, floa
     GameObject* root = GameObject::Create(name, holder);
     root->SetTag("Obstacle");
     BoxCollider* box = Trigger(root, {width, height, 0.9f}, {0, height * 0.5f, 0});
-    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.9f},
-         Color{0.93f, 0.95f, 1.f, 1});
+    // The block is drawn thinner than it hits, so the runner that stops against it stands clear of
+    // its face rather than inside it.
+    Part("Block", root->transform(), {0, height * 0.5f, 0}, {width, height, 0.5f}, Color{0.93f, 0.95f, 1.f, 1});
     GameObject* dirt = Part("Dirt", root->transform(), {0, height * 0.5f, -0.02f},
-                            {width + 0.04f, height + 0.04f, 0.95f}, kDirt);
+                            {width + 0.04f, height + 0.04f, 0.55f}, kDirt);
+    dirt->GetComponent<MeshRenderer>()->material()->SetTexture(Material::kBaseMap, "grime");
     auto* obstacle = root->AddComponent<ObstacleController>();
     obstacle->showHealthText = true;
     obstacle->colliders.emplace_back(box);
@@ -466,11 +549,17 @@ private:
     bool snapped_ = false;
 };
 
+// Past this distance from the camera a level's things are a few pixels at most: their spins and
+// the pipe's far bones wait until they come nearer.
+constexpr float kLevelReach = 100.f;
+
 VirtualCamera* BuildCamera() {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
+    Engine::Get().reach.Follow(cam->transform(), kLevelReach);
     auto* camera = cam->AddComponent<Camera>();
     camera->backgroundColor = kSky;
+    camera->sky = true;
     GameObject* level = GameObject::Create("LevelCamera");
     level->transform()->SetRotation(math::Euler(32, 0, 0));
     auto* virtualCamera = level->AddComponent<VirtualCamera>();

@@ -110,7 +110,8 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
                                       {0.3f, 0.3f, 0.35f}});
     r.Float(doc, "", "developerMoney", 0, 1e9f, out.developerMoney);
     if (const json* c = r.Field(doc, "", "clicker")) {
-        r.Known(*c, "clicker", {"gameSpeed", "ballColors", "addBall", "mergeBall"});
+        r.Known(*c, "clicker",
+                {"gameSpeed", "ballColors", "addBall", "mergeBall", "bounceIncome", "winLevel", "startBalls"});
         r.Float(*c, "clicker", "gameSpeed", 0.05f, 10, out.clicker.gameSpeed);
         Colors(r, *c, "clicker", "ballColors", 5, out.clicker.ballColors);
         ReadUpgrade(r, *c, "clicker", "addBall", out.clicker.addBall);
@@ -121,7 +122,9 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
         r.Int(*c, "clicker", "startBalls", 0, 10, out.clicker.startBalls);
     }
     if (const json* g = r.Field(doc, "", "gate")) {
-        r.Known(*g, "gate", {"benchHolders", "inGameHolders", "gateColors", "addGate"});
+        r.Known(*g, "gate",
+                {"benchHolders", "inGameHolders", "gateColors", "addGate", "startGates", "runSpeed", "gatePay",
+                 "winPay"});
         r.Int(*g, "gate", "benchHolders", 1, 12, out.gate.benchHolders);
         r.Int(*g, "gate", "inGameHolders", 0, 6, out.gate.inGameHolders);
         Colors(r, *g, "gate", "gateColors", 5, out.gate.gateColors);
@@ -136,7 +139,7 @@ std::optional<MergeLayout> MergeLayout::Parse(const std::string& text, const std
     if (const json* u = r.Field(doc, "", "runner")) {
         r.Known(*u, "runner",
                 {"benchHolders", "playerSpeed", "trackLength", "platformLimits", "money", "obstacles",
-                 "weaponColors", "metalColors", "addWeapon", "addMetal"});
+                 "weaponColors", "metalColors", "addWeapon", "addMetal", "coinValue", "finishPay"});
         r.Int(*u, "runner", "benchHolders", 1, 9, out.runner.benchHolders);
         r.Float(*u, "runner", "playerSpeed", 0.5f, 50, out.runner.playerSpeed);
         r.Float(*u, "runner", "trackLength", 20, 500, out.runner.trackLength);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/Looks.h"
 #include "content/ModeScreens.h"
 #include "content/PanelSetBuilder.h"
 #include "core/Data.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -53,7 +55,9 @@ GameObject* MakeCamera(const std::string& name, Vec3 at, Vec3 lookAt, Color back
                        Transform* parent = nullptr) {
     GameObject* cam = GameObject::Create(name, parent);
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>()->backgroundColor = background;
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = background;
+    camera->sky = true;
     cam->transform()->SetPosition(at);
     cam->transform()->LookAt(lookAt);
     return cam;
@@ -179,7 +183,9 @@ H* MakeHolder(const std::string& name, Vec3 at, float size, Color colour, bool t
 // ---- Merge clicker ----
 
 void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker& layout) {
-    Box("Table", nullptr, Vec3(0.25f, -0.15f, -1.4f), Vec3(6, 0.3f, 4.8f), Color{0.85f, 0.78f, 0.66f});
+    Box("Table", nullptr, Vec3(0.25f, -0.15f, -1.4f), Vec3(6, 0.3f, 4.8f), Color{0.85f, 0.78f, 0.66f})
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = Mesh::BevelledBox(Vec3(1), 0.1f);
     for (int i = 0; i < MergeClickerGameController::kSlotCount; ++i)
         Box("Slot " + std::to_string(i), nullptr, Vec3(-2.f + 0.5f * i, 0.02f, 0), Vec3(0.42f, 0.02f, 0.42f),
             Color{0.6f, 0.52f, 0.42f}, PrimitiveMesh::Cylinder);
@@ -199,9 +205,11 @@ void BuildClickerBoard(MergeClickerGameController* c, const MergeLayout::Clicker
     ctrl->labelOffset = Vec3(0, -0.95f, -0.5f);
     ctrl->neighbourLabelOffset = Vec3(0, 1.5f, -0.3f);
     ctrl->slotSpacing = 0.5f;
-    for (int l = 0; l < BallController::kLevelCount; ++l)
-        ctrl->ballMaterials.push_back(
-            Mat(BallController::LevelName(l), layout.ballColors[static_cast<size_t>(l)]));
+    for (int l = 0; l < BallController::kLevelCount; ++l) {
+        MaterialPtr m = Mat(BallController::LevelName(l), layout.ballColors[static_cast<size_t>(l)]);
+        m->gloss = 0.6f + 0.05f * static_cast<float>(l);  // polished balls, shinier a level up
+        ctrl->ballMaterials.push_back(m);
+    }
     c->ballPrefab = ball;
     c->gameSpeed = layout.gameSpeed;
     c->bounceIncome = layout.bounceIncome;
@@ -244,9 +252,14 @@ GameObject* MakeGateTemplate(Transform* parent, const MergeLayout::Gate& layout,
         Box("Body", gate->transform(), Vec3(0, 0.6f, 0), Vec3(0.12f, 0.9f, 1.1f), Color::White());
     body->GetComponent<MeshRenderer>()->SetMaterial(Mat("Gate body", Color::White()));
     const Color frame{0.3f, 0.32f, 0.4f};
+    static const MeshPtr kRounded = Mesh::BevelledBox(Vec3(1), 0.25f);
     for (float side : {-0.62f, 0.62f})
-        Box("Post", gate->transform(), Vec3(0, 0.65f, side), Vec3(0.2f, 1.3f, 0.16f), frame);
-    Box("Top", gate->transform(), Vec3(0, 1.3f, 0), Vec3(0.24f, 0.14f, 1.44f), frame);
+        Box("Post", gate->transform(), Vec3(0, 0.65f, side), Vec3(0.2f, 1.3f, 0.16f), frame)
+            ->GetComponent<MeshRenderer>()
+            ->sharedMesh = kRounded;
+    Box("Top", gate->transform(), Vec3(0, 1.3f, 0), Vec3(0.24f, 0.14f, 1.44f), frame)
+        ->GetComponent<MeshRenderer>()
+        ->sharedMesh = kRounded;
     gate->AddComponent<Outline>()->width = 0;
     ctrl->gateMesh = body;
     TextLabel* label =
@@ -418,6 +431,9 @@ void BuildRunnerMergeScene(VariableStore& variables, const MergeLayout& layout, 
     GameObject* body = CreatePrimitive("Player", PrimitiveMesh::Capsule, Vec3(0), Vec3(0.8f, 0.9f, 0.8f),
                                        Color{0.98f, 0.6f, 0.25f}, rider->transform());
     body->transform()->SetLocalPosition(Vec3(0, 0.9f, 0));
+    auto* look = body->GetComponent<MeshRenderer>();
+    look->figure = CharacterLimbs(0.41f, Color{0.98f, 0.6f, 0.25f}, Color{0.2f, 0.3f, 0.55f}, Color{1.f, 0.82f, 0.66f});
+    look->contactShadow = 1.2f;
     body->AddComponent<Rigidbody>()->isKinematic = true;
     body->AddComponent<BoxCollider>()->isTrigger = true;
     body->SetActive(false);

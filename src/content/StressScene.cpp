@@ -30,7 +30,7 @@ GameObject* Shape(const std::string& name, PrimitiveMesh mesh, Vec3 pos, Vec3 sc
 void BuildStressScene(Scene&, const StressCounts& counts) {
     GameObject* cam = GameObject::Create("Main Camera");
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    cam->AddComponent<Camera>()->sky = true;
     cam->transform()->SetPosition({0, 6, -8});
     cam->transform()->SetEulerAngles({28, 0, 0});
 

@@ -60,7 +60,7 @@ class Component : public Object {
 public:
     Component() = default;
     // A copy (made by Instantiate) keeps the enabled flag and nothing of the original's attachment.
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), enabled_(o.enabled_), sleepsWhenFar_(o.sleepsWhenFar_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override;
 
@@ -115,6 +115,12 @@ public:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
+protected:
+    // Asks the engine to leave this component's Update, FixedUpdate and LateUpdate out while its
+    // object is far (see Reach) and to call them again once it comes near. For a class whose
+    // frame hooks do nothing that anything near could notice while the object is far.
+    void SetSleepsWhenFar(bool on) { sleepsWhenFar_ = on; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -126,6 +132,7 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;
+    bool sleepsWhenFar_ = false;
     int liveIndex_ = -1;
     int hookIndex_[3] = {-1, -1, -1};  // slots in the engine's Update, FixedUpdate, LateUpdate lists
 };

@@ -19,6 +19,9 @@ namespace suds {
 namespace {
 Engine* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
+// Frames between two looks at whether a sleeping-when-far component is far, or came near: at the
+// speeds of play that is well under a metre, against a reach of tens of metres.
+constexpr size_t kReachRecheck = 8;  // a power of two
 constexpr int kUpdate = 0, kFixedUpdate = 1, kLateUpdate = 2;
 constexpr uint8_t kHookBit[3] = {detail::kHookUpdate, detail::kHookFixedUpdate, detail::kHookLateUpdate};
 
@@ -41,6 +44,7 @@ Engine::Engine()
     detail::ClearAllEvents();
     StaticReset::RunAll();
     scenes.engine_ = this;
+    tweens_->SetReach(&reach);
     log.AddSink(std::make_shared<StderrSink>());
 }
 
@@ -92,6 +96,8 @@ void Engine::Step(float dt, const PointerFrame& pointer) {
     ++time.frameCount;
 
     input.BeginFrame(pointer);
+    reach.BeginFrame();
+    WakeParked();
     ui_->ProcessPointer(input);
     RunPendingStarts();
 
@@ -135,11 +141,46 @@ template <class F>
 void Engine::ForEachHooked(int hook, F&& f) {
     auto& list = hooked_[hook].items;
     const size_t n = list.size();  // components enabled during the pass wait for the next one
+    const bool reaching = reach.active();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (c && c->started_) f(c);
+        if (!c || !c->started_) continue;
+        if (reaching && c->sleepsWhenFar_ &&
+            ((static_cast<size_t>(time.frameCount) + i) & (kReachRecheck - 1)) == 0 && ParkIfFar(c, hook, i))
+            continue;
+        f(c);
     }
     Compact(hook);
+}
+
+bool Engine::ParkIfFar(Component* c, int hook, size_t index) {
+    if (!reach.IsFar(c->transform_->position())) return false;
+    hooked_[hook].items[index] = nullptr;
+    c->hookIndex_[hook] = -1;
+    hooked_[hook].dirty = true;
+    parked_.push_back({Ref<Component>(c), hook});
+    return true;
+}
+
+void Engine::WakeParked() {
+    if (parked_.empty()) return;
+    const bool all = !reach.active();
+    if (!all && (static_cast<size_t>(time.frameCount) & (kReachRecheck - 1)) != 0) return;
+    size_t kept = 0;
+    for (Parked& p : parked_) {
+        Component* c = p.component.Get();
+        // Gone, switched off (enabling lists it again) or already listed again by an enable.
+        if (!c || c->destroyed_ || c->liveIndex_ < 0 || c->hookIndex_[p.hook] >= 0) continue;
+        if (!all && reach.IsFar(c->transform_->position())) {
+            if (&parked_[kept] != &p) parked_[kept] = std::move(p);
+            ++kept;
+            continue;
+        }
+        HookList& l = hooked_[p.hook];
+        c->hookIndex_[p.hook] = static_cast<int>(l.items.size());
+        l.items.push_back(c);
+    }
+    parked_.resize(kept);
 }
 
 void Engine::Compact(int hook) {
@@ -520,6 +561,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::DoSceneLoad(int index) {
+    reach.Clear();  // the new scene sets its own
     active_->unloading_ = true;
     auto roots = active_->roots();
     for (GameObject* r : roots) DestroyNow(r);

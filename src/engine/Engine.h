@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/Reach.h"
 #include "engine/Routine.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -41,6 +42,9 @@ public:
     Random random;
     Screen screen;
     SceneManager scenes;
+    // How far from its focus the world is worked on in full (off until a scene sets it; a scene
+    // load turns it off).
+    Reach reach;
 
     PrefsStore& prefs() { return *prefs_; }
     void SetPrefs(std::unique_ptr<PrefsStore> p);
@@ -102,6 +106,11 @@ private:
     void ForEachHooked(int hook, F&& f);
     void Compact(int hook);
     void CompactLive();
+    // Takes a component that sleeps while far out of `hook`'s list when it is far (the frame loop
+    // asks on one frame in kReachRecheck for each).
+    bool ParkIfFar(Component* c, int hook, size_t index);
+    // Lists again the parked components that came near (all of them once the reach is off).
+    void WakeParked();
     void Enable(Component* c);
     void Disable(Component* c);
     void Activate(GameObject* obj);
@@ -126,6 +135,11 @@ private:
     std::vector<Component*> live_;             // enabled components on active objects, in enabling order
     bool liveDirty_ = false;
     HookList hooked_[3];  // Update, FixedUpdate, LateUpdate
+    struct Parked {
+        Ref<Component> component;
+        int hook;
+    };
+    std::vector<Parked> parked_;  // out of their hook lists while far
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> startBatch_;  // the starts being run by RunPendingStarts
     struct PendingDestroy {

@@ -161,7 +161,10 @@ void FillManager::KeepTutorialOn(GameObject* obj) {
 
 void FillManager::Update() {
     if (!PanelManager::IsPanelActive<GamePlayPanel>()) return;
-    GameObject* under = ObjectUnderPointer();
+    // What lies under the pointer is used only while it is pressed, held or let go: no ray otherwise.
+    const Input& in = GetInput();
+    GameObject* under =
+        in.GetPointerDown() || in.GetPointer() || in.GetPointerUp() ? ObjectUnderPointer() : nullptr;
     RackSlider(under);
     CellHandling(under);
     if (GetInput().GetPointerDown() && under) Tapped(under);

@@ -151,6 +151,34 @@ TEST_F(AppProcess, WindowlessMachineFallsBackToTheHeadlessRun) {
     }
 }
 
+// A headless run (bots, replays, the balance tool) starts without the window system: neither linked
+// nor loaded, so it costs nothing to start up and runs where those libraries are not installed.
+TEST_F(AppProcess, HeadlessRunLoadsNoWindowGraphicsOrSoundLibrary) {
+    const ProcessResult r = Run({"--headless", "--frames", "2"}, {"LD_DEBUG=libs"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    ASSERT_NE(r.err.find("libc.so"), std::string::npos) << "the loader said nothing: " << r.err;
+    for (const char* lib : {"libSDL2", "libX11", "libxcb", "libwayland", "libGL", "libEGL", "libepoxy",
+                            "libasound", "libpulse", "suds_desktop"})
+        EXPECT_EQ(r.err.find(lib), std::string::npos) << lib << " was loaded";
+}
+
+// The desktop front end is a module beside the binary; a binary without it still plays, headless.
+TEST_F(AppProcess, BinaryWithoutItsDesktopModuleFallsBackToTheHeadlessRun) {
+    const fs::path alone = File("suds");
+    fs::copy_file(suds::test::BuiltBinary(), alone);
+    const std::string headless = Digest(Run({"--headless", "--frames", "30", "--digest"}));
+    suds::test::ProcessOptions options;
+    options.folder = dir_;
+    options.env = {"SUDS_TEST=1", "HOME=" + dir_.string(), "SDL_VIDEODRIVER=offscreen"};
+    const ProcessResult r = suds::test::RunProcess({alone.string(), "--frames", "30", "--digest"}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("[warning] No window could be opened (the desktop front end "), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("suds_desktop.so could not be loaded"), std::string::npos) << r.err;
+    EXPECT_EQ(Count(r.err, "running headless"), 1u) << r.err;
+    EXPECT_EQ(Digest(r), headless) << r.err;
+}
+
 TEST_F(AppProcess, ReplayOfWhatIsNoRecordingIsRefusedAtOnce) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/dev/zero", "suds: /dev/zero:1: line is longer than 4096 characters\n"},

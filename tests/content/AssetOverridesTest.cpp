@@ -52,6 +52,9 @@ struct PatchCase {
     json value;
 };
 
+// Cases show as their override text in test lists.
+void PrintTo(const PatchCase& c, std::ostream* os) { *os << c.text; }
+
 class AssetOverridesPatch : public ::testing::TestWithParam<PatchCase> {};
 
 TEST_P(AssetOverridesPatch, LandsOnItsFieldWithTheFieldsType) {

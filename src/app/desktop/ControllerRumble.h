@@ -1,14 +1,27 @@
 // ControllerRumble: the desktop's vibration, felt through a connected game controller's rumble.
 #pragma once
 
-#include <memory>
+#include <span>
 
-#include "platform/Haptics.h"
+struct _SDL_GameController;
 
 namespace suds::app {
 
-// Haptics that rumble the first connected game controller (looked for again while none is open, so
-// one plugged in during the game is used); without one they are a no-op that says so once.
-std::unique_ptr<platform::Haptics> MakeControllerHaptics();
+// Rumbles the first connected game controller; looks for one again while none is open, so a
+// controller plugged in during the game is used.
+class ControllerRumble {
+public:
+    ControllerRumble() = default;
+    ~ControllerRumble();
+    ControllerRumble(const ControllerRumble&) = delete;
+    ControllerRumble& operator=(const ControllerRumble&) = delete;
+
+    // A pattern of milliseconds on, off, on...; false when no controller takes it.
+    bool Play(std::span<const int> pattern);
+
+private:
+    _SDL_GameController* Pad();
+    _SDL_GameController* pad_ = nullptr;
+};
 
 }  // namespace suds::app

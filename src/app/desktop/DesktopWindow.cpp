@@ -11,6 +11,7 @@
 #include "app/desktop/FontAtlas.h"
 #include "app/desktop/FrameBuilder.h"
 #include "app/desktop/GlRenderer.h"
+#include "app/desktop/PngFile.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiPainter.h"
 #include "engine/Engine.h"
@@ -387,6 +388,16 @@ bool DesktopWindow::ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height
     return impl_->window && impl_->renderer->ReadPixels(rgb, width, height);
 }
 
+bool DesktopWindow::WriteFramePng(const std::string& path, std::string& error) const {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    if (!ReadFrame(rgb, width, height)) {
+        error = "no frame was rendered";
+        return false;
+    }
+    return WritePng(path, rgb, width, height, error);
+}
+
 bool DesktopWindow::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
@@ -422,6 +433,10 @@ float DesktopWindow::WaitFrame(Engine& engine) {
     w.lastWait = now;
     // A stall (a dragged window, a debugger) must not become one giant simulation step.
     return std::clamp(dt, 0.f, 0.1f);
+}
+
+bool DesktopWindow::Rumble(std::span<const int> pattern) {
+    return rumble_.Play(pattern);
 }
 
 DesktopStats DesktopWindow::Stats() const {

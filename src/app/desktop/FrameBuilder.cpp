@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include <glm/gtc/matrix_access.hpp>
@@ -72,6 +73,7 @@ T* As(std::conditional_t<std::is_const_v<T>, const Component, Component>* c) {
 Pattern PatternOf(const std::string& texture) {
     if (texture == "stripes") return Pattern::Stripes;
     if (texture == "grid") return Pattern::Grid;
+    if (texture == "grime") return Pattern::Grime;
     return Pattern::Checker;
 }
 
@@ -80,6 +82,7 @@ Pattern PatternOf(const std::string& texture) {
 void ShadeWith(const Material* mat, InstanceData& inst) {
     if (!mat) return;
     inst.color = ToVec4(mat->color);
+    inst.surface.x = mat->gloss;
     // Most materials have no named properties: skip the lookups for them.
     bool named = !mat->colors().empty();
     bool shallow = named && mat->HasColor(Material::kShallowColor);
@@ -146,6 +149,8 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
     opaque_.Clear();
     liquid_.Clear();
     outlines_.Clear();
+    shadows_.Clear();
+    ++frame_;
     transparent_.clear();
     particles_.clear();
     worldLabels_.clear();
@@ -161,9 +166,14 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
         out.projection = cam->projectionMatrix();
         out.cameraPosition = cam->transform()->position();
         out.clearColor = ToVec4(cam->backgroundColor);
+        out.sky = cam->sky;
+        out.fogStart = cam->fogStart;
+        out.fogEnd = cam->fogEnd;
+        fogEnd_ = cam->fogEnd > cam->fogStart ? cam->fogEnd : std::numeric_limits<float>::infinity();
         viewProj_ = out.projection * out.view;
         camPos_ = out.cameraPosition;
         camForward_ = cam->transform()->forward();
+        out.cameraForward = camForward_;
         camRotation_ = glm::mat4_cast(cam->transform()->rotation());
         pixelsPerUnitAtOne_ = out.projection[1][1] * static_cast<float>(engine.screen.height) * 0.5f;
         projection_ = out.projection;
@@ -175,6 +185,7 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
     };
     walk(engine.activeScene());
     walk(&engine.persistentScene());
+    for (auto it = motion_.begin(); it != motion_.end();) it = it->second.frame == frame_ ? std::next(it) : motion_.erase(it);
     if (painter_ && hasCamera_) AddWorldCanvases(out);
     Flush(out);
     out.meshes.swap(meshes_);
@@ -182,11 +193,13 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
     out.culledObjects = culled_;
 }
 
-// A bounding sphere against the clip volume; only ever says "invisible" when it surely is.
+// A bounding sphere against the clip volume and the end of the fog, past which everything is the
+// fog's colour; only ever says "invisible" when it surely is.
 bool FrameBuilder::Visible(const Mat4& model) const {
     Vec3 centre = Vec3(model[3]);
     float radius = 0.87f * std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
                                      glm::length(Vec3(model[2]))});
+    if (glm::dot(centre - camPos_, camForward_) - radius > fogEnd_) return false;
     const Mat4& m = viewProj_;
     Vec4 rows[4] = {glm::row(m, 0), glm::row(m, 1), glm::row(m, 2), glm::row(m, 3)};
     Vec4 planes[6] = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
@@ -240,6 +253,10 @@ void FrameBuilder::AddRenderer(const MeshRenderer& mr, const Mat4& world, const 
         ++culled_;
         return;
     }
+    Vec3 ground = Vec3(bounds[3]);
+    ground.y -= 0.5f * (std::abs(bounds[0].y) + std::abs(bounds[1].y) + std::abs(bounds[2].y));
+    if (mr.figure) ground.y = std::min(ground.y, AddFigure(mr, model, outline));
+    if (mr.contactShadow > 0) AddContactShadow(ground, mr.contactShadow);
     int custom = mesh ? MeshIndex(mr.sharedMesh) : -1;
     int subs = mesh ? mesh->subMeshCount() : 1;
     int slots = mr.materialCount();
@@ -260,6 +277,53 @@ void FrameBuilder::AddRenderer(const MeshRenderer& mr, const Mat4& world, const 
             outlines_.At(shape).push_back(rim);
         }
     }
+}
+
+// A flat disc `width` across lying just above `ground`, the lowest point of a shape.
+void FrameBuilder::AddContactShadow(const Vec3& ground, float width) {
+    InstanceData inst;
+    inst.model = glm::scale(glm::translate(Mat4(1.f), ground + Vec3(0, 0.02f, 0)), Vec3(width, 1.f, width));
+    inst.color = {0.05f, 0.06f, 0.12f, 0.32f};
+    inst.params = {Mode(ShadeMode::Shadow), 0, 0, 0};
+    shadows_.At(Shape{MeshKind::Plane, -1, 0}).push_back(inst);
+}
+
+// The limbs of a figure about its renderer's object, its own scale left out; the run cycle follows
+// how far the object moved forward since the last frame, the stagger how far it moved back.
+float FrameBuilder::AddFigure(const MeshRenderer& mr, const Mat4& world, const Outline* outline) {
+    const Vec3 scale = mr.transform()->localScale();
+    const Mat4 base = glm::scale(world, 1.f / glm::max(glm::abs(scale), Vec3(1e-4f)));
+    const Vec3 at(base[3]);
+    Vec3 forward(base[2]);
+    forward.y = 0;
+    const float len = glm::length(forward);
+    forward = len > 1e-5f ? forward / len : Vec3(0, 0, 1);
+    auto [it, added] = motion_.try_emplace(&mr);
+    Motion& m = it->second;
+    if (added) m.position = at;
+    float moved = glm::dot(at - m.position, forward);
+    if (std::abs(moved) > 3.f) moved = 0;  // a jump to another place, not a step
+    m.position = at;
+    m.frame = frame_;
+    m.cycle = std::fmod(m.cycle + moved / std::max(mr.figure->stride, 0.1f) * 360.f, 360.f);
+    m.stride += ((moved > 0.01f ? 1.f : 0.f) - m.stride) * 0.2f;
+    m.stagger += ((moved < -0.005f ? 1.f : 0.f) - m.stagger) * 0.25f;
+    float lowest = at.y;
+    for (const FigureLimb& limb : mr.figure->limbs) {
+        lowest = std::min(lowest, at.y + limb.pivot.y - limb.size.y);
+        InstanceData inst;
+        inst.model = base * LimbPose(limb, m.cycle, m.stride, m.stagger);
+        inst.color = ToVec4(limb.color);
+        const Shape shape{KindOf(limb.mesh), -1, 0};
+        AddMesh(shape, inst, false, CullMode::Back);
+        if (outline && outline->width > 0) {
+            InstanceData rim = inst;
+            rim.color = ToVec4(outline->color);
+            rim.params = {Mode(ShadeMode::Outline), outline->width, 0, 0};
+            outlines_.At(Shape{Lod(shape.kind, inst.model), -1, 0}).push_back(rim);
+        }
+    }
+    return lowest;
 }
 
 void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline,
@@ -298,7 +362,7 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
                     inst.model =
                         glm::scale(glm::translate(Mat4(1.f), p.position) * camRotation_, Vec3(p.size));
                     inst.color = ToVec4(p.color);
-                    inst.params = {Mode(ShadeMode::Particle), 0, 0, 0};
+                    inst.params = {Mode(ShadeMode::Particle), static_cast<float>(static_cast<int>(ps->look)), 0, 0};
                     float depth = glm::dot(p.position - camPos_, camForward_);
                     particles_.push_back({depth, inst, Shape{MeshKind::Quad, -1, 0}, CullMode::None});
                 }
@@ -475,6 +539,9 @@ void FrameBuilder::Flush(FrameData& out) {
     emit(CullMode::Back, opaque_);
     emit(CullMode::None, liquid_);
     emit(CullMode::Front, outlines_);
+    const size_t shadowsFrom = out.batches.size();
+    emit(CullMode::None, shadows_);
+    for (size_t i = shadowsFrom; i < out.batches.size(); ++i) out.batches[i].blend = true;
 
     // Back to front; neighbours with the same mesh and state share one draw.
     auto sorted = [&](std::vector<Sorted>& list) {

@@ -38,22 +38,27 @@ enum class ShadeMode : int {
     Striped = 1,
     Liquid = 2,
     Unlit = 3,
-    Particle = 4,
+    Particle = 4,  // params.y: the look (soft dot, bubble, sparkle)
     Ring = 5,
     Outline = 6,
-    Water = 7  // shallow colour at the rim, the deep one (in params) towards the centre
+    Water = 7,  // shallow colour at the rim, the deep one (in params) towards the centre
+    Shadow = 8  // a soft dark disc on the ground, blended
 };
 
 // The pattern a material's base texture (or its `striped` flag) draws; params.w of a Striped instance.
-enum class Pattern : int { Stripes = 0, Checker = 1, Grid = 2 };
+// Grime: blotches over the surface that shrink away as the material's alpha falls, so dirt that is
+// washed off goes patch by patch.
+enum class Pattern : int { Stripes = 0, Checker = 1, Grid = 2, Grime = 3 };
 
 enum class CullMode : uint8_t { Back, None, Front };
 
-// Per instance: model matrix, colour, then mode and three mode-specific values.
+// Per instance: model matrix, colour, then mode and three mode-specific values, then the surface
+// (x: gloss, 0 matte to 1 polished).
 struct InstanceData {
     Mat4 model{1.f};
     Vec4 color{1, 1, 1, 1};
     Vec4 params{0, 0, 0, 0};
+    Vec4 surface{0, 0, 0, 0};
 };
 
 // `count` instances from `first` of FrameData::instances, drawn with one instanced call: of the
@@ -81,12 +86,15 @@ struct FrameData {
     bool hasCamera = false;
     Mat4 view{1.f}, projection{1.f};
     Vec3 cameraPosition{0, 0, 0};
+    Vec3 cameraForward{0, 0, 1};
     Vec4 clearColor{0.1f, 0.1f, 0.12f, 1.f};
+    float fogStart = 1e6f, fogEnd = 2e6f;  // world units from the camera
+    bool sky = false;                      // a sky gradient behind everything, not the clear colour
     std::vector<InstanceData> instances;
     // The mesh assets the batches draw, each once; the renderer uploads each once per version.
     std::vector<std::shared_ptr<const Mesh>> meshes;
-    // In drawing order: opaque shapes, their outlines, then transparent shapes and world-space
-    // canvases back to front, then particles.
+    // In drawing order: opaque shapes, their outlines, contact shadows, then transparent shapes and
+    // world-space canvases back to front, then particles.
     std::vector<DrawBatch> batches;
     std::vector<TextVertex> worldUi;    // world-space canvases' images and text, in world units
     std::vector<TextVertex> worldText;  // drawn after the 3D shapes, depth tested
@@ -140,6 +148,9 @@ private:
 
     void Visit(GameObject* obj, const Mat4& parentWorld, const Outline* outline, bool inWorldCanvas);
     void AddRenderer(const MeshRenderer& mr, const Mat4& world, const Outline* outline);
+    void AddContactShadow(const Vec3& ground, float width);
+    // Answers the world height of the figure's feet.
+    float AddFigure(const MeshRenderer& mr, const Mat4& world, const Outline* outline);
     void AddMesh(Shape shape, const InstanceData& inst, bool transparent, CullMode cull);
     int MeshIndex(const std::shared_ptr<const Mesh>& mesh);
     bool Visible(const Mat4& model) const;
@@ -155,12 +166,23 @@ private:
 
     Mat4 viewProj_{1.f};
     Vec3 camPos_{0, 0, 0}, camForward_{0, 0, 1};
+    float fogEnd_ = 0;  // world units; nothing beyond is drawn
     Mat4 camRotation_{1.f};
     bool hasCamera_ = false;
     float pixelsPerUnitAtOne_ = 1;  // on-screen pixels of one world unit at distance one
     Mat4 projection_{1.f};
     Vec2 screenSize_{0, 0};
-    Groups opaque_, liquid_, outlines_;
+    Groups opaque_, liquid_, outlines_, shadows_;
+    // How far each figure has run and how hard it is staggering, by renderer; kept while it is drawn.
+    struct Motion {
+        Vec3 position{0, 0, 0};
+        float cycle = 0;    // degrees
+        float stride = 0;   // 0 standing to 1 running, eased
+        float stagger = 0;  // 0 to 1, eased
+        uint64_t frame = 0;
+    };
+    std::unordered_map<const MeshRenderer*, Motion> motion_;
+    uint64_t frame_ = 0;
     std::vector<Sorted> transparent_;
     std::vector<Sorted> particles_;
     std::vector<TextLabel*> worldLabels_;

@@ -30,16 +30,49 @@ constexpr const char* kPrelude = "#version 330 core\n";
 #endif
 constexpr const char* kPrecision = "precision highp float;\nprecision highp int;\n";
 
-// Instances live in a 2D float texture (WebGL2 has no buffer textures), six RGBA texels each (model
-// columns, colour, params), kInstancesPerRow to a row so that one instance never straddles two rows
-// and a row stays inside the smallest texture width OpenGL 3.3 allows (1024).
-constexpr int kTexelsPerInstance = 6;
-constexpr int kInstancesPerRow = 170;
+// Instances live in a 2D float texture (WebGL2 has no buffer textures), seven RGBA texels each (model
+// columns, colour, params, surface), kInstancesPerRow to a row so that one instance never straddles
+// two rows and a row stays inside the smallest texture width OpenGL 3.3 allows (1024).
+constexpr int kTexelsPerInstance = 7;
+constexpr int kInstancesPerRow = 146;
 constexpr int kInstanceRowTexels = kTexelsPerInstance * kInstancesPerRow;
 static_assert(sizeof(InstanceData) == kTexelsPerInstance * 4 * sizeof(float));
+static_assert(kInstanceRowTexels <= 1024);
+
+// Samples per pixel of the offscreen target; fewer when the driver offers fewer. A software
+// rasteriser shades every sample, which would cost several times the frame: there it is off.
+constexpr int kMultisamples = 4;
+
+// The driver's name for the renderer. A page's WebGL names its real renderer only once the page
+// has enabled the debug renderer extension; until then the name is empty.
+std::string RendererName() {
+#ifdef __EMSCRIPTEN__
+    constexpr GLenum kUnmaskedRenderer = 0x9246;
+    const auto* name = reinterpret_cast<const char*>(glGetString(kUnmaskedRenderer));
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+#endif
+    // A name the driver does not give leaves an error behind; it must not show up later.
+    for (int i = 0; i < 8 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+    return name ? name : "";
+}
+
+// Unnamed counts as software: multisampling only where the GPU is known to do it cheaply.
+bool IsSoftwareRenderer(const std::string& name) {
+    if (name.empty()) return true;
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "swrast", "Software"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 // Each draw covers `uCopies` copies of the mesh per instance, so software rasterisers run their
 // per-instance set-up once for a whole group of shapes rather than once per shape.
+//
+// Light is worked out per vertex (a software rasteriser pays for every instruction of the fragment
+// stage at every pixel): a sky-to-ground hemisphere for the ambient, a warm key light, a cool rim
+// towards the silhouette and, for glossy surfaces, a soft highlight; then the fog, fading into the
+// horizon's colour with distance.
 const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -49,27 +82,36 @@ uniform highp sampler2D uInstances;
 uniform int uBase;
 uniform int uCopies;
 uniform mat4 uViewProj;
-uniform vec3 uLightDir;
-uniform float uAmbient;
 uniform vec2 uViewport;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
+uniform vec3 uKeyLight;
+uniform vec3 uRimLight;
+uniform vec3 uCameraForward;
 out vec4 vColor;
 out vec2 vUv;
-out float vLight;
+out vec3 vLight;
+out vec3 vGlow;
 out float vLocalY;
+out float vDepth;
 flat out vec4 vParams;
 void main() {
     int instance = uBase + gl_InstanceID * uCopies + int(aCopy + 0.5);
-    ivec2 at = ivec2((instance % INSTANCES_PER_ROW) * 6, instance / INSTANCES_PER_ROW);
+    ivec2 at = ivec2((instance % INSTANCES_PER_ROW) * 7, instance / INSTANCES_PER_ROW);
     mat4 m = mat4(texelFetch(uInstances, at, 0), texelFetch(uInstances, at + ivec2(1, 0), 0),
                   texelFetch(uInstances, at + ivec2(2, 0), 0), texelFetch(uInstances, at + ivec2(3, 0), 0));
     vec4 iColor = texelFetch(uInstances, at + ivec2(4, 0), 0);
     vec4 iParams = texelFetch(uInstances, at + ivec2(5, 0), 0);
+    vec4 iSurface = texelFetch(uInstances, at + ivec2(6, 0), 0);
     int mode = int(iParams.x + 0.5);
     mat3 m3 = mat3(m);
     // M * S^-2 is the normal matrix of a rotation-and-scale model matrix, without an inverse.
     vec3 s2 = vec3(dot(m3[0], m3[0]), dot(m3[1], m3[1]), dot(m3[2], m3[2]));
     vec3 n = normalize(m3 * (aNormal / max(s2, vec3(1e-8))));
-    vec4 clip = uViewProj * (m * vec4(aPos, 1.0));
+    vec4 world = m * vec4(aPos, 1.0);
+    vec4 clip = uViewProj * world;
     if (mode == 6) {
         // Inverted hull pushed out along the screen-space normal: a rim of constant pixel width.
         vec2 dir = (uViewProj * vec4(n, 0.0)).xy;
@@ -77,11 +119,33 @@ void main() {
         if (len > 1e-5) clip.xy += dir / len * iParams.y * 2.0 / uViewport * clip.w;
     }
     gl_Position = clip;
-    float diffuse = max(dot(n, uLightDir), 0.0);
-    bool unlit = mode >= 3;
-    vLight = unlit ? 1.0 : uAmbient + (1.0 - uAmbient) * diffuse;
-    vColor = iColor;
+    vec3 v = normalize(uCameraPos - world.xyz);
+    if (mode < 3) {
+        float diffuse = max(dot(n, uLightDir), 0.0);
+        vLight = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5) + uKeyLight * diffuse;
+        // The rim lights the sides of things, not floors and table tops seen at a low angle.
+        float facing = 1.0 - abs(dot(n, v));
+        vGlow = uRimLight * (facing * facing * facing * (1.0 - abs(n.y)));
+        float gloss = iSurface.x;
+        if (gloss > 0.0) {
+            float h = max(dot(n, normalize(uLightDir + v)), 0.0);
+            vGlow += vec3(gloss * 0.5) * pow(h, 4.0 + gloss * 24.0);
+        }
+    } else {
+        vLight = vec3(1.0);
+        vGlow = vec3(0.0);
+    }
+    // Depth along the view, which is linear across a triangle however large: the ground's fog is
+    // right at every pixel though its corners lie far away.
+    vDepth = dot(world.xyz - uCameraPos, uCameraForward);
     vUv = aUv;
+    if (mode == 1 && int(iParams.w + 0.5) == 3) {
+        // Grime sticks to the surface: the world position on the plane the face turns to most.
+        vec3 an = abs(n);
+        vec2 plane = an.y > max(an.x, an.z) ? world.xz : (an.x > an.z ? world.zy : world.xy);
+        vUv = plane * 0.45;
+    }
+    vColor = iColor;
     vParams = iParams;
     vLocalY = (aPos.y - iParams.z) / max(iParams.w - iParams.z, 1e-5);
 }
@@ -90,20 +154,33 @@ void main() {
 const char* kSceneFragment = R"(
 in vec4 vColor;
 in vec2 vUv;
-in float vLight;
+in vec3 vLight;
+in vec3 vGlow;
 in float vLocalY;
+in float vDepth;
 flat in vec4 vParams;
+uniform sampler2D uNoise;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
 out vec4 fragColor;
 void main() {
     int mode = int(vParams.x + 0.5);
     vec4 c = vColor;
-    float light = vLight;
+    // The inside of an open vessel, seen past its rim, is in its own shade.
+    vec3 light = gl_FrontFacing ? vLight : vLight * 0.7;
+    vec3 glow = vGlow;
     if (mode == 1) {
-        // The base texture's pattern, scrolled by the texture offset: stripes, checker or grid.
+        // The base texture's pattern, scrolled by the texture offset: stripes, checker, grid or grime.
         vec2 uv = (vUv + vParams.yz) * 4.0;
         int pattern = int(vParams.w + 0.5);
-        bool dark;
-        if (pattern == 1) {
+        bool dark = false;
+        if (pattern == 3) {
+            // Fully dirty at alpha 1; the blotches shrink as it falls and are gone at 0.
+            float n = texture(uNoise, vUv).r;
+            if (n > c.a * 0.9 + 0.08) discard;
+            c.rgb *= 0.75 + 0.5 * n;
+            c.a = 0.92;
+        } else if (pattern == 1) {
             dark = (int(floor(uv.x)) + int(floor(uv.y))) % 2 != 0;
         } else if (pattern == 2) {
             vec2 f = fract(uv);
@@ -119,12 +196,25 @@ void main() {
     } else if (mode == 2) {
         if (vLocalY > vParams.y) discard;
         // Seen from inside the vessel is the liquid's surface: lighter and evenly lit.
-        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = 1.0; }
+        if (!gl_FrontFacing) { c.rgb = mix(c.rgb, vec3(1.0), 0.3); light = vLight / max(max(vLight.r, vLight.g), max(vLight.b, 0.01)); }
     } else if (mode == 4) {
         vec2 d = vUv * 2.0 - 1.0;
         float r2 = dot(d, d);
         if (r2 > 1.0) discard;
-        c.a *= 1.0 - r2 * r2;
+        float look = vParams.y;
+        if (look > 1.5) {
+            // A sparkle: four thin points round a bright middle.
+            c.a *= clamp(1.0 - abs(d.x * d.y) * 14.0 - r2 * 0.7, 0.0, 1.0);
+            c.rgb = mix(c.rgb, vec3(1.0), 0.4 * (1.0 - r2));
+        } else if (look > 0.5) {
+            // A bubble: clear in the middle, a bright rim and a glint up on one side.
+            vec2 g = d - vec2(-0.35, 0.35);
+            float glint = max(1.0 - dot(g, g) * 30.0, 0.0);
+            c.a *= 0.12 + 0.8 * r2 * r2 + glint;
+            c.rgb = mix(c.rgb, vec3(1.0), glint);
+        } else {
+            c.a *= 1.0 - r2 * r2;
+        }
     } else if (mode == 5) {
         vec2 d = vUv * 2.0 - 1.0;
         float r = length(d);
@@ -133,8 +223,40 @@ void main() {
         float angle = degrees(atan(d.x, d.y));
         if (angle < 0.0) angle += 360.0;
         if (angle > vParams.y) discard;
+    } else if (mode == 8) {
+        // A contact shadow: darkest under the middle, gone at the rim.
+        vec2 d = vUv * 2.0 - 1.0;
+        float r2 = dot(d, d);
+        if (r2 > 1.0) discard;
+        c.a *= (1.0 - r2) * (1.0 - r2);
     }
-    fragColor = vec4(c.rgb * light, c.a);
+    fragColor = vec4(mix(c.rgb * light + glow, uFogColor, smoothstep(uFog.x, uFog.y, vDepth)), c.a);
+}
+)";
+
+// The sky behind everything: the horizon's colour up to the camera's background colour overhead, by
+// the height of each pixel's view ray.
+const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProj;
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(corner, 1.0, 1.0);
+    vec4 near = uInverseViewProj * vec4(corner, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in vec3 vRay;
+uniform vec3 uZenith;
+uniform vec3 uFogColor;
+out vec4 fragColor;
+void main() {
+    float up = vRay.y * inversesqrt(dot(vRay, vRay));
+    vec3 rgb = mix(uFogColor, uZenith, smoothstep(-0.05, 0.55, up));
+    fragColor = vec4(rgb, 1.0);
 }
 )";
 
@@ -260,6 +382,61 @@ std::vector<MeshVertex> VerticesOf(const Mesh& mesh) {
     return out;
 }
 
+// The light of a scene, from its camera's background colour: the sky fades from that colour
+// overhead to a paler horizon, which is also the colour of the distance; the ambient light comes
+// from the sky above and the ground below.
+struct SkyColours {
+    Vec3 zenith, horizon, skyLight, groundLight, rim;
+};
+
+const Vec3 kKeyLight{0.48f, 0.45f, 0.4f};
+
+SkyColours SkyFor(const Vec4& background) {
+    const Vec3 base(background);
+    SkyColours s;
+    s.zenith = base * 0.86f;
+    s.horizon = glm::mix(base, Vec3(1.f, 0.98f, 0.95f), 0.5f);
+    s.skyLight = glm::mix(Vec3(0.56f), base * 0.6f, 0.2f);
+    s.groundLight = Vec3(0.44f, 0.42f, 0.43f);
+    s.rim = glm::mix(Vec3(0.3f), base, 0.4f) * 0.45f;
+    return s;
+}
+
+// Smooth noise that tiles, kNoiseSize texels square: two octaves of value noise on lattices that
+// divide the size, from an integer hash so every build makes the same texture.
+constexpr int kNoiseSize = 64;
+
+std::vector<uint8_t> MakeNoise() {
+    auto hash = [](uint32_t x, uint32_t y, uint32_t seed) {
+        uint32_t h = x * 0x8da6b343u ^ y * 0xd8163841u ^ seed * 0xcb1ab31fu;
+        h ^= h >> 13;
+        h *= 0x5bd1e995u;
+        h ^= h >> 15;
+        return static_cast<float>(h & 0xffffu) / 65535.f;
+    };
+    auto octave = [&](float x, float y, int cells, uint32_t seed) {
+        const float fx = x * static_cast<float>(cells) / kNoiseSize, fy = y * static_cast<float>(cells) / kNoiseSize;
+        const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+        float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+        tx = tx * tx * (3 - 2 * tx);
+        ty = ty * ty * (3 - 2 * ty);
+        auto at = [&](int cx, int cy) {
+            return hash(static_cast<uint32_t>(cx % cells), static_cast<uint32_t>(cy % cells), seed);
+        };
+        const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * tx;
+        const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * tx;
+        return top + (bottom - top) * ty;
+    };
+    std::vector<uint8_t> texels(static_cast<size_t>(kNoiseSize * kNoiseSize));
+    for (int y = 0; y < kNoiseSize; ++y)
+        for (int x = 0; x < kNoiseSize; ++x) {
+            const float n = octave(static_cast<float>(x), static_cast<float>(y), 8, 1) * 0.65f +
+                            octave(static_cast<float>(x), static_cast<float>(y), 32, 2) * 0.35f;
+            texels[static_cast<size_t>(y * kNoiseSize + x)] = static_cast<uint8_t>(std::clamp(n, 0.f, 1.f) * 255.f);
+        }
+    return texels;
+}
+
 struct CopyVertex {
     MeshVertex v;
     float copy;
@@ -272,8 +449,14 @@ void* Offset(size_t bytes) {
 }  // namespace
 
 struct GlRenderer::Impl {
-    GLuint sceneProgram = 0, textProgram = 0;
-    GLint uViewProj = -1, uLightDir = -1, uAmbient = -1, uViewport = -1, uTextMatrix = -1, uAtlas = -1;
+    GLuint sceneProgram = 0, textProgram = 0, skyProgram = 0;
+    GLint uViewProj = -1, uLightDir = -1, uViewport = -1, uTextMatrix = -1, uAtlas = -1;
+    GLint uCameraPos = -1, uSkyLight = -1, uGroundLight = -1, uKeyLight = -1, uRimLight = -1, uFogColor = -1,
+          uFog = -1;
+    GLint uSkyInverse = -1, uSkyZenith = -1, uSkyFog = -1;
+    GLuint skyVao = 0;
+    GLuint noise = 0;
+    GLint uNoise = -1, uCameraForward = -1;
     std::array<GpuMesh, kMeshKindCount> meshes;
     GLuint instanceTexture = 0;
     int instanceRows = 0;     // rows the instance texture holds
@@ -283,7 +466,11 @@ struct GlRenderer::Impl {
     GLuint textVao = 0, textBuffer = 0;
     GLuint worldUiVao = 0, worldUiBuffer = 0;
     GLuint atlas = 0;
+    // Drawing goes to the multisampled target, which is resolved into the plain one that is shown
+    // and read back; without multisampling the plain target is drawn into directly.
     GLuint fbo = 0, colorRb = 0, depthRb = 0;
+    GLuint msFbo = 0, msColorRb = 0, msDepthRb = 0;
+    int samples = 0;
     int fbWidth = 0, fbHeight = 0;
     bool ready = false;
 
@@ -422,26 +609,45 @@ struct GlRenderer::Impl {
         return count;
     }
 
+    static bool MakeTarget(GLuint& target, GLuint& color, GLuint& depth, int sampleCount, int w, int h) {
+        if (!target) {
+            glGenFramebuffers(1, &target);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_RGBA8, w, h);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, sampleCount, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    }
+
+    static void DropTarget(GLuint& target, GLuint& color, GLuint& depth) {
+        glDeleteFramebuffers(1, &target);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        target = color = depth = 0;
+    }
+
     void EnsureTarget(int w, int h) {
         if (fbo && w == fbWidth && h == fbHeight) return;
-        if (!fbo) {
-            glGenFramebuffers(1, &fbo);
-            glGenRenderbuffers(1, &colorRb);
-            glGenRenderbuffers(1, &depthRb);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, colorRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthRb);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        if (!MakeTarget(fbo, colorRb, depthRb, 0, w, h))
             LogError("Offscreen framebuffer of " + std::to_string(w) + " x " + std::to_string(h) +
                      " is incomplete");
+        if (samples > 1 && !MakeTarget(msFbo, msColorRb, msDepthRb, samples, w, h)) {
+            LogWarning("No multisampled framebuffer of " + std::to_string(samples) +
+                       " samples: edges are drawn without smoothing");
+            DropTarget(msFbo, msColorRb, msDepthRb);
+            samples = 0;
+        }
         fbWidth = w;
         fbHeight = h;
     }
+
+    GLuint DrawTarget() const { return msFbo ? msFbo : fbo; }
 
     static void UploadText(GLuint vao, GLuint buffer, const std::vector<TextVertex>& verts) {
         glBindVertexArray(vao);
@@ -491,9 +697,11 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &g.worldUiVao);
     glDeleteBuffers(1, &g.worldUiBuffer);
     glDeleteTextures(1, &g.atlas);
-    glDeleteFramebuffers(1, &g.fbo);
-    glDeleteRenderbuffers(1, &g.colorRb);
-    glDeleteRenderbuffers(1, &g.depthRb);
+    Impl::DropTarget(g.fbo, g.colorRb, g.depthRb);
+    Impl::DropTarget(g.msFbo, g.msColorRb, g.msDepthRb);
+    glDeleteVertexArrays(1, &g.skyVao);
+    glDeleteTextures(1, &g.noise);
+    glDeleteProgram(g.skyProgram);
     glDeleteProgram(g.sceneProgram);
     glDeleteProgram(g.textProgram);
 }
@@ -502,11 +710,36 @@ bool GlRenderer::Init(const FontAtlas& font) {
     Impl& g = *impl_;
     g.sceneProgram = Link(kSceneVertex, kSceneFragment, "scene");
     g.textProgram = Link(kTextVertex, kTextFragment, "text");
-    if (!g.sceneProgram || !g.textProgram) return false;
+    g.skyProgram = Link(kSkyVertex, kSkyFragment, "sky");
+    if (!g.sceneProgram || !g.textProgram || !g.skyProgram) return false;
     g.uViewProj = glGetUniformLocation(g.sceneProgram, "uViewProj");
     g.uLightDir = glGetUniformLocation(g.sceneProgram, "uLightDir");
-    g.uAmbient = glGetUniformLocation(g.sceneProgram, "uAmbient");
     g.uViewport = glGetUniformLocation(g.sceneProgram, "uViewport");
+    g.uCameraPos = glGetUniformLocation(g.sceneProgram, "uCameraPos");
+    g.uSkyLight = glGetUniformLocation(g.sceneProgram, "uSkyLight");
+    g.uGroundLight = glGetUniformLocation(g.sceneProgram, "uGroundLight");
+    g.uKeyLight = glGetUniformLocation(g.sceneProgram, "uKeyLight");
+    g.uRimLight = glGetUniformLocation(g.sceneProgram, "uRimLight");
+    g.uFogColor = glGetUniformLocation(g.sceneProgram, "uFogColor");
+    g.uFog = glGetUniformLocation(g.sceneProgram, "uFog");
+    g.uSkyInverse = glGetUniformLocation(g.skyProgram, "uInverseViewProj");
+    g.uSkyZenith = glGetUniformLocation(g.skyProgram, "uZenith");
+    g.uSkyFog = glGetUniformLocation(g.skyProgram, "uFogColor");
+    glGenVertexArrays(1, &g.skyVao);
+    g.uNoise = glGetUniformLocation(g.sceneProgram, "uNoise");
+    g.uCameraForward = glGetUniformLocation(g.sceneProgram, "uCameraForward");
+    glGenTextures(1, &g.noise);
+    glBindTexture(GL_TEXTURE_2D, g.noise);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const std::vector<uint8_t> noise = MakeNoise();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kNoiseSize, kNoiseSize, 0, GL_RED, GL_UNSIGNED_BYTE, noise.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    g.samples = IsSoftwareRenderer(RendererName()) ? 0 : std::min<int>(kMultisamples, maxSamples);
     g.uTextMatrix = glGetUniformLocation(g.textProgram, "uMatrix");
     g.uAtlas = glGetUniformLocation(g.textProgram, "uAtlas");
 
@@ -554,22 +787,56 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
     stats_ = {};
     if (!g.ready || width <= 0 || height <= 0) return;
     g.EnsureTarget(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.DrawTarget());
     glViewport(0, 0, width, height);
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, 1.f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+    const Mat4 viewProj = frame.projection * frame.view;
+    const SkyColours sky = SkyFor(frame.clearColor);
+    // The sky goes in after the opaque shapes, at the far plane, so only the pixels they left
+    // uncovered pay for it.
+    bool skyDrawn = !(frame.hasCamera && frame.sky);
+    auto drawSky = [&] {
+        if (skyDrawn) return;
+        skyDrawn = true;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glUseProgram(g.skyProgram);
+        const Mat4 inverse = glm::inverse(viewProj);
+        glUniformMatrix4fv(g.uSkyInverse, 1, GL_FALSE, &inverse[0][0]);
+        glUniform3f(g.uSkyZenith, sky.zenith.r, sky.zenith.g, sky.zenith.b);
+        glUniform3f(g.uSkyFog, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glBindVertexArray(g.skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+        glDepthMask(GL_TRUE);
+        glUseProgram(g.sceneProgram);
+    };
+
     if (frame.hasCamera && !frame.batches.empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glUseProgram(g.sceneProgram);
-        Mat4 viewProj = frame.projection * frame.view;
         glUniformMatrix4fv(g.uViewProj, 1, GL_FALSE, &viewProj[0][0]);
-        Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.4f));
+        const Vec3 light = glm::normalize(Vec3(-0.35f, 0.85f, -0.4f));
         glUniform3f(g.uLightDir, light.x, light.y, light.z);
-        glUniform1f(g.uAmbient, 0.45f);
         glUniform2f(g.uViewport, static_cast<float>(width), static_cast<float>(height));
+        glUniform3f(g.uCameraPos, frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
+        glUniform3f(g.uCameraForward, frame.cameraForward.x, frame.cameraForward.y, frame.cameraForward.z);
+        glUniform3f(g.uSkyLight, sky.skyLight.r, sky.skyLight.g, sky.skyLight.b);
+        glUniform3f(g.uGroundLight, sky.groundLight.r, sky.groundLight.g, sky.groundLight.b);
+        glUniform3f(g.uKeyLight, kKeyLight.r, kKeyLight.g, kKeyLight.b);
+        glUniform3f(g.uRimLight, sky.rim.r, sky.rim.g, sky.rim.b);
+        glUniform3f(g.uFogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b);
+        glUniform2f(g.uFog, frame.fogStart, std::max(frame.fogEnd, frame.fogStart + 1e-3f));
+        glActiveTexture(GL_TEXTURE2);
+        glBindTexture(GL_TEXTURE_2D, g.noise);
+        glUniform1i(g.uNoise, 2);
         glActiveTexture(GL_TEXTURE1);
         const int drawable = g.UploadInstances(frame.instances);
         glUniform1i(g.uInstances, 1);
@@ -580,6 +847,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         for (size_t i = 0; i < frame.meshes.size(); ++i) customGpu[i] = g.Custom(frame.meshes[i]);
         glUseProgram(g.sceneProgram);
         for (const DrawBatch& b : frame.batches) {
+            if (b.blend || b.worldUi) drawSky();
             if (b.worldUi) {
                 // World-space canvases: depth tested, not written, blended, in the UI shader.
                 glDisable(GL_CULL_FACE);
@@ -619,6 +887,7 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
         }
         glDepthMask(GL_TRUE);
     }
+    drawSky();
     g.DropUnusedMeshes();
 
     glDisable(GL_CULL_FACE);
@@ -638,6 +907,11 @@ void GlRenderer::Draw(const FrameData& frame, int width, int height) {
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 
+    if (g.msFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, g.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, g.fbo);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

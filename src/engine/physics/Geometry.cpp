@@ -66,58 +66,77 @@ bool SphereBox(const ColliderShape& s, const ColliderShape& b, Contact* out) {
 
 // Separating axes: three faces of each box and the nine edge crossings. The axis of least overlap
 // gives the normal; face axes win near-ties so resting boxes don't jitter over edge normals.
-// The fifteen tests are independent, so they run as one pass over plain arrays that the compiler
-// can vectorise; every test still does the same arithmetic in the same order, so the answer,
-// normal and depth are exactly those of testing the axes one by one.
-bool BoxBox(const ColliderShape& a, const ColliderShape& b, Contact* out) {
-    constexpr int kFaces = 6, kAxes = 15;
+// The tests of a group are independent, so each group runs as one pass over plain arrays that the
+// compiler can vectorise; every test still does the same arithmetic in the same order, so the
+// answer, normal and depth are exactly those of testing the axes one by one. The six face axes go
+// first and a separation there ends the test. Boxes turned alike (a row of crates, the cells of a
+// shelf) have edges that are parallel to faces, so their edge crossings only repeat the face axes
+// and are never tested.
+constexpr int kFaces = 6, kAxes = 15;
+struct SeparatingAxes {
     // Faces of a and b in turn, then a's axis i crossed with b's axis j, row by row.
     float x[kAxes], y[kAxes], z[kAxes];
-    for (int i = 0; i < 3; ++i) {
-        x[2 * i] = a.axes[i].x, y[2 * i] = a.axes[i].y, z[2 * i] = a.axes[i].z;
-        x[2 * i + 1] = b.axes[i].x, y[2 * i + 1] = b.axes[i].y, z[2 * i + 1] = b.axes[i].z;
-    }
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            const Vec3 c = glm::cross(a.axes[i], b.axes[j]);
-            const int k = kFaces + 3 * i + j;
-            x[k] = c.x, y[k] = c.y, z[k] = c.z;
-        }
-    }
-    const Vec3 between = b.center - a.center;
-    float depth[kAxes], dist[kAxes], len[kAxes];
+    float depth[kAxes], dist[kAxes];
     bool used[kAxes];  // false for a crossing of parallel edges: the face axes already cover it
+};
+
+// Overlap depths along axes [From, To); false when one of them separates the boxes.
+template <int From, int To>
+bool OverlapsAlong(const ColliderShape& a, const ColliderShape& b, const Vec3& between, SeparatingAxes& s) {
+    float len[kAxes];
     // The square roots apart, as their error handling would keep the main pass from vectorising.
-    for (int k = 0; k < kAxes; ++k) {
-        const float len2 = x[k] * x[k] + y[k] * y[k] + z[k] * z[k];
-        used[k] = !(len2 < 1e-10f);
+    for (int k = From; k < To; ++k) {
+        const float len2 = s.x[k] * s.x[k] + s.y[k] * s.y[k] + s.z[k] * s.z[k];
+        s.used[k] = !(len2 < 1e-10f);
         len[k] = std::sqrt(len2);
     }
-    for (int k = 0; k < kAxes; ++k) {
-        const float nx = x[k] / len[k], ny = y[k] / len[k], nz = z[k] / len[k];
-        x[k] = nx, y[k] = ny, z[k] = nz;
-        auto projected = [&](const ColliderShape& s) {
+    for (int k = From; k < To; ++k) {
+        const float nx = s.x[k] / len[k], ny = s.y[k] / len[k], nz = s.z[k] / len[k];
+        s.x[k] = nx, s.y[k] = ny, s.z[k] = nz;
+        auto projected = [&](const ColliderShape& c) {
             auto along = [&](const Vec3& v) { return std::fabs(v.x * nx + v.y * ny + v.z * nz); };
-            return s.halfExtents.x * along(s.axes[0]) + s.halfExtents.y * along(s.axes[1]) +
-                   s.halfExtents.z * along(s.axes[2]);
+            return c.halfExtents.x * along(c.axes[0]) + c.halfExtents.y * along(c.axes[1]) +
+                   c.halfExtents.z * along(c.axes[2]);
         };
-        dist[k] = between.x * nx + between.y * ny + between.z * nz;
-        depth[k] = projected(a) + projected(b) - std::fabs(dist[k]);
+        s.dist[k] = between.x * nx + between.y * ny + between.z * nz;
+        s.depth[k] = projected(a) + projected(b) - std::fabs(s.dist[k]);
     }
     bool separated = false;
-    for (int k = 0; k < kAxes; ++k) separated |= used[k] && depth[k] < 0;
-    if (separated) return false;
+    for (int k = From; k < To; ++k) separated |= s.used[k] && s.depth[k] < 0;
+    return !separated;
+}
+
+bool BoxBox(const ColliderShape& a, const ColliderShape& b, Contact* out) {
+    SeparatingAxes s;
+    for (int i = 0; i < 3; ++i) {
+        s.x[2 * i] = a.axes[i].x, s.y[2 * i] = a.axes[i].y, s.z[2 * i] = a.axes[i].z;
+        s.x[2 * i + 1] = b.axes[i].x, s.y[2 * i + 1] = b.axes[i].y, s.z[2 * i + 1] = b.axes[i].z;
+    }
+    const Vec3 between = b.center - a.center;
+    if (!OverlapsAlong<0, kFaces>(a, b, between, s)) return false;
+    const bool turnedAlike = a.axes[0] == b.axes[0] && a.axes[1] == b.axes[1] && a.axes[2] == b.axes[2];
+    const int axes = turnedAlike ? kFaces : kAxes;
+    if (!turnedAlike) {
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const Vec3 c = glm::cross(a.axes[i], b.axes[j]);
+                const int k = kFaces + 3 * i + j;
+                s.x[k] = c.x, s.y[k] = c.y, s.z[k] = c.z;
+            }
+        }
+        if (!OverlapsAlong<kFaces, kAxes>(a, b, between, s)) return false;
+    }
     if (out) {
         float bestScore = INFINITY, bestDepth = 0;
         Vec3 bestAxis{0, 1, 0};
-        for (int k = 0; k < kAxes; ++k) {
-            if (!used[k]) continue;
-            const float score = k >= kFaces ? depth[k] * 1.05f + 1e-4f : depth[k];
+        for (int k = 0; k < axes; ++k) {
+            if (!s.used[k]) continue;
+            const float score = k >= kFaces ? s.depth[k] * 1.05f + 1e-4f : s.depth[k];
             if (!(score < bestScore)) continue;
             bestScore = score;
-            bestDepth = depth[k];
-            const Vec3 axis(x[k], y[k], z[k]);
-            bestAxis = dist[k] > 0 ? -axis : axis;
+            bestDepth = s.depth[k];
+            const Vec3 axis(s.x[k], s.y[k], s.z[k]);
+            bestAxis = s.dist[k] > 0 ? -axis : axis;
         }
         out->normal = bestAxis;
         out->depth = bestDepth;

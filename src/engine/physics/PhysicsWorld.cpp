@@ -98,6 +98,9 @@ bool IsDynamic(const Rigidbody* rb) {
 // Bodies, colliders, transforms and objects live apart from the world's lists; asking for them a
 // few places ahead hides most of the wait for memory when there are more than the cache holds.
 constexpr size_t kAhead = 8;
+// Colliders from which a refresh asks ahead for the sweep list entries it will write: below it the
+// lists stay in the caches and the asking only costs.
+constexpr size_t kPrefetchWritesFrom = 32768;
 
 }  // namespace
 
@@ -427,6 +430,7 @@ void PhysicsWorld::RefreshEntries() {
     const size_t n = entries_.size();
     // Room for every entry up front: how many sweep rises with play, and a step should not allocate.
     if (reboundNext_.capacity() < n) reboundNext_.reserve(n);
+    const bool bigLists = n >= kPrefetchWritesFrom;
     auto dirtyAt = dirty_.begin(), dirtyAhead = dirty_.begin();
     dirtyAhead += static_cast<std::ptrdiff_t>(std::min(n, kAhead));
     for (size_t i = 0; i < n; ++i, ++dirtyAt) {
@@ -439,6 +443,15 @@ void PhysicsWorld::RefreshEntries() {
                 if (next.proxy >= 0) {
                     const char* proxy = reinterpret_cast<const char*>(&proxies_[next.proxy]);
                     PrefetchSpan(proxy, proxy + (sphere ? 64 : sizeof(Proxy)) - 1);
+                    // Where a refresh writes: the proxy's place in the sweep list, which follows the
+                    // colliders' order along the axis, not the entries', and the entry's ray box.
+                    // Worth asking for only once those lists outgrow the caches.
+                    const int at = bigLists ? sweepAt_[static_cast<size_t>(next.proxy)] : -1;
+                    if (at >= 0 && static_cast<size_t>(at) < sweep_.size()) {
+                        __builtin_prefetch(&sweep_[static_cast<size_t>(at)], 1);
+                        __builtin_prefetch(&sweepInfo_[static_cast<size_t>(at)], 1);
+                        __builtin_prefetch(&rayBoxes_[i + kAhead], 1);
+                    }
                 }
             }
             ++dirtyAhead;

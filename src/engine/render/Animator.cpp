@@ -119,6 +119,9 @@ float Animator::playbackRate() const {
 }
 
 void Animator::Update() {
+    // Nothing to play and no rule that could start something: the frame would change nothing. (Pipe
+    // segments and knives carry clipless animators; a level holds hundreds of them.)
+    if (clips_.empty() && rules_.empty()) return;
     Advance(Engine::Get().time.deltaTime * playbackRate());
 }
 

@@ -39,6 +39,8 @@ struct AnimationClip {
 
 class Animator : public ComponentT<Animator> {
 public:
+    // Far from the camera (see Reach) a pose is not worth working out: the clip waits until near.
+    Animator() { SetSleepsWhenFar(true); }
     float speed = 1.f;  // multiplies the scaled frame time
     // The float parameter that also multiplies playback, as a state's speed multiplier does: setting
     // it to 0 holds the clip where it is and 1 plays on. Unset reads as 1; negative values as 0.

@@ -13,6 +13,13 @@ public:
     float nearClip = 0.3f;
     float farClip = 1000.f;
     Color backgroundColor{0.55f, 0.78f, 0.95f, 1.f};
+    // Behind everything: the background colour alone, or a sky that rises from a paler horizon (the
+    // colour of the fog) to the background colour overhead.
+    bool sky = false;
+    // Distance fog: shapes start to fade into the horizon's colour at fogStart and are gone in it at
+    // fogEnd (world units from the camera).
+    float fogStart = 45.f;
+    float fogEnd = 130.f;
 
     // The main camera of the current scenes, or null.
     static Camera* main();

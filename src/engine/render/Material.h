@@ -25,6 +25,7 @@ public:
     Vec2 mainTextureOffset{0, 0};  // scrolls the stripe pattern of materials that show one
     bool striped = false;          // draws a stripe pattern that the texture offset moves
     bool transparent = false;      // drawn after opaque objects, sorted back to front
+    float gloss = 0.f;             // 0 matte to 1 polished: the size and strength of the highlight
 
     float alpha() const { return color.a; }
     void SetAlpha(float a) { color.a = a; }
@@ -36,7 +37,7 @@ public:
     float GetFloat(const std::string& prop, float def = 0.f) const;
     bool HasFloat(const std::string& prop) const { return floats_.count(prop) != 0; }
     // Named texture slots hold a pattern id: the base texture (kBaseMap) of a drawn material shows
-    // "stripes", "grid" or, for any other id, a checker, scrolled by `mainTextureOffset`; clearing leaves the
+    // "stripes", "grid", "grime" (blotches that shrink as the alpha falls) or, for any other id, a checker, scrolled by `mainTextureOffset`; clearing leaves the
     // slot empty, restoring brings back the id it had before the last clear.
     void SetTexture(const std::string& prop, const std::string& pictureId);
     const std::string& GetTexture(const std::string& prop) const;  // empty when unset or cleared

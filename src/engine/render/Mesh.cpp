@@ -181,4 +181,153 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments, i
     return mesh;
 }
 
+std::shared_ptr<Mesh> Mesh::Lathe(const std::vector<Vec2>& profile, int segments,
+                                 const std::vector<int>& bandSubMesh) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Lathe";
+    Builder b{*mesh, {}};
+    segments = std::max(segments, 3);
+    for (size_t i = 0; i + 1 < profile.size(); ++i) {
+        const Vec2 p0 = profile[i], p1 = profile[i + 1];
+        const Vec2 along = p1 - p0;
+        if (glm::length(along) < 1e-6f) continue;
+        // Outwards of a profile that runs out along the bottom, up the side and in along the top.
+        const Vec2 out = glm::normalize(Vec2(along.y, -along.x));
+        const int sub = i < bandSubMesh.size() ? bandSubMesh[i] : 0;
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2.f * math::kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float a1 = 2.f * math::kPi * static_cast<float>(s + 1) / static_cast<float>(segments);
+            const Vec2 d0(std::cos(a0), std::sin(a0)), d1(std::cos(a1), std::sin(a1));
+            auto at = [](Vec2 p, Vec2 d) { return Vec3(d.x * p.x, p.y, d.y * p.x); };
+            auto normal = [&](Vec2 d) { return glm::normalize(Vec3(d.x * out.x, out.y, d.y * out.x)); };
+            const float u0 = static_cast<float>(s) / static_cast<float>(segments);
+            const float u1 = static_cast<float>(s + 1) / static_cast<float>(segments);
+            const float v0 = static_cast<float>(i) / static_cast<float>(profile.size() - 1);
+            const float v1 = static_cast<float>(i + 1) / static_cast<float>(profile.size() - 1);
+            const uint32_t a = b.Vertex(at(p0, d0), normal(d0), {u0, v0});
+            const uint32_t c = b.Vertex(at(p0, d1), normal(d1), {u1, v0});
+            const uint32_t e = b.Vertex(at(p1, d1), normal(d1), {u1, v1});
+            const uint32_t f = b.Vertex(at(p1, d0), normal(d0), {u0, v1});
+            // A band that meets the axis is a fan of triangles, not quads with a zero-length side.
+            if (p0.x < 1e-6f) {
+                b.Triangle(sub, a, e, f);
+            } else if (p1.x < 1e-6f) {
+                b.Triangle(sub, a, c, e);
+            } else {
+                b.Quad(sub, a, c, e, f);
+            }
+        }
+    }
+    b.Finish();
+    return mesh;
+}
+
+namespace {
+
+// One flat triangle with its own vertices, facing away from `inside`.
+void Facet(Builder& b, int sub, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 inside) {
+    Vec3 n = glm::cross(p1 - p0, p2 - p0);
+    const float len = glm::length(n);
+    if (len < 1e-9f) return;
+    n /= len;
+    if (glm::dot(n, (p0 + p1 + p2) / 3.f - inside) < 0) n = -n;
+    b.Triangle(sub, b.Vertex(p0, n, {0, 0}), b.Vertex(p1, n, {1, 0}), b.Vertex(p2, n, {0, 1}));
+}
+
+}  // namespace
+
+std::shared_ptr<Mesh> Mesh::Slab(const std::vector<Vec2>& outline, const std::vector<float>& thickness) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "Slab";
+    Builder b{*mesh, {}};
+    const size_t n = outline.size();
+    if (n >= 3) {
+        Vec2 centre(0);
+        float middle = 0;
+        for (size_t i = 0; i < n; ++i) {
+            centre += outline[i];
+            middle += i < thickness.size() ? thickness[i] : 1.f;
+        }
+        centre /= static_cast<float>(n);
+        middle /= static_cast<float>(n);
+        auto point = [&](size_t i, float side) {
+            const float t = (i < thickness.size() ? thickness[i] : 1.f) * 0.5f;
+            return Vec3(side * std::max(t, 0.005f), outline[i].y, outline[i].x);
+        };
+        const Vec3 inside(0, centre.y, centre.x);
+        for (float side : {1.f, -1.f}) {
+            const Vec3 mid(side * middle * 0.5f, centre.y, centre.x);
+            for (size_t i = 0; i < n; ++i) Facet(b, 0, mid, point(i, side), point((i + 1) % n, side), inside);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const size_t j = (i + 1) % n;
+            Facet(b, 0, point(i, 1), point(j, 1), point(j, -1), inside);
+            Facet(b, 0, point(i, 1), point(j, -1), point(i, -1), inside);
+        }
+    }
+    b.Finish();
+    return mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::BevelledBox(Vec3 size, float bevel, std::array<int, 6> faceSubMesh) {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "BevelledBox";
+    Builder b{*mesh, {}};
+    const Vec3 h = size * 0.5f;
+    const float e = std::clamp(bevel, 0.f, std::min({h.x, h.y, h.z}) * 0.95f);
+    // The corner of octant (sx, sy, sz) pulled in by the bevel along `axis` alone, or not at all.
+    auto corner = [&](Vec3 s, int keep) {
+        Vec3 p = s * h;
+        for (int a = 0; a < 3; ++a)
+            if (a != keep) p[a] -= s[a] * e;
+        return p;
+    };
+    const Vec3 centre(0);
+    auto faceSub = [&](int axis, float sign) { return faceSubMesh[static_cast<size_t>(axis * 2 + (sign > 0 ? 0 : 1))]; };
+    // Faces: each is the box face pulled in by the bevel on every side.
+    for (int axis = 0; axis < 3; ++axis) {
+        for (float sign : {1.f, -1.f}) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            Vec3 q[4];
+            const float su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+            for (int k = 0; k < 4; ++k) {
+                Vec3 s(0);
+                s[axis] = sign;
+                s[u] = su[k];
+                s[v] = sv[k];
+                q[k] = corner(s, axis);
+            }
+            const int sub = faceSub(axis, sign);
+            Facet(b, sub, q[0], q[1], q[2], centre);
+            Facet(b, sub, q[0], q[2], q[3], centre);
+        }
+    }
+    // Edges: a strip between the two faces that meet there; corners: a triangle between three.
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (float su : {1.f, -1.f}) {
+            for (float sv : {1.f, -1.f}) {
+                Vec3 lo(0), hi(0);
+                lo[axis] = -1;
+                hi[axis] = 1;
+                lo[u] = hi[u] = su;
+                lo[v] = hi[v] = sv;
+                const Vec3 a = corner(lo, u), bq = corner(hi, u), c = corner(hi, v), d = corner(lo, v);
+                const int sub = std::min(faceSub(u, su), faceSub(v, sv));
+                Facet(b, sub, a, bq, c, centre);
+                Facet(b, sub, a, c, d, centre);
+            }
+        }
+    }
+    for (float sx : {1.f, -1.f})
+        for (float sy : {1.f, -1.f})
+            for (float sz : {1.f, -1.f}) {
+                const Vec3 s(sx, sy, sz);
+                const int sub = std::min({faceSub(0, sx), faceSub(1, sy), faceSub(2, sz)});
+                Facet(b, sub, corner(s, 0), corner(s, 1), corner(s, 2), centre);
+            }
+    b.Finish();
+    return mesh;
+}
+
 }  // namespace suds

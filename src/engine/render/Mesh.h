@@ -64,6 +64,17 @@ public:
     // `capSubMesh` (a glass: the wall and the bottom in different materials).
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 1.f, int segments = 24,
                                           int sideSubMesh = 0, int capSubMesh = 0);
+    // A solid of revolution about y: `profile` is (radius, y) from the bottom centre outwards, up
+    // and back in (a plate: its foot, its rim, its top); each step of it is one faceted band, in
+    // sub-mesh `bandSubMesh[i]` (0 when the list is shorter).
+    static std::shared_ptr<Mesh> Lathe(const std::vector<Vec2>& profile, int segments = 16,
+                                       const std::vector<int>& bandSubMesh = {});
+    // A flat shape with faceted faces: the convex `outline` (z, y) in the unit square, `thickness[i]`
+    // thick along x at point i (1 is the full unit, a knife's spine; near 0 a sharp edge).
+    static std::shared_ptr<Mesh> Slab(const std::vector<Vec2>& outline, const std::vector<float>& thickness);
+    // A box of `size` whose edges and corners are cut off by `bevel`: a bar of soap, a rounded block.
+    // Faces go to sub-meshes as Box's do; a cut edge or corner goes with the lowest of its faces.
+    static std::shared_ptr<Mesh> BevelledBox(Vec3 size, float bevel, std::array<int, 6> faceSubMesh = {});
 
 private:
     uint64_t id_;

@@ -6,6 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/render/Figure.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
@@ -32,6 +33,10 @@ public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     MeshPtr sharedMesh;  // a shape of its own, shared with other renderers; null draws `mesh`
     bool castShadows = true;
+    // How it looks and nothing more (the game never reads these): a soft round shadow this wide (world
+    // units) under the bottom of the shape, 0 for none; limbs drawn around the shape that move with it.
+    float contactShadow = 0.f;
+    FigurePtr figure;
 
     // What is drawn: one material per slot, shared with other renderers or owned by this one.
     MaterialPtr sharedMaterial() const;  // slot 0, or null when the list is empty

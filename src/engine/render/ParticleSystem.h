@@ -33,6 +33,10 @@ public:
     float coneAngle = 25.f;        // half angle in degrees around the object's forward (+Z)
     float gravity = 0.f;           // units per second squared, pulling down
     float sizeOverLifetime = 1.f;  // size multiplier reached at the end of a particle's life
+    // How each particle is drawn (the look only; the game never reads it): a soft dot, a soap
+    // bubble with a bright rim and a glint, or a four-pointed sparkle.
+    enum class Look { Soft, Bubble, Sparkle };
+    Look look = Look::Soft;
 
     // Starts emitting from the beginning of a pass (emits the burst); with `withChildren` the particle
     // systems below this object follow.

@@ -46,9 +46,11 @@ struct alignas(64) TweenData {
     bool hasTargetGuard = false;
     bool hasOwner = false;
     bool hasMaterial = false;
+    bool far = false;  // its transform was far at the last look (see StepUnseen)
 
     Vec4 start{0}, change{0}, end{0};
-    std::shared_ptr<Object*> guard;  // the life token of the transform a tween moves
+    std::shared_ptr<Object*> guard;    // the life token of the transform a tween moves
+    const Transform* place = nullptr;  // that transform, alive while the guard says so
     std::function<void()> onUpdate;
     TweenAccess access;
 

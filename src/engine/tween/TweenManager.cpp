@@ -11,6 +11,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/Reach.h"
+#include "engine/Transform.h"
 #include "engine/render/Material.h"
 
 namespace suds {
@@ -298,6 +300,8 @@ Tween TweenManager::Create(TweenRecipe recipe) {
     if (const Object* guard = recipe.guard.GetObject()) {
         d.hasGuard = true;
         d.guard = guard->LifeToken();
+        d.place = recipe.place;
+        d.far = d.place && reach_ && reach_->IsFar(d.place->position());
     }
     d.hasMaterial = !recipe.material.expired();
     d.material = std::move(recipe.material);
@@ -329,6 +333,7 @@ Sequence TweenManager::CreateSequence() {
 void TweenManager::Update(float dt, float unscaledDt) {
     ++updates_;
     const int frame = CurrentFrame();
+    const bool reaching = reach_ && reach_->active();
     {
         Busy busy(depth_);
         // Tweens created by callbacks land past `n` and wait for the next frame.
@@ -338,6 +343,7 @@ void TweenManager::Update(float dt, float unscaledDt) {
             TweenData& d = At(order_[i]);
             if (!d.alive || d.parent != 0 || d.born == frame) continue;
             const double step = d.unscaled ? unscaledDt : dt;
+            if (d.place && reaching && StepUnseen(d, step, frame)) continue;
             if (!StepRunning(d, step)) Advance(d, step);
         }
     }
@@ -360,6 +366,23 @@ inline bool TweenManager::StepRunning(TweenData& d, double dt) {
     return true;
 }
 
+// A running value tween of a far transform, not reaching its end this frame and with no callback
+// to call: its time goes on, its value is not written (nobody can see it), so the transform keeps
+// what it had until it comes near or the tween ends, when the usual path writes it again. Anything
+// else answers false. Whether the transform is far is looked at again every few frames, the
+// tweens in turn: in that time nothing in play crosses more than a sliver of the reach.
+bool TweenManager::StepUnseen(TweenData& d, double dt, int frame) {
+    if (d.kind != TweenKind::Value || !d.started || d.paused || d.onUpdate) return false;
+    if (!*d.guard || !TargetAlive(d)) return false;
+    if (((static_cast<uint32_t>(frame) + d.slot) & (kFarRecheck - 1)) == 0)
+        d.far = reach_->IsFar(d.place->position());
+    if (!d.far) return false;
+    const double position = d.position + dt * d.timeScale;
+    if (!(position < FullDuration(d) - kEndSlack)) return false;
+    d.position = position;
+    return true;
+}
+
 void TweenManager::Advance(TweenData& d, double dt) {
     if (!TargetAlive(d)) return Die(d, false);
     if (d.paused) return;
@@ -374,7 +397,8 @@ void TweenManager::Advance(TweenData& d, double dt) {
     const double full = FullDuration(d);
     const bool done = d.position >= full - kEndSlack;
     if (done) d.position = full;
-    Render(d, d.position);
+    // The first frame of a far transform's tween is not written either (see StepUnseen).
+    if (done || !d.far || d.onUpdate || !reach_ || !reach_->active()) Render(d, d.position);
     if (!d.alive || !Call(d, &TweenData::onUpdate)) return;
     if (done) Finish(d);
 }

@@ -14,7 +14,9 @@
 namespace suds {
 
 class Material;
+class Reach;
 class TargetIndex;
+class Transform;
 struct TweenData;
 
 // A value tween's own getter and setter for values other than floats.
@@ -62,6 +64,9 @@ struct TweenRecipe {
     Vec4 end{0};
     float duration = 0;
     const void* target = nullptr;
+    // The transform the tween moves, turns or sizes, whose place decides whether it is far (see
+    // Reach); null for anything else. The guard must be that transform.
+    const Transform* place = nullptr;
     RefBase guard;                     // the tween ends quietly once this object is destroyed
     std::weak_ptr<Material> material;  // ... or once this material is released
     float power = 0;                   // jump height; punch elasticity; shake randomness
@@ -80,6 +85,9 @@ public:
     void Update(float dt, float unscaledDt);
     // Drops every tween without calling anything (engine shutdown).
     void Clear();
+    // Tweens of a transform that is far keep their time but leave it as it is until it comes near
+    // or the tween ends; null: none is far.
+    void SetReach(const Reach* reach) { reach_ = reach; }
 
     Tween Create(TweenRecipe recipe);
     Tween CreateCall(float delay, std::function<void()> fn, bool ignoreTimeScale);
@@ -114,6 +122,7 @@ public:
 private:
     static constexpr uint32_t kChunkBits = 8;
     static constexpr uint32_t kChunkSize = 1u << kChunkBits;
+    static constexpr uint32_t kFarRecheck = 8;  // frames; a power of two
 
     TweenData& At(uint32_t slot);
     const TweenData& At(uint32_t slot) const;
@@ -123,6 +132,7 @@ private:
     void Unlink(TweenData& d);
     int CurrentFrame() const;
     bool StepRunning(TweenData& d, double dt);
+    bool StepUnseen(TweenData& d, double dt, int frame);
     void Advance(TweenData& d, double dt);
     bool Begin(TweenData& d);
     void ReadStart(TweenData& d);
@@ -143,6 +153,7 @@ private:
     std::vector<uint32_t> free_;
     std::vector<uint32_t> order_;            // live slots in creation order
     std::unique_ptr<TargetIndex> byTarget_;  // each target's first tween; the rest are chained
+    const Reach* reach_ = nullptr;
     int alive_ = 0;
     int depth_ = 0;        // > 0 while the manager is calling out, so nothing is freed under a caller
     int updates_ = 0;      // frame stand-in when no engine exists

@@ -122,6 +122,7 @@ Tween OnTransform(Transform* t, const char* what, TweenShape shape, Vec4 end, fl
     recipe.end = end;
     recipe.duration = CheckDuration(dur, what);
     recipe.target = t;
+    recipe.place = t;
     recipe.guard = RefBase(t);
     return Engine::Get().tweens().Create(std::move(recipe));
 }
@@ -152,6 +153,7 @@ Tween Shaped(Transform* t, const char* what, TweenShape shape, Vec4 end, float d
     recipe.end = end;
     recipe.duration = CheckDuration(dur, what);
     recipe.target = t;
+    recipe.place = t;
     recipe.guard = RefBase(t);
     recipe.power = power;
     recipe.count = count;

@@ -244,6 +244,35 @@ protected:
     }
 };
 
+// A camera that asks for a sky: paler at the horizon than overhead, where it is the background
+// colour's own shade; a shape deep in the fog has nearly the horizon's colour, a near one its own.
+TEST_F(PictureTest, TheSkyRisesFromAPaleHorizonAndTheFogTakesTheDistance) {
+    LoadScene("Sky", [](Scene&) {
+        GameObject* cam = MakeCamera();
+        auto* c = cam->GetComponent<Camera>();
+        c->backgroundColor = {0.2f, 0.4f, 0.8f, 1.f};
+        c->sky = true;
+        c->fogStart = 10;
+        c->fogEnd = 30;
+        for (float z : {0.f, 20.f}) {
+            GameObject* cube = GameObject::Create("Cube");
+            cube->transform()->SetPosition({z > 0 ? 4.f : -0.8f, -1.5f, z});
+            cube->transform()->SetLocalScale(Vec3(z > 0 ? 3.f : 1.f));
+            cube->AddComponent<MeshRenderer>()->SetSharedMaterial(std::make_shared<Material>("R", Color::Red()));
+        }
+    });
+    Loop();
+    Grab();
+    const Pixel top = At(270, height - 2), middle = At(400, height / 2 + 40);
+    EXPECT_LT(top.r + top.g + top.b, middle.r + middle.g + middle.b) << "overhead is deeper than the horizon";
+    EXPECT_GT(top.b, top.r + 60) << "overhead keeps the background's blue";
+    EXPECT_GT(middle.r, 110) << "the horizon is pale";
+    const Pixel nearCube = Px({-0.8f, -1.5f, -0.5f}), farCube = Px({4.f, -1.5f, 18.5f});
+    EXPECT_TRUE(IsRed(nearCube)) << nearCube.r << "," << nearCube.g << "," << nearCube.b;
+    EXPECT_FALSE(IsRed(farCube)) << farCube.r << "," << farCube.g << "," << farCube.b;
+    EXPECT_GT(farCube.b, 120) << "fogged towards the horizon";
+}
+
 // A piece of soap of its own shape: the left half is the outer surface, the right half the cut.
 TEST_F(PictureTest, ATwoSlotMeshShowsEachSlotsColour) {
     LoadScene("Piece", [](Scene&) {

@@ -2,6 +2,8 @@
 // hierarchy and activity respected, outlines, blend shapes, and culling behind the camera.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/desktop/FrameBuilder.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiPainter.h"
@@ -9,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -271,6 +274,134 @@ TEST_F(FrameBuilderTest, NamedMaterialPropertiesChooseTheShading) {
     EXPECT_EQ(static_cast<int>(shade(holder).params.x), static_cast<int>(ShadeMode::Lit));
     holder->material()->RestoreTexture(Material::kBaseMap);
     EXPECT_EQ(static_cast<int>(shade(holder).params.x), static_cast<int>(ShadeMode::Striped));
+    holder->material()->SetTexture(Material::kBaseMap, "grime");
+    holder->material()->gloss = 0.7f;
+    const InstanceData grimy = shade(holder);
+    EXPECT_EQ(static_cast<int>(grimy.params.w), static_cast<int>(Pattern::Grime));
+    EXPECT_EQ(grimy.surface.x, 0.7f) << "the gloss goes with the instance";
+}
+
+// Contact shadows: a soft disc of the renderer's width under the bottom of its shape, drawn blended
+// after the opaque shapes; none for renderers that ask for none.
+TEST_F(FrameBuilderTest, AContactShadowLiesUnderTheBottomOfItsShape) {
+    LoadScene("Shadow", [&](Scene&) {
+        Camera0();
+        MeshRenderer* crate = Shape(PrimitiveMesh::Cube, {1, 2, 3});
+        crate->transform()->SetLocalScale({1, 0.5f, 1});
+        crate->contactShadow = 1.5f;
+        Shape(PrimitiveMesh::Sphere, {-1, 0, 0});
+    });
+    FrameData f = Build();
+    std::vector<InstanceData> shadows;
+    size_t firstShadowBatch = f.batches.size(), lastOpaqueBatch = 0;
+    for (size_t i = 0; i < f.batches.size(); ++i) {
+        const DrawBatch& b = f.batches[i];
+        const InstanceData& inst = f.instances[static_cast<size_t>(b.first)];
+        if (static_cast<int>(inst.params.x) == static_cast<int>(ShadeMode::Shadow)) {
+            EXPECT_TRUE(b.blend);
+            EXPECT_EQ(b.mesh, MeshKind::Plane);
+            firstShadowBatch = std::min(firstShadowBatch, i);
+            for (int k = 0; k < b.count; ++k) shadows.push_back(f.instances[static_cast<size_t>(b.first + k)]);
+        } else if (!b.blend) {
+            lastOpaqueBatch = i;
+        }
+    }
+    ASSERT_EQ(shadows.size(), 1u);
+    EXPECT_GT(firstShadowBatch, lastOpaqueBatch);
+    const Vec3 at(shadows[0].model[3]);
+    EXPECT_NEAR(glm::distance(at, Vec3(1, 2 - 0.25f + 0.02f, 3)), 0.f, 1e-4f);
+    EXPECT_NEAR(shadows[0].model[0].x, 1.5f, 1e-5f);
+    EXPECT_NEAR(shadows[0].model[2].z, 1.5f, 1e-5f);
+}
+
+// A figure's limbs are drawn with its renderer; they swing as the object moves forward from frame
+// to frame and are thrown up when it is pushed back; its shadow is at its feet.
+TEST_F(FrameBuilderTest, AFiguresLimbsFollowHowItsObjectMoves) {
+    MeshRenderer* body = nullptr;
+    LoadScene("Figure", [&](Scene&) {
+        Camera0(-20);
+        body = Shape(PrimitiveMesh::Capsule, {0, 1, 0});
+        body->transform()->SetLocalScale({0.6f, 1, 0.6f});
+        auto figure = std::make_shared<Figure>();
+        figure->limbs.push_back({PrimitiveMesh::Capsule, Color::Red(), {0, -0.3f, 0}, {0.2f, 0.7f, 0.2f}, 40.f, 0.f, 90.f});
+        figure->stride = 2;
+        body->figure = figure;
+        body->contactShadow = 1;
+    });
+    FrameBuilder builder;
+    auto limb = [&](Vec3 move) {
+        body->transform()->SetLocalPosition(body->transform()->localPosition() + move);
+        FrameData f;
+        builder.Build(*engine, f);
+        const InstanceData* found = nullptr;
+        const InstanceData* shadow = nullptr;
+        for (const DrawBatch& b : f.batches)
+            for (int k = 0; k < b.count; ++k) {
+                const InstanceData& inst = f.instances[static_cast<size_t>(b.first + k)];
+                if (inst.color == Vec4(1, 0, 0, 1)) found = &inst;
+                if (static_cast<int>(inst.params.x) == static_cast<int>(ShadeMode::Shadow)) shadow = &inst;
+            }
+        EXPECT_TRUE(found && shadow);
+        if (shadow) {
+            EXPECT_NEAR(shadow->model[3].y, 1 - 0.3f - 0.7f + 0.02f, 1e-4f) << "at the feet";
+        }
+        // Where the limb's end is relative to its joint, along the body's forward (+z).
+        return found ? (Vec3(found->model * Vec4(0, -0.5f, 0, 1)) - body->transform()->position()).z : 0.f;
+    };
+    EXPECT_NEAR(limb({0, 0, 0}), 0.f, 1e-5f) << "standing still it hangs straight";
+    float swung = 0;
+    for (int i = 0; i < 12; ++i) swung = std::max(swung, std::fabs(limb({0, 0, 0.1f})));
+    EXPECT_GT(swung, 0.1f) << "running swings it";
+    float thrown = 0;
+    for (int i = 0; i < 12; ++i) thrown = limb({0, 0, -0.1f});
+    EXPECT_GT(thrown, 0.5f) << "pushed back it is raised forward";
+}
+
+// Each particle system's look reaches its particles' instances, after every other shape.
+TEST_F(FrameBuilderTest, ParticlesCarryTheirSystemsLook) {
+    ParticleSystem* bubbles = nullptr;
+    ParticleSystem* sparkles = nullptr;
+    LoadScene("Particles", [&](Scene&) {
+        Camera0();
+        Shape(PrimitiveMesh::Cube, {0, 0, 0});
+        for (ParticleSystem** ps : {&bubbles, &sparkles}) {
+            GameObject* o = GameObject::Create("Fx");
+            *ps = o->AddComponent<ParticleSystem>();
+            (*ps)->playOnAwake = false;
+        }
+        bubbles->look = ParticleSystem::Look::Bubble;
+        sparkles->look = ParticleSystem::Look::Sparkle;
+    });
+    bubbles->Emit(2);
+    sparkles->Emit(3);
+    FrameData f = Build();
+    std::map<int, int> byLook;
+    for (const DrawBatch& b : f.batches)
+        for (int k = 0; k < b.count; ++k) {
+            const InstanceData& inst = f.instances[static_cast<size_t>(b.first + k)];
+            if (static_cast<int>(inst.params.x) == static_cast<int>(ShadeMode::Particle))
+                ++byLook[static_cast<int>(inst.params.y)];
+        }
+    EXPECT_EQ(byLook[static_cast<int>(ParticleSystem::Look::Bubble)], 2);
+    EXPECT_EQ(byLook[static_cast<int>(ParticleSystem::Look::Sparkle)], 3);
+    EXPECT_EQ(byLook.count(static_cast<int>(ParticleSystem::Look::Soft)), 0u);
+}
+
+// Past the end of the fog everything is the fog's colour: such shapes are not drawn at all.
+TEST_F(FrameBuilderTest, ShapesBeyondTheFogAreCulled) {
+    LoadScene("Fog", [&](Scene&) {
+        Camera0(0);
+        Camera::main()->fogStart = 10;
+        Camera::main()->fogEnd = 20;
+        Shape(PrimitiveMesh::Cube, {0, 0, 15});
+        Shape(PrimitiveMesh::Cube, {0, 0, 25});
+        MeshRenderer* big = Shape(PrimitiveMesh::Cube, {0, 0, 25});
+        big->transform()->SetLocalScale(Vec3(12));
+    });
+    FrameData f = Build();
+    EXPECT_EQ(Count(f, false), 2) << "the near cube and the big one reaching into the fog";
+    EXPECT_EQ(f.culledObjects, 1);
+    EXPECT_EQ(f.fogEnd, 20.f);
 }
 
 class WorldUiTest : public FrameBuilderTest {

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "app/PngFile.h"
+#include "app/desktop/PngFile.h"
 #include "app/desktop/WindowFixture.h"
 #include "content/FridgeScene.h"
 #include "content/Scenes.h"

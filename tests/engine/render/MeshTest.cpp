@@ -1,6 +1,8 @@
 // Mesh assets: generators split faces into sub-meshes, wind outwards, and bad data is named.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Mesh.h"
 
 using namespace suds;
@@ -44,6 +46,78 @@ TEST(MeshTest, CylinderSideAndCapsAreSeparateSubMeshes) {
     ExpectOutward(*glass, 0);
     ExpectOutward(*glass, 1);
     EXPECT_EQ(Mesh::Cylinder()->subMeshCount(), 1);
+}
+
+// Each triangle's front (as it winds) faces the way its vertices' normals point.
+void ExpectWindsWithNormals(const Mesh& m) {
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        const uint32_t a = m.indices[i], b = m.indices[i + 1], c = m.indices[i + 2];
+        const Vec3 face = glm::cross(m.vertices[b] - m.vertices[a], m.vertices[c] - m.vertices[a]);
+        EXPECT_LT(glm::dot(face, m.normals[a] + m.normals[b] + m.normals[c]), 0.f) << "triangle at " << i;
+    }
+}
+
+TEST(MeshTest, BevelledBoxKeepsItsSizeCutsItsCornersAndKeepsCutFacesApart) {
+    MeshPtr bar = Mesh::BevelledBox({2, 1, 4}, 0.2f, {0, 0, 0, 0, 1, 1});
+    EXPECT_EQ(bar->Problem(), "");
+    ASSERT_EQ(bar->subMeshCount(), 2);
+    EXPECT_EQ(bar->boundsMin(), Vec3(-1, -0.5f, -2));
+    EXPECT_EQ(bar->boundsMax(), Vec3(1, 0.5f, 2));
+    ExpectOutward(*bar, 0);
+    ExpectOutward(*bar, 1);
+    ExpectWindsWithNormals(*bar);
+    // The cut faces alone are in sub-mesh 1 (their edges go with the outside).
+    SubMesh cut = bar->GetSubMesh(1);
+    EXPECT_EQ(cut.indexCount, 2 * 6);
+    for (int i = cut.indexStart; i < cut.indexStart + cut.indexCount; ++i)
+        EXPECT_FLOAT_EQ(std::fabs(bar->vertices[bar->indices[static_cast<size_t>(i)]].z), 2.f);
+    // No vertex is left at a corner of the box.
+    for (const Vec3& v : bar->vertices)
+        EXPECT_FALSE(std::fabs(v.x) > 0.99f && std::fabs(v.y) > 0.49f && std::fabs(v.z) > 1.99f) << v.x << "," << v.y;
+    // A bevel larger than the box allows is held inside it.
+    MeshPtr squat = Mesh::BevelledBox({1, 0.1f, 1}, 5.f);
+    EXPECT_EQ(squat->Problem(), "");
+    EXPECT_EQ(squat->boundsMax(), Vec3(0.5f, 0.05f, 0.5f));
+}
+
+TEST(MeshTest, LatheTurnsEachStepOfItsProfileIntoABandOfItsSubMesh) {
+    // A closed can: the bottom out to radius 1, the side up, the top back in.
+    MeshPtr can = Mesh::Lathe({{0, -0.5f}, {1, -0.5f}, {1, 0.5f}, {0, 0.5f}}, 8, {0, 1, 0});
+    EXPECT_EQ(can->Problem(), "");
+    ASSERT_EQ(can->subMeshCount(), 2);
+    EXPECT_EQ(can->GetSubMesh(0).indexCount, 2 * 8 * 3) << "two fans where the profile meets the axis";
+    EXPECT_EQ(can->GetSubMesh(1).indexCount, 8 * 6);
+    EXPECT_NEAR(can->boundsMin().x, -1.f, 1e-5f);
+    EXPECT_NEAR(can->boundsMax().z, 1.f, 1e-5f);
+    EXPECT_FLOAT_EQ(can->boundsMax().y, 0.5f);
+    ExpectOutward(*can, 0);
+    ExpectOutward(*can, 1);
+    ExpectWindsWithNormals(*can);
+    SubMesh side = can->GetSubMesh(1);
+    for (int i = side.indexStart; i < side.indexStart + side.indexCount; ++i) {
+        const uint32_t v = can->indices[static_cast<size_t>(i)];
+        EXPECT_NEAR(glm::length(Vec2(can->vertices[v].x, can->vertices[v].z)), 1.f, 1e-5f);
+        EXPECT_NEAR(can->normals[v].y, 0.f, 1e-5f);
+    }
+    // An open vessel (out, up, back in and down inside) winds its inner wall towards the axis.
+    MeshPtr cup = Mesh::Lathe({{0, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {0.4f, 0.5f}, {0.4f, -0.4f}, {0, -0.4f}});
+    EXPECT_EQ(cup->Problem(), "");
+    ExpectWindsWithNormals(*cup);
+}
+
+TEST(MeshTest, SlabIsThickAtItsSpineAndThinAtItsEdge) {
+    MeshPtr blade = Mesh::Slab({{-0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, -0.5f}, {-0.5f, -0.5f}}, {1, 0.1f, 0.1f, 1});
+    EXPECT_EQ(blade->Problem(), "");
+    EXPECT_FLOAT_EQ(blade->boundsMax().x, 0.5f);
+    EXPECT_FLOAT_EQ(blade->boundsMax().z, 0.5f);
+    EXPECT_FLOAT_EQ(blade->boundsMin().y, -0.5f);
+    ExpectOutward(*blade, 0);
+    ExpectWindsWithNormals(*blade);
+    for (const Vec3& v : blade->vertices)
+        if (v.z > 0.49f) {
+            EXPECT_LE(std::fabs(v.x), 0.05f + 1e-6f) << "the edge side is thin";
+        }
+    EXPECT_EQ(Mesh::Slab({{0, 0}, {1, 0}}, {})->indices.size(), 0u) << "two points make no shape";
 }
 
 TEST(MeshTest, IdsTellMeshesApartAndVersionsTellChanges) {

@@ -1,5 +1,5 @@
 // PNG encoding in memory, then one checked write: a full disk must not pass for a saved screenshot.
-#include "app/PngFile.h"
+#include "app/desktop/PngFile.h"
 
 #include <stb_image_write.h>
 
