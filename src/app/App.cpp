@@ -315,8 +315,8 @@ platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath, Fro
 
 // A run given --remote-settings reads them from that file, headless runs included (so a test or the
 // bot plays under settings); its level events still go beside a windowed game's preferences.
-platform::ServiceSet RunServices(const Options& options, bool headless, const std::filesystem::path& prefsPath,
-                                 FrontEnd* window) {
+platform::ServiceSet RunServices(const Options& options, bool headless,
+                                 const std::filesystem::path& prefsPath, FrontEnd* window) {
     platform::ServiceSet set = headless ? platform::ServiceSet{} : DesktopServices(prefsPath, window);
     if (options.remoteSettingsPath.empty()) return set;
     platform::LocalAnalyticsOptions o;

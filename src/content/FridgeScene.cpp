@@ -105,7 +105,8 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
     dish->SetTag(FillManager::kPlacedTag);
     dish->AddComponent<Rigidbody>()->isKinematic = true;
     auto* tapBox = dish->AddComponent<BoxCollider>();
-    tapBox->size = plate ? Vec3(kCellSpacing, 0.3f, kCellSpacing) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
+    tapBox->size =
+        plate ? Vec3(kCellSpacing, 0.3f, kCellSpacing) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
     tapBox->center = plate ? Vec3(0) : Vec3(0, 0.4f, 0.25f * (d.cells - 1));
     tapBox->SetEnabled(false);
     auto* ctrl = dish->AddComponent<DishObjectController>();

@@ -549,7 +549,8 @@ UpgradePanel* BuildUpgrade(Transform* root, VariableStore& vars, const PanelSetB
     Panel::SidePanels panels = o.upgradePanelShownPanels;
     AddUpgradeButton<CutRateUpgradeController>(h, "CutRate", "Cut Rate", -340, "stopwatch", kBlue,
                                                vars.Upgrade("CutRate"), panels);
-    AddUpgradeButton<IncomeIncremental>(h, "Income", "Income", 0, "coin", kGreen, vars.Upgrade("Income"), panels);
+    AddUpgradeButton<IncomeIncremental>(h, "Income", "Income", 0, "coin", kGreen, vars.Upgrade("Income"),
+                                        panels);
     AddUpgradeButton<KnifeLevelIncrementalController>(h, "KnifeLevel", "Knife", 340, "knife", kOrange,
                                                       vars.Upgrade("KnifeLevel"), panels);
     return panel;

@@ -50,7 +50,8 @@ void RecordingHaptics::Record(Haptic h) {
 }
 
 std::span<const int> HapticPattern(Haptic h) {
-    static constexpr std::array<int, 1> kSoft{12}, kMedium{24}, kHeavy{40}, kPop{15}, kPeek{30}, kVibrate{400};
+    static constexpr std::array<int, 1> kSoft{12}, kMedium{24}, kHeavy{40}, kPop{15}, kPeek{30},
+        kVibrate{400};
     static constexpr std::array<int, 5> kFailure{45, 70, 45, 70, 90};
     switch (h) {
         case Haptic::SoftImpact:

@@ -79,7 +79,8 @@ void TutorialHintsController::Learn() {
         if (pit && std::find(pitsPoured_.begin(), pitsPoured_.end(), pit) == pitsPoured_.end())
             pitsPoured_.push_back(pit);
         // The pits pass under a runner who stands still too: it takes a drag as well.
-        if (current_ == Pour && static_cast<int>(pitsPoured_.size()) >= kPitsToLearn && dragged_ >= kDragToLearn)
+        if (current_ == Pour && static_cast<int>(pitsPoured_.size()) >= kPitsToLearn &&
+            dragged_ >= kDragToLearn)
             done_[Pour] = true;
     }
 }

@@ -20,7 +20,8 @@ TEST(RemoteSettingsOption, AHeadlessRunReadsTheNamedFileOnceAndFallsBackToDefaul
         const char* wantError;
     } cases[] = {
         {"settings", R"({"show_economy_button": true, "interstitial_wait_time": 45})",
-         "Remote settings: interstitial_wait_time 45, interstitial_start_level 1, show_economy_button true", ""},
+         "Remote settings: interstitial_wait_time 45, interstitial_start_level 1, show_economy_button true",
+         ""},
         {"malformed", "{show_economy_button: yes",
          "Remote settings: interstitial_wait_time 120, interstitial_start_level 1, show_economy_button false",
          "is not a JSON object; using defaults"},
@@ -28,15 +29,16 @@ TEST(RemoteSettingsOption, AHeadlessRunReadsTheNamedFileOnceAndFallsBackToDefaul
          "Remote settings: interstitial_wait_time 120, interstitial_start_level 1, show_economy_button false",
          "\"show_economy_button\" is not true or false; using false"},
         {"absent", nullptr,
-         "Remote settings: interstitial_wait_time 120, interstitial_start_level 1, show_economy_button false", ""},
+         "Remote settings: interstitial_wait_time 120, interstitial_start_level 1, show_economy_button false",
+         ""},
     };
     for (const Case& c : cases) {
         suds::test::TestFolder folder("suds_remote");
         const std::string settings = folder.File("remote-settings.json").string();
         if (c.file) std::ofstream(settings) << c.file;
         const std::string log = folder.File("run.log").string();
-        const ProcessResult r =
-            suds::test::RunGame(folder, {"--headless", "--frames", "90", "--remote-settings", settings, "--log", log});
+        const ProcessResult r = suds::test::RunGame(
+            folder, {"--headless", "--frames", "90", "--remote-settings", settings, "--log", log});
         EXPECT_EQ(r.exitCode, 0) << c.what << ": " << r.err;
         const std::string text = ReadAll(log);
         const size_t first = text.find(c.wantLine);

@@ -20,8 +20,11 @@ struct Shape {
     const char* name;
     int width, height;
 };
-const Shape kShapes[] = {{"9:21 phone", 1080, 2520}, {"9:16 phone", 540, 960},    {"3:4 tablet", 1536, 2048},
-                         {"4:3 landscape", 1024, 768}, {"16:9 landscape", 960, 540}};
+const Shape kShapes[] = {{"9:21 phone", 1080, 2520},
+                         {"9:16 phone", 540, 960},
+                         {"3:4 tablet", 1536, 2048},
+                         {"4:3 landscape", 1024, 768},
+                         {"16:9 landscape", 960, 540}};
 
 struct Block {
     std::string name;
@@ -126,7 +129,8 @@ TEST_P(PanelLayoutTest, TheStartScreenFitsAndKeepsItsPromptOffTheRunner) {
     std::vector<Block> blocks;
     Blocks(start, blocks);
     Blocks(upgrades, blocks);
-    ASSERT_GE(blocks.size(), 8u) << "the prompt, its hand, the level, two counters, settings, MODES, 3 upgrades";
+    ASSERT_GE(blocks.size(), 8u)
+        << "the prompt, its hand, the level, two counters, settings, MODES, 3 upgrades";
     ExpectApart(blocks, "start and upgrade panels");
 
     // Inside each upgrade button: name, icon, level and price one under the other.
@@ -151,7 +155,8 @@ TEST_P(PanelLayoutTest, TheStartScreenFitsAndKeepsItsPromptOffTheRunner) {
 }
 
 TEST_P(PanelLayoutTest, EveryOverlayFitsWithNothingCoveringAnything) {
-    for (const char* panel : {"LevelCompletedPanel", "GameOverPanel", "PausePanel", "SettingsPanel", "ModePicker"})
+    for (const char* panel :
+         {"LevelCompletedPanel", "GameOverPanel", "PausePanel", "SettingsPanel", "ModePicker"})
         CheckOverlay(panel);
 }
 

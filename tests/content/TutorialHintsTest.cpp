@@ -100,7 +100,8 @@ TEST_F(TutorialHintsTest, EachPartOfTheRunBringsItsOwnHint) {
     RunFor(2.5f);  // the cup is taken and pouring starts
     ExpectShowing(TutorialHintsController::Pour);
     RunFor(3);
-    EXPECT_EQ(hints->Current(), TutorialHintsController::Pour) << "standing over one pit is not moving between pits";
+    EXPECT_EQ(hints->Current(), TutorialHintsController::Pour)
+        << "standing over one pit is not moving between pits";
     SweepUntil([&] { return hints->Done(TutorialHintsController::Pour); });
     ASSERT_TRUE(hints->Done(TutorialHintsController::Pour));
     for (int i = 0; i < 60 * 60 && hints->Current() != TutorialHintsController::Shoot; ++i) Frames(1);

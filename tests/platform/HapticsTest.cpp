@@ -45,7 +45,8 @@ TEST_F(PatternHapticsTest, WithoutAMotorItSaysSoOnceAndGoesOn) {
     for (int i = 0; i < 5; ++i) haptics.PlayPreset(HapticPreset::MediumImpact);
     haptics.Vibrate();
     EXPECT_TRUE(felt.empty());
-    EXPECT_EQ(logged().Count("Haptics: the test device has nothing that vibrates; vibrations are skipped"), 1);
+    EXPECT_EQ(logged().Count("Haptics: the test device has nothing that vibrates; vibrations are skipped"),
+              1);
     motorThere = true;  // a controller plugged in later is felt
     haptics.VibratePop();
     EXPECT_EQ(felt.size(), 1u);

@@ -24,7 +24,8 @@ SDL_GameController* ControllerRumble::Pad() {
     if (pad_ && SDL_GameControllerGetAttached(pad_)) return pad_;
     if (pad_) SDL_GameControllerClose(pad_);
     pad_ = nullptr;
-    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return nullptr;
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return nullptr;
     for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
         if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
     return pad_;

@@ -398,8 +398,9 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
 namespace {
 Mat4 LabelMatrix(const TextLabel& label, const Mat4& camRotation) {
     Transform* t = label.transform();
-    Mat4 m = label.faceCamera ? glm::scale(glm::translate(Mat4(1.f), t->position()) * camRotation, t->lossyScale())
-                              : t->localToWorldMatrix();
+    Mat4 m = label.faceCamera
+                 ? glm::scale(glm::translate(Mat4(1.f), t->position()) * camRotation, t->lossyScale())
+                 : t->localToWorldMatrix();
     Vec2 r = label.RectSize();
     return glm::translate(m, Vec3(-r.x * 0.5f, -r.y * 0.5f, 0));
 }
@@ -456,7 +457,8 @@ bool FrameBuilder::BehindSomething(const TextLabel& label) const {
     constexpr float kInFrontOf = 0.3f;  // a label resting on a face is not behind that face
     if (distance <= kInFrontOf) return false;
     RaycastHit hit;
-    if (!Physics::Raycast({camPos_, to / distance}, hit, distance - kInFrontOf, kAllLayers, /*hitTriggers=*/false))
+    if (!Physics::Raycast({camPos_, to / distance}, hit, distance - kInFrontOf, kAllLayers,
+                          /*hitTriggers=*/false))
         return false;
     Transform* blocker = hit.transform.Get();
     return blocker && !label.transform()->IsChildOf(blocker);
@@ -481,7 +483,8 @@ std::vector<Vec3> FrameBuilder::WorldLabelShifts() {
             if (clip.w <= 0.05f) inFront = false;
             if (!inFront) break;
             Vec2 px = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screenSize_;
-            x0 = std::min(x0, px.x), x1 = std::max(x1, px.x), y0 = std::min(y0, px.y), y1 = std::max(y1, px.y);
+            x0 = std::min(x0, px.x), x1 = std::max(x1, px.x), y0 = std::min(y0, px.y),
+            y1 = std::max(y1, px.y);
             w = std::max(w, clip.w);
         }
         if (!inFront) continue;  // an empty box: left where it is

@@ -29,7 +29,8 @@ float Canvas::ComputeScaleFactor(const ScaleCache& in) const {
     if (!(in.reference.x > 0) || !(in.reference.y > 0)) return 1.f;
     // Blending on a log scale keeps a halfway match symmetric: twice as wide and half as tall gives 1.
     if (in.mode == ScaleMode::Expand)
-        return std::min(static_cast<float>(in.width) / in.reference.x, static_cast<float>(in.height) / in.reference.y);
+        return std::min(static_cast<float>(in.width) / in.reference.x,
+                        static_cast<float>(in.height) / in.reference.y);
     float logW = std::log2(static_cast<float>(in.width) / in.reference.x);
     float logH = std::log2(static_cast<float>(in.height) / in.reference.y);
     float match = math::Clamp01(in.match);

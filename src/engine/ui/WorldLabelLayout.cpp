@@ -37,15 +37,18 @@ Vec2 OffOthers(const Rect& r, Vec2 shift, const std::vector<Rect>& placed, const
     float way = 0;  // once moved one way, a label keeps going that way past the next one
     for (int round = 0; round < kRounds; ++round) {
         const Rect now = Moved(r, shift);
-        auto hit = std::find_if(placed.begin(), placed.end(), [&](const Rect& p) { return RectsOverlap(now, p); });
+        auto hit =
+            std::find_if(placed.begin(), placed.end(), [&](const Rect& p) { return RectsOverlap(now, p); });
         if (hit == placed.end()) return shift;
         const float up = hit->y + hit->height - now.y;
         const float down = hit->y - (now.y + now.height);
         const bool upFits = now.y + now.height + up <= room.y + room.height;
         const bool downFits = now.y + down >= room.y;
         float dy = std::abs(up) <= std::abs(down) ? up : down;
-        if (upFits != downFits) dy = upFits ? up : down;
-        else if (way != 0 && upFits) dy = way > 0 ? up : down;
+        if (upFits != downFits)
+            dy = upFits ? up : down;
+        else if (way != 0 && upFits)
+            dy = way > 0 ? up : down;
         way = dy > 0 ? 1.f : -1.f;
         shift.y += dy;
     }
