@@ -28,6 +28,8 @@
 #include "app/SceneDigest.h"
 #include "content/AssetLibrary.h"
 #include "content/AssetOverrides.h"
+#include "content/LevelGenerator.h"
+#include "content/LevelLayout.h"
 #include "content/Scenes.h"
 #include "core/Data.h"
 #include "ui/GameOverPanel.h"
@@ -771,6 +773,56 @@ int Run(const Options& options) {
     return exitCode;
 }
 
+// Draws levels of the asked difficulty from the seed on (the next seed when one fails), checks each as
+// a level file is checked, lets the full-skill bot play it from a fresh store and keeps the first it
+// wins.
+int GenerateLevel(const Options& options) {
+    constexpr int kTries = 20;
+    const int difficulty = options.difficulty.value_or(1);
+    const uint64_t firstSeed = options.seed.value_or(1);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec) / ("suds-generate-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directories(folder, ec);
+    int result = kRunFailure;
+    for (int attempt = 0; attempt < kTries && result == kRunFailure; ++attempt) {
+        const uint64_t seed = firstSeed + static_cast<uint64_t>(attempt);
+        const std::string text = content::LevelGenerator::Generate(difficulty, seed);
+        std::string error;
+        std::optional<content::LevelLayout> layout = content::LevelLayout::Parse(text, options.outPath, &error);
+        if (!layout) {
+            Say("the level drawn from seed " + std::to_string(seed) + " is refused: " + error);
+            continue;
+        }
+        Options trial;
+        trial.headless = true;
+        trial.autoplayLevels = 1;
+        trial.seed = seed;
+        trial.prefsPath = (folder / ("trial-" + std::to_string(seed) + ".db")).string();
+        content::LevelGenerator::SetTrialLayout(std::move(layout));
+        const int played = Run(trial);
+        content::LevelGenerator::SetTrialLayout(std::nullopt);
+        const bool won = played == 0 && MakePrefs(trial.prefsPath)->GetInt(Data::Level, 1) > 1;
+        if (!won) {
+            Say("the level drawn from seed " + std::to_string(seed) + " was not won by the bot; drawing again");
+            continue;
+        }
+        std::FILE* out = std::fopen(options.outPath.c_str(), "wb");
+        const bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+        if (out && std::fclose(out) != 0) Say("--out could not be closed: " + Quote(options.outPath));
+        if (!written) {
+            Say("--out cannot write " + Quote(options.outPath) + ": " + std::strerror(errno));
+            result = kRunFailure;
+            break;
+        }
+        Say("level of difficulty " + std::to_string(difficulty) + " from seed " + std::to_string(seed) +
+            " written to " + Quote(options.outPath));
+        result = 0;
+    }
+    fs::remove_all(folder, ec);
+    return result;
+}
+
 int Main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLineResult parsed = ParseCommandLine(args);
@@ -782,6 +834,7 @@ int Main(int argc, char** argv) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.generateLevel) return GenerateLevel(parsed.options);
     return Run(parsed.options);
 }
 

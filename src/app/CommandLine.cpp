@@ -119,8 +119,9 @@ std::string CheckDesignerCombinations(const Options& o) {
         if (!o.replayPath.empty() || !o.recordPath.empty() || o.autoplayLevels || !o.screenshotPath.empty())
             return "--level-map draws a map and exits: it takes no --replay, --record, --autoplay or "
                    "--screenshot";
-    } else if (!o.outPath.empty()) {
-        return "--out goes with --level-map";
+        if (o.generateLevel) return "--level-map and --generate-level are two runs: give one";
+    } else if (!o.outPath.empty() && !o.generateLevel) {
+        return "--out goes with --level-map or --generate-level";
     }
     if (o.watch && !o.replayPath.empty())
         return "--watch cannot be used with --replay: a replay plays what was recorded";
@@ -196,6 +197,35 @@ const std::vector<OptionDef>& StudyDefinitions() {
     return definitions;
 }
 
+// The level generator's options.
+const std::vector<OptionDef>& GeneratorDefinitions() {
+    static const std::vector<OptionDef> definitions = {
+        {"--generate-level", false, Flag(&Options::generateLevel)},
+        {"--difficulty", true,
+         [](Options& o, std::string_view v) -> std::string {
+             uint64_t n = 0;
+             if (!ParseWhole(v, n) || n == 0 || n > 100000)
+                 return "--difficulty needs a whole number from 1 to 100000, got " + Quote(v);
+             o.difficulty = static_cast<int>(n);
+             return "";
+         }},
+    };
+    return definitions;
+}
+
+std::string CheckGeneratorCombinations(const Options& o) {
+    if (!o.generateLevel) {
+        if (o.difficulty) return "--difficulty needs --generate-level";
+        return "";
+    }
+    if (!o.difficulty) return "--generate-level needs --difficulty D";
+    if (o.outPath.empty()) return "--generate-level needs --out FILE";
+    if (o.headless || o.autoplayLevels || !o.replayPath.empty() || !o.recordPath.empty() ||
+        !o.screenshotPath.empty() || !o.scene.empty())
+        return "--generate-level runs its own headless trial; it takes only --difficulty, --seed and --out";
+    return "";
+}
+
 std::string CheckStudyCombinations(const Options& o) {
     if (!o.replayPath.empty()) {
         if (o.botStyleGiven)
@@ -213,6 +243,8 @@ const OptionDef* FindOption(std::string_view name) {
     for (const OptionDef& s : Definitions())
         if (s.name == name) return &s;
     for (const OptionDef& s : StudyDefinitions())
+        if (s.name == name) return &s;
+    for (const OptionDef& s : GeneratorDefinitions())
         if (s.name == name) return &s;
     return nullptr;
 }
@@ -276,6 +308,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     if (result.options.help) return result;
     if (std::string error = CheckCombinations(result.options); !error.empty()) return fail(error);
     if (std::string error = CheckStudyCombinations(result.options); !error.empty()) return fail(error);
+    if (std::string error = CheckGeneratorCombinations(result.options); !error.empty()) return fail(error);
     return result;
 }
 
@@ -387,6 +420,13 @@ std::string SceneNamesText() {
 
 namespace {
 
+std::string GeneratorUsageText() {
+    return "level generator:\n"
+           "  --generate-level --difficulty D [--seed S] --out FILE\n"
+           "                      write a runner level of difficulty D (1: a first level) drawn from S,\n"
+           "                      checked as a level file and won by the bot before it is kept\n";
+}
+
 std::string StudyUsageText() {
     return "designer studies:\n"
            "  --strategy S        with --autoplay: what the bot buys: greedy (default), knife-first,\n"
@@ -428,7 +468,7 @@ std::string UsageText() {
            "                      PNG; 'all' writes every level and a contact sheet into a folder\n"
            "  --out PATH          where --level-map writes\n"
            "  --help              show this text\n" +
-           StudyUsageText();
+           StudyUsageText() + GeneratorUsageText();
 }
 
 }  // namespace suds::app

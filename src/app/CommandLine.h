@@ -43,7 +43,8 @@ struct Options {
     std::string assetsPath;  // empty: the shipped assets
     bool watch = false;
     std::string levelMap;  // a level number, a level file's path or "all"
-    std::string outPath;   // where --level-map writes: a PNG file, or a folder for "all"
+    // Where --level-map (a PNG file, or a folder for "all") or --generate-level writes.
+    std::string outPath;
 
     // Designer study knobs: how the autoplay bot plays, designer values changed for this run, and
     // where the per-level rows of an autoplay run go (JSON lines).
@@ -51,6 +52,11 @@ struct Options {
     bool botStyleGiven = false;
     std::vector<content::AssetOverride> overrides;
     std::string autoplayOutPath;
+
+    // The level generator: write a level of this difficulty (drawn from --seed) to outPath once the
+    // bot has won it.
+    bool generateLevel = false;
+    std::optional<int> difficulty;
 };
 
 struct CommandLineResult {

@@ -7,6 +7,7 @@
 
 #include "content/FridgeLayout.h"
 #include "content/FridgeScene.h"
+#include "content/LevelGenerator.h"
 #include "content/LevelLayout.h"
 #include "content/LevelScene.h"
 #include "core/Data.h"
@@ -49,6 +50,13 @@ void BuildLoadingScene(VariableStore& variables) {
     GameObject::Create("LevelController")->AddComponent<LevelController>();
 }
 
+// A stored level past the last level file plays a generated layout that keeps growing; the
+// generator's trial run plays its candidate on every runner level.
+std::optional<LevelLayout> LayoutInsteadOfTheFile(const AssetFolder& folder) {
+    if (LevelGenerator::TrialLayout()) return LevelGenerator::TrialLayout();
+    return LevelGenerator::LayoutPastTheFiles(Data::GetLevel(), folder);
+}
+
 }  // namespace
 
 void RegisterGameScenes(Engine& engine, const std::shared_ptr<AssetLibrary>& library,
@@ -59,6 +67,11 @@ void RegisterGameScenes(Engine& engine, const std::shared_ptr<AssetLibrary>& lib
     for (int n = 1; n <= kRunnerLevelCount; ++n) {
         engine.scenes.Register(LevelSequence::kRunnerScenePrefix + std::to_string(n),
                                [library, n, options](Scene&) {
+                                   if (const std::optional<LevelLayout> other =
+                                           LayoutInsteadOfTheFile(library->folder())) {
+                                       BuildLevelScene(library->Variables(), *other, options.developerPage);
+                                       return;
+                                   }
                                    std::shared_ptr<const LevelLayout> layout = library->Level(n);
                                    if (!layout) {
                                        BuildBareScene("This level could not be read");

@@ -1,11 +1,15 @@
 // LevelScene: the runner level's objects, made of primitives and laid out from the level file.
 #include "content/LevelScene.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "content/FridgeLayout.h"
 #include "content/LevelDishes.h"
 #include "content/LevelMachine.h"
 #include "content/LevelParts.h"
@@ -17,6 +21,7 @@
 #include "cleaning/KnifeAnimController.h"
 #include "cleaning/KnifeController.h"
 #include "cleaning/SoapBarGenerator.h"
+#include "cleaning/SoapParentController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "engine/render/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -41,6 +46,7 @@
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
 #include "runner/TutorialHintsController.h"
+#include "ui/LevelCompletedPanel.h"
 
 namespace suds::content {
 
@@ -206,6 +212,118 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
     return {root, pc};
 }
 
+// ---- Soap variants ----
+
+// The soap levels a player can reach: one per knife level on sale, and never more than there are
+// soap colours.
+int ReachableSoapLevels(const VariableStore& variables, size_t colours) {
+    int levels = static_cast<int>(colours);
+    for (const auto& upgrade : variables.upgrades)
+        if (upgrade && upgrade->UpgradeName == "KnifeLevel" && upgrade->UpgradeMaxLevel > 0)
+            levels = std::min(levels, upgrade->UpgradeMaxLevel + 1);
+    return std::max(levels, 1);
+}
+
+// The same piece with its edges rounded off: each face keeps its sub-mesh (the bar's outside or a
+// cut face), read back from the box's normals.
+MeshPtr RoundedPiece(const Mesh& box, float bevel) {
+    std::array<int, 6> faces{};
+    for (int s = 0; s < box.subMeshCount(); ++s) {
+        const SubMesh sm = box.GetSubMesh(s);
+        for (int i = 0; i < sm.indexCount; i += 3) {
+            const Vec3 n = box.normals[box.indices[static_cast<size_t>(sm.indexStart + i)]];
+            for (int axis = 0; axis < 3; ++axis)
+                if (std::abs(n[axis]) > 0.5f) faces[static_cast<size_t>(axis * 2 + (n[axis] > 0 ? 0 : 1))] = s;
+        }
+    }
+    return Mesh::BevelledBox(box.boundsMax() - box.boundsMin(), bevel, faces);
+}
+
+void RoundSoapPieces(GameObject* bar, float bevel) {
+    std::map<const Mesh*, MeshPtr> rounded;
+    for (Transform* child : bar->transform()->children()) {
+        auto* look = child->gameObject()->GetComponent<MeshRenderer>();
+        if (look && look->sharedMesh && look->sharedMesh->name == "Box" && !look->sharedMesh->normals.empty()) {
+            MeshPtr& m = rounded[look->sharedMesh.get()];
+            if (!m) m = RoundedPiece(*look->sharedMesh, bevel);
+            look->sharedMesh = m;
+        }
+        RoundSoapPieces(child->gameObject(), bevel);
+    }
+}
+
+// Soap blocks stand under a soap variant parent with one variant per soap level, in level order, so a
+// block shows the colour and takes the cut level of the stored soap index wherever it lies. Variants
+// of the same level and layer count share one bar template.
+class SoapKit {
+public:
+    static constexpr Vec3 kSize{1.2f, 0.6f, 0.8f};
+
+    SoapKit(const std::vector<Color>& colours, int levels) : colours_(colours), levels_(levels) {}
+
+    GameObject* Variants(Transform* parent, int layers) {
+        GameObject* variants = GameObject::Create("SoapVariants", parent);
+        for (int level = 0; level < levels_; ++level) {
+            GameObject* block = Part("Block", variants->transform(), {0, 0, 0}, kSize, Colour(level));
+            auto* look = block->GetComponent<MeshRenderer>();
+            look->sharedMesh = BarShape();
+            look->material()->gloss = 0.45f;
+            block->AddComponent<UnCuttableSoapController>()->cuttableSoap = Bar(level, layers);
+        }
+        variants->AddComponent<SoapParentController>();
+        return variants;
+    }
+
+private:
+    // An uncut block is a bar with rounded edges.
+    static const MeshPtr& BarShape() {
+        static const MeshPtr kBarShape = Mesh::BevelledBox(Vec3(1), 0.14f);
+        return kBarShape;
+    }
+    Color Colour(int level) const {
+        return colours_.empty() ? Color::White() : colours_[static_cast<size_t>(level) % colours_.size()];
+    }
+    GameObject* Bar(int level, int layers) {
+        GameObject*& bar = bars_[{level, layers}];
+        if (bar) return bar;
+        if (!templates_) {
+            templates_ = GameObject::Create("SoapTemplates");
+            templates_->SetActive(false);
+        }
+        const Color colour = Colour(level);
+        SoapBarRecipe recipe;
+        recipe.name = "SoapBar" + std::to_string(level);
+        recipe.size = kSize;
+        // A higher soap level is a richer bar: more pieces to every layer the knives cut.
+        recipe.countX = 3 + level;
+        recipe.countY = 2;
+        recipe.countZ = std::max(2, layers);
+        recipe.splitCount = layers;
+        recipe.outerMaterial = Mat("Soap", colour);
+        recipe.innerMaterials = {
+            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
+                                 std::min(colour.b + 0.1f, 1.f), 1})};
+        recipe.outerMaterial->gloss = 0.45f;
+        bar = SoapBarGenerator::MakeTemplate(recipe, templates_->transform());
+        if (bar) RoundSoapPieces(bar, 0.06f);
+        return bar;
+    }
+
+    std::vector<Color> colours_;
+    int levels_;
+    GameObject* templates_ = nullptr;
+    std::map<std::pair<int, int>, GameObject*> bars_;
+};
+
+// A soap gate carries a small soap block just before it, on the runner's way: every piece the knives
+// cut of it raises the gate (the bar's fourth parent is the gate).
+void AddGateSoap(GameObject* gate, SoapKit& kit) {
+    constexpr int kGateSoapLayers = 3;
+    GameObject* holder = GameObject::Create("GateSoap", gate->transform());
+    holder->transform()->SetLocalPosition({0, SoapKit::kSize.y * 0.5f, -1.2f});
+    kit.Variants(holder->transform(), kGateSoapLayers);
+}
+
 // ---- Gates ----
 
 struct GateLooks {
@@ -214,6 +332,7 @@ struct GateLooks {
     MaterialPtr positiveGradient = Mat("GatePositiveGradient", Color{0.55f, 0.85f, 1.f, 0.35f});
     MaterialPtr negativeGradient = Mat("GateNegativeGradient", Color{1.f, 0.62f, 0.55f, 0.35f});
     Color soap;  // the soap layer of a soap gate, in the first soap's colour
+    SoapKit* soapKit = nullptr;  // the soap block a soap gate carries
 };
 
 GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const TrackPlace& place,
@@ -255,6 +374,7 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
         if (g.soap)
             normal->soapLayer = Part("SoapLayer", body->transform(), {0, 0.3f, -0.1f},
                                      {kGateWidth - 0.3f, 0.35f, 0.3f}, looks.soap);
+        if (g.soap && looks.soapKit) AddGateSoap(root, *looks.soapKit);
         gate = normal;
     }
     gate->currentGateBuffType = g.kind;
@@ -271,9 +391,11 @@ GameObject* BuildGate(const LevelLayout::Gate& g, Transform* parent, const Track
     return root;
 }
 
-void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
+void BuildGates(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours,
+                SoapKit& soapKit) {
     GateLooks looks;
     looks.soap = soapColours[0];
+    looks.soapKit = &soapKit;
     GameObject* gates = GameObject::Create("Gates");
     for (const LevelLayout::Gate& g : layout.gates)
         BuildGate(g, gates->transform(), track.At(g.d, g.x), looks);
@@ -335,65 +457,14 @@ void BuildObstacles(const Track& track, const LevelLayout& layout) {
 
 // ---- Soap ----
 
-// The same piece with its edges rounded off: each face keeps its sub-mesh (the bar's outside or a
-// cut face), read back from the box's normals.
-MeshPtr RoundedPiece(const Mesh& box, float bevel) {
-    std::array<int, 6> faces{};
-    for (int s = 0; s < box.subMeshCount(); ++s) {
-        const SubMesh sm = box.GetSubMesh(s);
-        for (int i = 0; i < sm.indexCount; i += 3) {
-            const Vec3 n = box.normals[box.indices[static_cast<size_t>(sm.indexStart + i)]];
-            for (int axis = 0; axis < 3; ++axis)
-                if (std::abs(n[axis]) > 0.5f) faces[static_cast<size_t>(axis * 2 + (n[axis] > 0 ? 0 : 1))] = s;
-        }
-    }
-    return Mesh::BevelledBox(box.boundsMax() - box.boundsMin(), bevel, faces);
-}
-
-void RoundSoapPieces(GameObject* bar, float bevel) {
-    std::map<const Mesh*, MeshPtr> rounded;
-    for (Transform* child : bar->transform()->children()) {
-        auto* look = child->gameObject()->GetComponent<MeshRenderer>();
-        if (look && look->sharedMesh && look->sharedMesh->name == "Box" && !look->sharedMesh->normals.empty()) {
-            MeshPtr& m = rounded[look->sharedMesh.get()];
-            if (!m) m = RoundedPiece(*look->sharedMesh, bevel);
-            look->sharedMesh = m;
-        }
-        RoundSoapPieces(child->gameObject(), bevel);
-    }
-}
-
-void BuildSoap(const Track& track, const LevelLayout& layout, const std::vector<Color>& soapColours) {
+void BuildSoap(const Track& track, const LevelLayout& layout, SoapKit& kit) {
     if (layout.soapBlocks.empty()) return;
-    GameObject* templates = GameObject::Create("SoapTemplates");
-    templates->SetActive(false);
     GameObject* spot = GameObject::Create("SoapBlocks");
-    int index = 0;
     for (const LevelLayout::SoapBlock& b : layout.soapBlocks) {
-        const Color colour = soapColours[static_cast<size_t>(index++) % soapColours.size()];
-        SoapBarRecipe recipe;
-        recipe.name = "SoapBar";
-        recipe.size = {1.2f, 0.6f, 0.8f};
-        recipe.countX = 3;
-        recipe.countY = 2;
-        recipe.countZ = std::max(2, b.layers);
-        recipe.splitCount = b.layers;
-        recipe.outerMaterial = Mat("Soap", colour);
-        recipe.innerMaterials = {
-            Mat("SoapCut", Color{std::min(colour.r + 0.1f, 1.f), std::min(colour.g + 0.1f, 1.f),
-                                 std::min(colour.b + 0.1f, 1.f), 1})};
-        recipe.outerMaterial->gloss = 0.45f;
-        GameObject* bar = SoapBarGenerator::MakeTemplate(recipe, templates->transform());
-        if (bar) RoundSoapPieces(bar, 0.06f);
-        GameObject* block = Part("Block", spot->transform(), {0, 0, 0}, recipe.size, colour);
-        static const MeshPtr kBarShape = Mesh::BevelledBox(Vec3(1), 0.14f);
-        auto* blockLook = block->GetComponent<MeshRenderer>();
-        blockLook->sharedMesh = kBarShape;
-        blockLook->material()->gloss = 0.45f;
-        Place(block, track.At(b.d, b.x));
-        block->transform()->SetPosition(block->transform()->position() + Vec3{0, recipe.size.y * 0.5f, 0});
-        auto* soap = block->AddComponent<UnCuttableSoapController>();
-        soap->cuttableSoap = bar;
+        GameObject* variants = kit.Variants(spot->transform(), b.layers);
+        Place(variants, track.At(b.d, b.x));
+        variants->transform()->SetPosition(variants->transform()->position() +
+                                           Vec3{0, SoapKit::kSize.y * 0.5f, 0});
     }
 }
 
@@ -609,6 +680,15 @@ void BuildHints(Transform* hud, PlayerController* player) {
     hints->hand = hand;
 }
 
+// The completed panel says what the level's dishes will pay in the fridge.
+void ShowWhatDishesPay(LevelCompletedPanel* panel) {
+    if (!panel) return;
+    std::optional<FridgeLayout> fridge = FridgeLayout::Load(FridgeLayout::DefaultPath());
+    if (!fridge) return;
+    panel->dishMoney.clear();
+    for (const FridgeLayout::Dish& dish : fridge->dishes) panel->dishMoney.push_back(static_cast<float>(dish.money));
+}
+
 }  // namespace
 
 void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool developerPage) {
@@ -617,6 +697,7 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     options.activateDeveloperPage = developerPage;
     PanelSetBuilder::Result set = PanelSetBuilder::Build(variables, options);
     if (RunnerGameController* controller = set.controller.Get()) WireSounds(*controller);
+    ShowWhatDishesPay(set.levelCompleted.Get());
 
     GameObject* trackObj = GameObject::Create("Track");
     auto* path = trackObj->AddComponent<SplinePath>();
@@ -627,8 +708,9 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     Character character = BuildCharacter(variables, *path, layout, camera, nullptr);
     if (layout.tutorial) BuildHints(set.gamePlay->transform(), character.player.Get());
     camera->follow = character.root->transform();
-    BuildGates(track, layout, SoapColours(variables));
-    BuildSoap(track, layout, SoapColours(variables));
+    SoapKit soapKit(SoapColours(variables), ReachableSoapLevels(variables, SoapColours(variables).size()));
+    BuildGates(track, layout, SoapColours(variables), soapKit);
+    BuildSoap(track, layout, soapKit);
     BuildObstacles(track, layout);
     TrackSide side = BuildTrackSide(variables, *path, layout);
     character.player->bandList = side.bands;

@@ -416,7 +416,7 @@ GamePlayPanel* BuildGamePlay(Transform* root, VariableStore& vars, const PanelSe
 LevelCompletedPanel* BuildLevelCompleted(Transform* root, const PanelSetBuilder::Options& o) {
     GameObject* obj = Filling("LevelCompletedPanel", root);
     auto* panel = obj->AddComponent<LevelCompletedPanel>();
-    GameObject* card = Card(obj->transform(), {880, 1120}, "COMPLETED!", kGreen);
+    GameObject* card = Card(obj->transform(), {880, 1360}, "COMPLETED!", kGreen);
     Transform* c = card->transform();
 
     panel->level = Node("Level", c, kTop, {0, -190}, {600, 100});
@@ -442,6 +442,8 @@ LevelCompletedPanel* BuildLevelCompleted(Transform* root, const PanelSetBuilder:
     panel->collectableText =
         Text("Amount", money->transform(), kLeft, {110, 0}, {250, 90}, "0", 64, kInk, TextAlignment::Left);
     panel->collectable = money;
+    panel->earnedText =
+        Text("Earned", c, kBottom, {0, 355}, {840, 100}, "", 40, kInk);
 
     panel->nextLevelButton = LabelButton("NextLevel", c, kBottom, {0, 70}, {540, 150}, "NEXT", kGreen);
     panel->settingsButton = IconButton("Settings", obj->transform(), kTopRight, {-28, -40}, "gear", kSlate);

@@ -261,6 +261,7 @@ GameObject* Engine::NewObject(const std::string& name, Transform* parent) {
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
+        Transform::ListedChanged(parent);
     } else {
         scene->AddRoot(raw);
     }
@@ -424,7 +425,9 @@ void Engine::DestroyNow(GameObject* obj) {
         g->Kill();
     }
     Transform* t = obj->transform_;
+    Transform::ListedChanged(t);
     if (t->parent_) {
+        Transform::ListedChanged(t->parent_);
         std::erase(t->parent_->children_, t);
         t->parent_ = nullptr;
         t->MarkWorldStale();
@@ -454,6 +457,7 @@ void Engine::DestroyNow(Component* c) {
         if (it->get() == c) {
             graveyardComponents_.push_back(std::move(*it));
             comps.erase(it);
+            Transform::ListedChanged(c->gameObject_->transform_);
             break;
         }
     }

@@ -59,6 +59,8 @@ void GameObject::SetActive(bool active) {
     bool was = activeInHierarchy();
     activeSelf_ = active;
     ActivityChanged();
+    Transform::ListedChanged(transform_);
+    if (transform_) Transform::ListedChanged(transform_->parent());
     bool now = activeInHierarchy();
     if (was != now) Engine::Get().ActiveChanged(this, now);
 }
@@ -71,6 +73,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
         if (++contactHooksEpoch_ == 0) contactHooksEpoch_ = 1;
     }
     components_.push_back(std::move(c));
+    Transform::ListedChanged(transform_);
     if (auto* t = dynamic_cast<Transform*>(raw); t && !transform_) transform_ = t;
     raw->transform_ = transform_;
     Engine::Get().Attached(raw);

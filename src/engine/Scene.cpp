@@ -35,12 +35,14 @@ void Scene::AddRoot(GameObject* obj) {
     if (obj->inRoots_) return;
     obj->inRoots_ = true;
     roots_.push_back(obj);
+    RootsChanged();
 }
 
 void Scene::RemoveRoot(GameObject* obj) {
     if (!obj->inRoots_) return;
     obj->inRoots_ = false;
     if (!unloading_) std::erase(roots_, obj);
+    RootsChanged();
 }
 
 static bool Visit(GameObject* o, const std::function<bool(GameObject*)>& fn) {

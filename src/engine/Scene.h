@@ -21,6 +21,8 @@ public:
     int buildIndex() const { return buildIndex_; }
     const std::vector<GameObject*>& roots() const { return roots_; }
     size_t objectCount() const { return objects_.size(); }
+    // Grows whenever the roots of any scene change (one arrives, leaves or changes place).
+    static uint64_t RootsEpoch() { return rootsEpoch_; }
 
     // Visits every object depth first in hierarchy order; return false from `fn` to stop.
     void ForEachObject(const std::function<bool(GameObject*)>& fn) const;
@@ -39,6 +41,8 @@ private:
     bool unloading_ = false;  // being torn down whole: roots are dropped together at the end
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    static void RootsChanged() { ++rootsEpoch_; }
+    static inline uint64_t rootsEpoch_ = 0;
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

@@ -19,6 +19,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quat wr = rotation();
     Vec3 ws = lossyScale();
 
+    ListedChanged(this);
+    ListedChanged(parent_);
+    ListedChanged(parent);
     Scene* oldScene = obj->scene();
     const int watched = static_cast<int>(watchedBelow_);
     if (parent_ && watched) parent_->CountWatchers(-watched);
@@ -83,7 +86,9 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    ListedChanged(this);
     if (parent_) {
+        ListedChanged(parent_);
         auto& v = parent_->children_;
         std::erase(v, this);
         index = std::clamp(index, 0, static_cast<int>(v.size()));
@@ -93,6 +98,7 @@ void Transform::SetSiblingIndex(int index) {
     Scene* s = gameObject()->scene();
     if (!s) return;
     auto& v = s->roots_;
+    Scene::RootsChanged();
     std::erase(v, gameObject());
     index = std::clamp(index, 0, static_cast<int>(v.size()));
     v.insert(v.begin() + index, gameObject());

@@ -114,6 +114,24 @@ public:
     // Tells every watcher on this transform and below it, as a pose change would.
     void NotifyPoseWatchers(bool hierarchy);
 
+    // A layout cache lists the transforms it reads. A change on a listed transform of its children
+    // or its object's activity or components, or a child arriving under one, advances
+    // ListedEpoch(); a change of its local pose advances ListedPoseEpoch() and marks it moved. While
+    // both stand still nothing the cache read has changed. A child of a listed transform counts as
+    // listed when it is switched on or off.
+    void SetListed(bool listed) { listed_ = listed ? kListed : 0; }
+    // Whether the local pose changed since it was listed or last asked.
+    bool TakeMoved() {
+        const bool moved = listed_ & kMoved;
+        listed_ &= static_cast<uint8_t>(~kMoved);
+        return moved;
+    }
+    static uint64_t ListedEpoch() { return listedEpoch_; }
+    static uint64_t ListedPoseEpoch() { return listedPoseEpoch_; }
+    static void ListedChanged(const Transform* t) {
+        if (t && t->listed_) ++listedEpoch_;
+    }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -129,6 +147,10 @@ private:
     uint32_t watchedBelow_ = 0;
     mutable bool worldStale_ = true;
     mutable bool toLocalStale_ = true;
+    static constexpr uint8_t kListed = 1, kMoved = 2;
+    uint8_t listed_ = 0;
+    static inline uint64_t listedEpoch_ = 0;
+    static inline uint64_t listedPoseEpoch_ = 0;
     // A copy starts with none. The first one sits inline, so telling it reads no other memory.
     struct PoseWatch {
         PoseWatcher* watcher = nullptr;
@@ -164,6 +186,10 @@ private:
 
     void PoseChanged() {
         ++version_;
+        if (listed_) {
+            listed_ |= kMoved;
+            ++listedPoseEpoch_;
+        }
         if (!worldStale_) MarkWorldStale();
         if (!watchedBelow_) return;
         if (watchedBelow_ == 1 && watch_.moved) {

@@ -151,6 +151,12 @@ void ObstacleController::EndGameOnLevelEnd() {
         manager->SetHighscorePosition(transform()->position().z);
 }
 
+void ObstacleController::GiveWay() {
+    if (isEndGameObstacle) return;
+    WombixExtensions::WX_ScaleToZero(transform(), 0.3f, false, true);
+    DisableColliders();
+}
+
 void ObstacleController::ChangeHealth(float newHealth) {
     maxHealth = currentHealth = newHealth;
     RefreshShownHealth();

@@ -47,6 +47,9 @@ public:
     void ChangeHealth(float newHealth);
     // The runner touched this end-game obstacle: the highscore sign may move here.
     void EndGameOnLevelEnd();
+    // A regular obstacle the runner keeps running into steps aside for good: it shrinks away and stops
+    // colliding, immune or not, so no wall holds a runner back forever.
+    void GiveWay();
 
 private:
     void UpdateHealthText();

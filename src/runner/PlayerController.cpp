@@ -1,6 +1,9 @@
 // PlayerController: movement along the track and the alternative control schemes.
 #include "runner/PlayerController.h"
 
+#include <cmath>
+
+
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
 #include "cleaning/LiquidLevelPouringSync.h"
@@ -46,11 +49,19 @@ void PlayerController::Start() {
         LogError("PlayerController: playerSpeed is not set on \"" + name() + "\"");
     }
     isGameStarted = false;
+    CarryStoredCutRate();
     soapIndex = Data::GetStoredIndex(Data::SoapIndex);
     AnnounceSoap();
     int tutorial = GetPrefs().GetInt(Data::Tutorial, 0);
     if (GameObject* hints = tutorialTexts.Get()) hints->SetActive(tutorial <= 0);
     LogInfo(std::to_string(tutorial));
+}
+
+void PlayerController::CarryStoredCutRate() {
+    // A cut-rate purchase speeds the knives up in the scene it was bought in; every later level starts
+    // from the stored level, so the knives get the steps of the purchases made before this scene.
+    const int bought = GetPrefs().GetInt(kCutRateLevelKey, 1) - 1;
+    if (bought > 0) OnCutRateUpgraded.Raise(kCutRateStepPerPurchase * static_cast<float>(bought));
 }
 
 void PlayerController::OnEnable() {
@@ -279,8 +290,27 @@ void PlayerController::OnObstacleHit(Collider& other) {
         DropFrontDispenser();
         DispensersNewPos();
     }
+    if (obstacle && CountHitInARow() > kMaxKnockbacksInARow) {
+        obstacle->GiveWay();
+        SetPlayerSpeed();
+        return;
+    }
     KnockbackPlayer(1, 1, true);
     if (obstacle) obstacle->DecreaseHealth(1);
+}
+
+int PlayerController::CountHitInARow() {
+    // A hit where the first of a row came (give or take half a knockback) is one more in
+    // that row, whichever obstacle it is: two obstacles side by side take turns otherwise.
+    const SplineFollower* f = follower.Get();
+    const float at = f ? f->percent() : 0.f;
+    if (obstacleHitsInARow > 0 && std::fabs(at - lastObstacleHitAt) < kKnockbackShare * 0.5f) {
+        ++obstacleHitsInARow;
+    } else {
+        obstacleHitsInARow = 1;
+        lastObstacleHitAt = at;
+    }
+    return obstacleHitsInARow;
 }
 
 void PlayerController::OnGateEntered(Collider& other) {

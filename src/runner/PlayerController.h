@@ -84,6 +84,13 @@ public:
 
     static constexpr float kMiniGameTickSeconds = 0.05f;
     static constexpr float kMaxKnockbackForce = 25.f;
+    // Knockbacks one obstacle gives in a row before it steps aside for the runner.
+    static constexpr int kMaxKnockbacksInARow = 2;
+    // The stored level of the cut-rate upgrade and the seconds each purchase takes off a knife stroke.
+    static inline const char* const kCutRateLevelKey = "CutRateLevel";
+    static constexpr float kCutRateStepPerPurchase = 0.05f;
+    // The share of the track an obstacle's knockback takes the runner back.
+    static constexpr float kKnockbackShare = 0.01f;
 
     void Start() override;
     void OnEnable() override;
@@ -117,6 +124,12 @@ public:
 
 private:
     void OnObstacleHit(Collider& other);
+    // The knives start each level as fast as the stored cut-rate upgrade level makes them.
+    void CarryStoredCutRate();
+    // Counts this hit: how many obstacle hits in a row came without getting further along the track.
+    int CountHitInARow();
+    float lastObstacleHitAt = 0;
+    int obstacleHitsInARow = 0;
     void OnGateEntered(Collider& other);
     void OnMiniGameGate(Collider& other);
     void StartMiniGame();

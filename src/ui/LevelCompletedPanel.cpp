@@ -1,10 +1,12 @@
 // LevelCompletedPanel: the won-level screen, its buttons and the bar towards the next unlockable item.
 #include "ui/LevelCompletedPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/Data.h"
+#include "core/GameController.h"
 #include "core/WombixExtensions.h"
 #include "engine/ui/Image.h"
 #include "ui/PanelManager.h"
@@ -18,6 +20,7 @@ constexpr float kFillStepSeconds = 0.025f;
 }  // namespace
 
 void LevelCompletedPanel::Initialize() {
+    gemsAtSceneStart_ = GetPrefs().GetFloat(Data::GemTotalCurrency, 0);
     if (settingsButton)
         settingsButton->onClick.AddListener(this, &LevelCompletedPanel::SettingsButtonClicked);
     if (nextLevelButton)
@@ -35,6 +38,7 @@ void LevelCompletedPanel::Show() {
     AdjustCollectable();
     AdjustLevelText();
     AdjustSettingButton();
+    AdjustEarnedText();
 }
 
 void LevelCompletedPanel::Hide() {
@@ -129,6 +133,41 @@ void LevelCompletedPanel::AdjustLevelText() {
 
 void LevelCompletedPanel::AdjustSettingButton() {
     if (settingsButton) settingsButton->gameObject()->SetActive(activateSettingButton);
+}
+
+void LevelCompletedPanel::Update() {
+    // Gems of the level end still fly to the counter for a moment after the panel shows.
+    AdjustEarnedText();
+}
+
+void LevelCompletedPanel::AdjustEarnedText() {
+    TextLabel* label = earnedText.Get();
+    if (!label) return;
+    // Only a runner level, whose dishes go to the fridge, says what it earned.
+    if (label->gameObject()->activeSelf() != !dishMoney.empty()) label->gameObject()->SetActive(!dishMoney.empty());
+    if (dishMoney.empty()) return;
+    PrefsStore& prefs = GetPrefs();
+    // The dish counts hold what was cleaned since the last fridge visit, which follows every level.
+    const int income = GameController::instance ? GameController::instance->income : 0;
+    int dishes = 0;
+    float money = 0;
+    for (int kind = 0; kind < 5; ++kind) {
+        const int count = std::max(0, kind == 0 ? prefs.GetInt(Data::PlateCount, 0)
+                                                : prefs.GetInt(Data::GlassCount + std::to_string(kind - 1), 0));
+        const float each = kind < static_cast<int>(dishMoney.size()) ? dishMoney[static_cast<size_t>(kind)] : 0.f;
+        dishes += count;
+        money += static_cast<float>(count) * (each + static_cast<float>(income));
+    }
+    const float gems = prefs.GetFloat(Data::GemTotalCurrency, 0) - gemsAtSceneStart_;
+    const std::string text = EarnedText(gems, dishes, money);
+    if (label->text != text) label->text = text;
+}
+
+std::string LevelCompletedPanel::EarnedText(float gems, int dishes, float money) {
+    std::string text = "+" + WombixExtensions::WX_ConvertNumberToString(std::max(gems, 0.f), true) + " GEMS";
+    text += "\n" + std::to_string(dishes) + (dishes == 1 ? " DISH" : " DISHES") + " CLEANED: +" +
+            WombixExtensions::WX_ConvertNumberToString(money, true) + " IN THE FRIDGE";
+    return text;
 }
 
 }  // namespace suds

@@ -28,6 +28,10 @@ public:
     bool activateCollectable = false;
     bool activateSettingButton = false;
     bool activateShowLevelText = false;
+    // What the level earned: its gems, the dishes it cleaned and what they pay in the fridge.
+    Ref<TextLabel> earnedText;
+    // Money a placed dish pays in the fridge, by dish kind (plate, glass_1 .. glass_4), before income.
+    std::vector<float> dishMoney;
 
     static inline Event<> OnLevelCompletedPanelShown;
     static inline Event<> OnLevelCompletedPanelHide;
@@ -46,8 +50,13 @@ public:
     void AdjustCollectable();
     void AdjustLevelText();
     void AdjustSettingButton();
+    void AdjustEarnedText();
+    // The text of AdjustEarnedText for these figures.
+    static std::string EarnedText(float gems, int dishes, float money);
+    void Update() override;
 
 private:
+    float gemsAtSceneStart_ = 0;
     Routine FillImage(float targetFill);
 };
 

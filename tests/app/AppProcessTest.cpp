@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/GameScenes.h"
 #include "testkit/AppProcess.h"
 
 namespace {
@@ -47,22 +48,20 @@ struct UsageCase {
 };
 
 TEST_F(AppProcess, BadCommandLinesPrintOneLineAndExitTwo) {
+    std::string known = "Loading, ";
+    for (int n = 1; n <= suds::content::kRunnerLevelCount; ++n) known += "Level " + std::to_string(n) + ", ";
+    known += "FillTheFridge, Sandbox, UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, "
+             "Merge Gate, Runner Merge, DesktopStress, Soap Workshop";
     const std::vector<UsageCase> cases = {
         {{"--fast"}, "suds: unknown option '--fast'\n"},
         {{"--frames", "x"}, "suds: --frames needs a positive whole number, got 'x'\n"},
         {{"--headless", "--scene", "Nowhere"},
-         "suds: unknown scene 'Nowhere' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level 5, Level "
-         "6, Level 7, Level 8, FillTheFridge, Sandbox, "
-         "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
-         "DesktopStress, Soap Workshop)\n"},
+         "suds: unknown scene 'Nowhere' (known: " + known + ")\n"},
         {{"--headless", "--log", File("missing/run.log").string()},
          "suds: --log cannot write '" + File("missing/run.log").string() + "': its folder does not exist\n"},
         // What is echoed is escaped, so the error stays one printable line.
         {{"--headless", "--scene", "x\n\x1b[31mred"},
-         "suds: unknown scene 'x\\n\\x1b[31mred' (known: Loading, Level 1, Level 2, Level 3, Level 4, Level "
-         "5, Level 6, Level 7, Level 8, FillTheFridge, Sandbox, "
-         "UI Showcase, UI Showcase Gameplay, Boot, Arcade Idle, Merge Clicker, Merge Gate, Runner Merge, "
-         "DesktopStress, Soap Workshop)\n"},
+         "suds: unknown scene 'x\\n\\x1b[31mred' (known: " + known + ")\n"},
         {{"--headless", "--record", File("no\rdir/run.rec").string()},
          "suds: --record cannot write '" + dir_.string() + "/no\\rdir/run.rec': its folder does not exist\n"},
     };

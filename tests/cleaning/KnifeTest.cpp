@@ -130,6 +130,20 @@ TEST_F(KnifeTest, AStrokeLastsThreePointTwoSecondsWithTheColliderOnForTheFirstOn
     EXPECT_FALSE(knife->anim->GetBool("knife")) << "at 6 s the second stroke is in its pause";
 }
 
+TEST_F(KnifeTest, ALevelStartsWithTheCutRateOfTheStoredUpgradeLevel) {
+    struct Case {
+        int stored;
+        float stroke;
+    };
+    for (const Case c : {Case{1, 1.f}, Case{8, 0.65f}, Case{40, 0.15f}}) {
+        SCOPED_TRACE(c.stored);
+        prefs().SetInt(PlayerController::kCutRateLevelKey, c.stored);
+        Build();
+        Frames(1);
+        EXPECT_FLOAT_EQ(c.stroke, knife->fireRate);
+    }
+}
+
 TEST_F(KnifeTest, UpgradesOfRateLengthAndArea) {
     Build();
     Frames(1);

@@ -129,11 +129,11 @@ TEST_F(AssetOverridesLoad, LoadersReadThePatchedFileWhileTheScopeLives) {
         EXPECT_EQ(store->upgrades[0]->upgradePrices[0], 11.f);
         auto other = VariablesLoader::Parse(text, "built-in variables", nullptr);
         ASSERT_TRUE(other);
-        EXPECT_EQ(other->upgrades[0]->upgradePrices[0], 50.f);
+        EXPECT_EQ(other->upgrades[0]->upgradePrices[0], 20.f);
     }
     auto after = VariablesLoader::Parse(text, "variables.json", nullptr);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->upgrades[0]->upgradePrices[0], 50.f);
+    EXPECT_EQ(after->upgrades[0]->upgradePrices[0], 20.f);
 }
 
 // Check runs the file's own loader, so a value out of the loader's range is refused before the run.

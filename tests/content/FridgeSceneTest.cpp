@@ -117,7 +117,7 @@ TEST_F(FridgeSceneTest, APlayerFillsTheFirstDrawerByPointerAndEarnsForEveryDish)
     }
     EXPECT_EQ(Taken(first), 3 + 2 + 2 * 2);
     RunFor(1.f);
-    EXPECT_FLOAT_EQ(prefs().GetFloat(Data::TotalCurrency), 3 * 10 + 2 * 5 + 2 * 8);
+    EXPECT_FLOAT_EQ(prefs().GetFloat(Data::TotalCurrency), 3 * 12 + 2 * 8 + 2 * 11);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // drag steers the character within the level's limits.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cleaning/CupController.h"
 #include "cleaning/DispenserController.h"
@@ -11,15 +13,21 @@
 #include "cleaning/PipeChildController.h"
 #include "cleaning/PitController.h"
 #include "cleaning/SoapChildController.h"
+#include "cleaning/SoapParentController.h"
+#include "cleaning/UnCuttableSoapController.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "content/GameScenes.h"
+#include "content/LevelGenerator.h"
 #include "content/LevelLayout.h"
 #include "content/Scenes.h"
 #include "content/VariablesLoader.h"
 #include "core/Data.h"
 #include "runner/EndGameManager.h"
 #include "runner/GateController.h"
+#include "runner/NormalGateController.h"
+#include "cleaning/KnifeController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
 #include "runner/Shooter.h"
@@ -107,7 +115,7 @@ TEST_F(LevelSceneTest, AfterTheStartTapADragSteersTheCharacterUpToTheTrackLimit)
 }
 
 TEST_F(LevelSceneTest, TheKnivesCutTheFirstSoapBlockAndThePiecesHopIntoThePipe) {
-    Load(1);  // its first soap block lies straight ahead
+    Load(9);  // its first soap block lies straight ahead
     int intoPipe = 0;
     SoapChildController::OnSoapInMachine.Add(nullptr, [&] { ++intoPipe; });
     Tap({270, 430});
@@ -190,6 +198,95 @@ TEST_F(LevelSceneTest, EveryLevelHasItsSoapMachineWiredForTheRunner) {
         EXPECT_GT(player->pipeController->transform()->childCount(), 10) << n;
         EXPECT_FALSE(Logged("[error]")) << n;
     }
+}
+
+TEST_F(LevelSceneTest, EverySoapBlockShowsTheVariantOfTheStoredSoapLevelWhereverItLies) {
+    std::vector<Color> colours;
+    for (int stored : {0, 2}) {
+        SCOPED_TRACE(stored);
+        prefs().SetInt(Data::SoapIndex, stored);
+        prefs().SetInt(Data::KnifeIndex, stored);
+        Load(9);
+        auto layout = content::LevelLayout::Load(content::LevelLayout::PathForLevel(9));
+        ASSERT_TRUE(layout);
+        GameObject* blocks = GameObject::Find("SoapBlocks");
+        ASSERT_NE(blocks, nullptr);
+        ASSERT_EQ(blocks->transform()->childCount(), static_cast<int>(layout->soapBlocks.size()));
+        Color shown{};
+        for (Transform* parent : blocks->transform()->children()) {
+            ASSERT_NE(parent->gameObject()->GetComponent<SoapParentController>(), nullptr);
+            ASSERT_GT(parent->childCount(), stored);
+            for (int i = 0; i < parent->childCount(); ++i) {
+                GameObject* variant = parent->GetChild(i)->gameObject();
+                EXPECT_EQ(variant->activeSelf(), i == stored) << i;
+                auto* block = variant->GetComponent<UnCuttableSoapController>();
+                ASSERT_NE(block, nullptr);
+                if (i != stored) continue;
+                // The shown one cuts at the knife's own level, the first as the last on the track.
+                EXPECT_EQ(block->cutLevel, 1);
+                const Color c = variant->GetComponent<MeshRenderer>()->material()->color;
+                if (parent == blocks->transform()->children().front()) shown = c;
+                EXPECT_EQ(c, shown) << "every block in the stored level's colour";
+            }
+        }
+        colours.push_back(shown);
+    }
+    EXPECT_NE(colours[0], colours[1]) << "another soap level, another colour";
+}
+
+TEST_F(LevelSceneTest, AStoredLevelPastTheLastFilePlaysItsGeneratedLayout) {
+    const int past = content::kRunnerLevelCount + 7;
+    prefs().SetInt(Data::Level, past);
+    Load(7);  // the scene the level sequence picks for it
+    const std::optional<content::LevelLayout> generated = content::LevelGenerator::LayoutPastTheFiles(past);
+    ASSERT_TRUE(generated);
+    auto file = content::LevelLayout::Load(content::LevelLayout::PathForLevel(7));
+    ASSERT_TRUE(file);
+    size_t gates = generated->gates.size();
+    for (const auto& pair : generated->doubleGates) gates += pair.gates.size();
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Gate").size(), gates);
+    GameObject* blocks = GameObject::Find("SoapBlocks");
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_EQ(blocks->transform()->childCount(), static_cast<int>(generated->soapBlocks.size()));
+    EXPECT_NE(generated->soapBlocks.size(), file->soapBlocks.size()) << "not the file's layout";
+}
+
+TEST_F(LevelSceneTest, ASoapGateCarriesSoapOfTheStoredLevelWhosePiecesRaiseIt) {
+    prefs().SetInt(Data::SoapIndex, 1);
+    prefs().SetInt(Data::KnifeIndex, 1);
+    Load(9);
+    NormalGateController* gate = nullptr;
+    for (GameObject* g : GameObject::FindGameObjectsWithTag("Gate"))
+        if (auto* n = g->GetComponent<NormalGateController>(); n && n->isSoapGate) gate = n;
+    ASSERT_NE(gate, nullptr) << "Level 9 has a soap gate";
+    Transform* holder = nullptr;
+    for (Transform* child : gate->transform()->children())
+        if (child->gameObject()->name() == "GateSoap") holder = child;
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->childCount(), 1);
+    Transform* variants = holder->GetChild(0);
+    ASSERT_NE(variants->gameObject()->GetComponent<SoapParentController>(), nullptr);
+    ASSERT_GT(variants->childCount(), 1);
+    EXPECT_FALSE(variants->GetChild(0)->gameObject()->activeSelf());
+    ASSERT_TRUE(variants->GetChild(1)->gameObject()->activeSelf()) << "the stored soap level's variant";
+    auto* block = variants->GetChild(1)->gameObject()->GetComponent<UnCuttableSoapController>();
+    // The block wakes as the runner comes near.
+    Tap({270, 430});
+    for (int i = 0; i < 60 * 60 && !block->isActivated; ++i) Frames(1);
+    ASSERT_TRUE(block->isActivated);
+    Frames(1);
+    ASSERT_GT(block->transform()->childCount(), 0);
+    int gatePieces = 0, cuttable = 0;
+    for (Transform* layer : block->transform()->GetChild(0)->children())
+        for (Transform* piece : layer->children())
+            if (auto* soap = piece->gameObject()->GetComponent<SoapChildController>()) {
+                ++cuttable;
+                gatePieces += soap->isGateSoap && soap->gate.Get() == gate->gameObject() ? 1 : 0;
+            }
+    EXPECT_GT(gatePieces, 0) << "of " << cuttable << " pieces";
+    const float before = gate->GetBuffAmount();
+    KnifeController::OnGateSoapCut.Raise(gate->gameObject());
+    EXPECT_GT(gate->GetBuffAmount(), before) << "a piece cut at the gate raises it";
 }
 
 }  // namespace

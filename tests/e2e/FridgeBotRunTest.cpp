@@ -54,9 +54,9 @@ TEST_F(FridgeBotRunTest, TheBotPlacesTheCleanedDishesBuysADrawerAndTheMoneyRises
     // A player with no income upgrade earns each dish's own money.
     const float earned = 2.f * layout->dishes[0].money + 1.f * layout->dishes[1].money;
     // The next button leads on to the runner level, whose bot may buy one upgrade on its title screen
-    // (the cheapest costs 50) and picks up coins and gems on the road.
+    // (the cheapest costs 20) and picks up coins and gems on the road.
     const float money = prefs->GetFloat(Data::TotalCurrency);
-    EXPECT_TRUE(money == 50 + earned || money == 50 + earned - 50) << money;
+    EXPECT_TRUE(money == 50 + earned || money == 50 + earned - 20) << money;
     EXPECT_GE(prefs->GetFloat(Data::GemTotalCurrency), 1.f);
     EXPECT_LT(prefs->GetFloat(Data::GemTotalCurrency), 6.f);  // the drawer was paid for
     EXPECT_EQ(prefs->GetString(Data::DrawerCount), ",1");

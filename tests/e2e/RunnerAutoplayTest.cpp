@@ -410,6 +410,14 @@ TEST_F(RunnerLevelDrawn, TheMachineAndTheFlyingBlobsShowAtPhoneSize) {
     }
     // Blobs a dozen units ahead cover some hundreds of pixels at this size.
     EXPECT_GT(blobPixels, 100) << "blobs in flight are drawn";
+    // The completed panel says what the level earned.
+    ASSERT_TRUE(PlayUntil([] { return PanelManager::IsPanelActive<LevelCompletedPanel>(); }, 90));
+    for (int i = 0; i < 70; ++i) engine->Step(1.f / 60);
+    Grab(window, "6_completed");
+    LevelCompletedPanel* done = PanelManager::GetPanel<LevelCompletedPanel>();
+    ASSERT_TRUE(done && done->earnedText);
+    EXPECT_NE(done->earnedText->text.find("DISHES CLEANED: +"), std::string::npos) << done->earnedText->text;
+    EXPECT_TRUE(done->earnedText->gameObject()->activeInHierarchy());
 }
 
 }  // namespace

@@ -204,6 +204,48 @@ TEST_F(PlayerInteractionTest, RegularObstacleDropsTheFrontDispenserAndReformsThe
     }
 }
 
+TEST_F(PlayerInteractionTest, AWallHitThreeTimesInARowStepsAsideAndTheRunnerGoesOn) {
+    Ref<ObstacleController> wall, beside, further;
+    Build([&] {
+        auto make = [](const char* name, float z) {
+            ObstacleController* o =
+                MakeVolume(name, "Obstacle", Vec3{0, 0, z})->gameObject()->AddComponent<ObstacleController>();
+            o->isObstacleImmune = true;
+            o->colliders.push_back(o->GetComponent<Collider>());
+            return o;
+        };
+        wall = make("Wall", 50);
+        beside = make("Beside", 50);
+        further = make("Further", 60);
+    });
+    auto hit = [&](ObstacleController* o, float at) {
+        follower()->SetPercent(at);
+        player->OnTriggerEnter(*o->GetComponent<Collider>());
+        return LowestPercent(1.2f);
+    };
+    auto standing = [](ObstacleController* o) { return o->GetComponent<Collider>()->enabled(); };
+    // A hit further along starts the count again.
+    EXPECT_NEAR(0.29f, hit(wall.Get(), 0.3f), 1e-4f);
+    EXPECT_NEAR(0.29f, hit(wall.Get(), 0.3f), 1e-4f);
+    EXPECT_NEAR(0.39f, hit(further.Get(), 0.4f), 1e-4f);
+    EXPECT_TRUE(standing(further.Get()));
+    // Two walls side by side that take turns count as one: the third hit in a row at the same place
+    // lets the runner through, and it is not knocked back.
+    EXPECT_NEAR(0.29f, hit(wall.Get(), 0.3f), 1e-4f);
+    EXPECT_NEAR(0.29f, hit(beside.Get(), 0.3f), 1e-4f);
+    EXPECT_TRUE(standing(wall.Get()) && standing(beside.Get())) << "two knockbacks in a row, both still stand";
+    follower()->SetPercent(0.3f);
+    player->OnTriggerEnter(*wall->GetComponent<Collider>());
+    RunFor(0.5f);
+    EXPECT_FALSE(standing(wall.Get()));
+    EXPECT_GE(follower()->percent(), 0.3f);
+    EXPECT_GT(follower()->followSpeed, 0.f) << "the runner runs on";
+    EXPECT_TRUE(Near(Vec3{0}, wall->transform()->localScale(), 0.01f));
+    follower()->SetPercent(0.3f);
+    player->OnTriggerEnter(*beside->GetComponent<Collider>());
+    EXPECT_FALSE(standing(beside.Get())) << "the one beside it gives way at its turn";
+}
+
 TEST_F(PlayerInteractionTest, SevenDispensersFormAFrontAndTwoRows) {
     Build();
     auto ds = AddDispensers(player->dispensers->transform(), 8);

@@ -141,4 +141,30 @@ TEST_F(LevelCompletedPanelTest, ShowsTheLevelAndMoneyAndItsButtonsDoTheirWork) {
     EXPECT_FALSE(panel->gameObject()->activeSelf());
 }
 
+TEST_F(LevelCompletedPanelTest, SaysWhatTheLevelEarnedAndCountsGemsThatArriveLate) {
+    prefs().SetFloat(Data::GemTotalCurrency, 4);
+    Build(false);
+    panel->earnedText = MakeLabel("Earned", panel->transform());
+    panel->dishMoney = {10, 5, 6, 8, 9};
+    // Gems saved during the level, two plates and a glass of the third kind cleaned.
+    prefs().SetFloat(Data::GemTotalCurrency, 6.5f);
+    prefs().SetInt(Data::PlateCount, 2);
+    prefs().SetInt(Data::GlassCount2, 1);
+    ShowAtLevel(3);
+    Frames(1);
+    EXPECT_EQ(LevelCompletedPanel::EarnedText(2.5f, 3, 28), panel->earnedText->text);
+    EXPECT_NE(std::string::npos, panel->earnedText->text.find("3 DISHES CLEANED: +28 IN THE FRIDGE"))
+        << panel->earnedText->text;
+    // An end obstacle's gems are counted half a second after the panel shows.
+    prefs().SetFloat(Data::GemTotalCurrency, 8);
+    Frames(1);
+    EXPECT_EQ(LevelCompletedPanel::EarnedText(4, 3, 28), panel->earnedText->text);
+    EXPECT_EQ(0u, panel->earnedText->text.find("+4 GEMS"));
+
+    // A panel outside the runner levels has no dishes to speak of and hides the line.
+    panel->dishMoney.clear();
+    Frames(1);
+    EXPECT_FALSE(panel->earnedText->gameObject()->activeSelf());
+}
+
 }  // namespace

@@ -268,12 +268,17 @@ private:
         const Vec3 origin = root->position();
         const Vec3 forward = root->forward();
         const Vec3 right = root->right();
+        // Where an object lies along the track; false when it is out of sight (still alongside until
+        // the character's box has passed it).
+        auto inReach = [&](GameObject* o, Vec3& d, float& dz) {
+            d = o->transform()->position() - origin;
+            dz = glm::dot(d, forward);
+            return dz >= -1.5f && dz <= kLookAhead;
+        };
         auto place = [&](GameObject* o, float halfWidth, float value) {
-            const Vec3 d = o->transform()->position() - origin;
-            const float dz = glm::dot(d, forward);
-            // Still alongside until the character's box has passed it.
-            if (dz < -1.5f || dz > kLookAhead) return;
-            items.push_back({dz, glm::dot(d, right), halfWidth, value});
+            Vec3 d;
+            float dz;
+            if (inReach(o, d, dz)) items.push_back({dz, glm::dot(d, right), halfWidth, value});
         };
         // With dispensers on its back the runner aims: a dirty dish beside the track is hit from the
         // lane next to it, a stackable from its own line.
@@ -313,6 +318,10 @@ private:
                 continue;
             GameObject* o = obstacle->gameObject();
             if (obstacle->currentHealth <= 0 && !obstacle->isObstacleImmune) continue;
+            // Out of sight first: the collider lookup below costs more than the distance.
+            Vec3 d;
+            float dz;
+            if (!inReach(o, d, dz)) continue;
             auto* box = o->GetComponent<BoxCollider>();
             if (box && !box->enabled()) continue;
             // Room for the character's own half width and for boxes that a curve turns.
@@ -320,7 +329,7 @@ private:
             // A weak obstacle with coins inside is worth breaking; any other one knocks the runner back.
             const bool breakable = !obstacle->isObstacleImmune && obstacle->currentHealth <= 1 &&
                                    o->transform()->childCount() > 2;
-            place(o, halfWidth, breakable ? 5.f : -1000.f);
+            items.push_back({dz, glm::dot(d, right), halfWidth, breakable ? 5.f : -1000.f});
         }
         return items;
     }

@@ -129,6 +129,13 @@ void UISystem::Rebuild() const {
     // was switched on or off allocates nothing once the lists have grown: a canvas gets its own old
     // tree back where there is one, the others the largest spares (the trees are sorted below, so
     // the order they are built in doesn't matter).
+    for (const Ref<Transform>& r : listed_)
+        if (Transform* t = r.Get()) t->SetListed(false);
+    listed_.clear();
+    auto List = [&](Transform* t) {
+        t->SetListed(true);
+        listed_.emplace_back(t);
+    };
     for (Tree& old : trees_) spareTrees_.push_back(std::move(old));
     trees_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return !r; });
@@ -171,9 +178,12 @@ void UISystem::Rebuild() const {
         tree.nodes.clear();
         tree.drawables.clear();
         tree.canvas = c;
+        tree.nestedCanvas = false;
         tree.worldSpace = c->isWorldSpace();
         tree.sortingOrder = c->sortingOrder;
         HierarchyPath(c->gameObject(), tree.path);
+        // The canvas's place among its ancestors' children is part of its path.
+        for (Transform* t = c->transform()->parent(); t; t = t->parent()) List(t);
         auto add = [&](auto&& self, Transform* t, int parentIndex) -> void {
             const int index = static_cast<int>(tree.nodes.size());
             Node& n = tree.nodes.emplace_back();
@@ -181,13 +191,17 @@ void UISystem::Rebuild() const {
             n.object = t->gameObject();
             n.parent = parentIndex;
             n.active = IsLive(n.object);
+            n.end = index + 1;
             if (!n.active) return;
+            List(t);
             n.rect = n.object->GetComponent<RectTransform>();
             n.canvas = n.object->GetComponent<Canvas>();
+            if (n.canvas && index > 0) tree.nestedCanvas = true;
             n.componentCount = n.object->components().size();
             n.childCount = t->childCount();
             n.object->ForEachComponent<Graphic>([&](Graphic& g) { tree.drawables.push_back({&g, index}); });
             for (Transform* child : t->children()) self(self, child, index);
+            tree.nodes[index].end = static_cast<int>(tree.nodes.size());
         };
         add(add, c->transform(), -1);
         if (tree.worldSpace && c->layoutPending_) worldPending_ = true;
@@ -204,6 +218,7 @@ void UISystem::Rebuild() const {
         std::find_if(trees_.begin(), trees_.end(), [](const Tree& t) { return t.worldSpace; }) -
         trees_.begin());
     structureDirty_ = false;
+    screenSettled_ = false;  // the new nodes are laid out afresh
 }
 
 // ---- layout ----
@@ -232,7 +247,67 @@ void UISystem::LayoutForPointer() {
         worldPending_ = false;
         LayOut(true, [](const Tree& tree) { return tree.canvas->layoutPending_.get(); });
     }
-    if (LayOut(false, [](const Tree&) { return true; })) screenRectsChanged_ = false;
+    if (ScreenTreesUnchanged()) {
+        // Only poses changed (or nothing): the moved elements and their branches are laid out. An
+        // element that settles moves itself and is looked at again next frame, as in a whole pass.
+        const uint64_t poses = Transform::ListedPoseEpoch();
+        if (poses == screenPoseEpoch_) return;
+        screenPoseEpoch_ = poses;
+        for (Tree& tree : TreesOfKind(false)) LayoutMoved(tree);
+        return;
+    }
+    screenSettled_ = false;
+    const uint64_t epoch = Transform::ListedEpoch(), roots = Scene::RootsEpoch();
+    const uint64_t poses = Transform::ListedPoseEpoch();
+    if (LayOut(false, [](const Tree&) { return true; })) {
+        screenRectsChanged_ = false;
+        // Laying out may itself change what it lists: then the next frame checks everything again.
+        screenSettled_ = epoch == Transform::ListedEpoch() && roots == Scene::RootsEpoch();
+        screenEpoch_ = epoch;
+        rootsEpoch_ = roots;
+        screenPoseEpoch_ = poses;
+    }
+}
+
+// The branches below elements whose pose changed, on a tree whose shape and rectangles did not: no
+// other element has a changed input. Moved marks left from a whole pass only cost a look.
+void UISystem::LayoutMoved(Tree& tree) {
+    const size_t count = tree.nodes.size();
+    for (size_t i = 1; i < count;) {
+        Node& n = tree.nodes[i];
+        if (!n.active || !n.transform->TakeMoved()) {
+            ++i;
+            continue;
+        }
+        const size_t end = static_cast<size_t>(n.end);
+        for (size_t j = i; j < end; ++j) {
+            Node& m = tree.nodes[j];
+            if (!m.active) continue;
+            if (j > i) m.transform->TakeMoved();
+            LayoutNode(tree, m, false);
+        }
+        i = end;
+    }
+}
+
+// Whether the screen-space trees are as they were laid out: nothing they list moved or changed
+// shape, no rectangle changed, and each canvas is still live, in the same order and place on the
+// same screen. A tree with a canvas nested inside is checked whole every frame (the nested canvas
+// sizes itself from the screen, which only the walk reads).
+bool UISystem::ScreenTreesUnchanged() {
+    if (!screenSettled_ || structureDirty_ || screenRectsChanged_ ||
+        screenEpoch_ != Transform::ListedEpoch() || rootsEpoch_ != Scene::RootsEpoch())
+        return false;
+    for (Tree& tree : TreesOfKind(false)) {
+        const Canvas* c = tree.ref.Get();
+        if (c != tree.canvas || tree.nestedCanvas || !c->isActiveAndEnabled() ||
+            c->sortingOrder != tree.sortingOrder || c->isWorldSpace() != tree.worldSpace)
+            return false;
+        const uint64_t stamp = tree.nodes.front().stamp;
+        LayoutRoot(tree);
+        if (tree.nodes.front().stamp != stamp || screenEpoch_ != Transform::ListedEpoch()) return false;
+    }
+    return true;
 }
 
 // For drawing: the lists are checked whole, then every world-space tree is laid out.

@@ -31,10 +31,12 @@ class TextLabel;
 // World-space canvases never take the pointer.
 //
 // The layout is cached: the system keeps each root canvas's tree of active elements with what it
-// last computed for each (parent frame, size, screen matrix and rectangle). For a screen-space tree
-// it checks every frame that the tree still has the same shape (children, activity, components; UI
-// components also report arriving and leaving) and then revisits an element only when its
-// Transform, its rectangle or its parent's layout changed since the last frame.
+// last computed for each (parent frame, size, screen matrix and rectangle). The transforms a tree
+// lists tell when their children, activity, components or pose change (UI components also report
+// arriving and leaving, rectangles their changes). On a frame after such a change the pointer pass
+// checks that each screen-space tree still has the same shape and revisits an element only when its
+// Transform, its rectangle or its parent's layout changed; when only poses changed it revisits just
+// the moved elements' branches; when nothing changed it looks at the canvases alone.
 //
 // A world-space tree costs nothing per frame while nothing changes in it: it is checked and laid out
 // when it is listed for drawing (WorldSpaceCanvases, ForEachWorldSpaceDrawable, RefreshLayout), when
@@ -98,6 +100,7 @@ private:
         RectTransform* rect = nullptr;
         Canvas* canvas = nullptr;  // a canvas on this object (the tree's root, or one nested inside)
         int parent = -1;
+        int end = 0;  // one past the last node of its branch (nodes are listed depth first)
         int childCount = 0;
         size_t componentCount = 0;
         bool active = false;  // an inactive object ends its branch: nothing below it is listed
@@ -122,6 +125,7 @@ private:
         bool worldSpace = false;
         int sortingOrder = 0;
         std::vector<int> path;  // hierarchy path of the canvas
+        bool nestedCanvas = false;  // one of its nodes holds a canvas of its own
         std::vector<Node> nodes;
         std::vector<DrawItem> drawables;
     };
@@ -134,6 +138,8 @@ private:
     void Rebuild() const;
     Tree* FindTree(const Canvas* canvas);
     void LayoutForPointer();
+    bool ScreenTreesUnchanged();
+    void LayoutMoved(Tree& tree);
     void LayoutWorldTrees();
     std::span<Tree> TreesOfKind(bool worldSpace) const;
     template <class Pick>
@@ -161,7 +167,15 @@ private:
     mutable bool worldPending_ = false;
     // A rectangle on a screen-space canvas changed since every screen-space tree was last laid out.
     bool screenRectsChanged_ = true;
+    // The screen-space trees were all checked and laid out when the transforms they list stood at
+    // `screenEpoch_` and the scene roots at `rootsEpoch_`.
+    mutable bool screenSettled_ = false;
+    uint64_t screenEpoch_ = 0;
+    uint64_t screenPoseEpoch_ = 0;
+    uint64_t rootsEpoch_ = 0;
     mutable std::vector<int> pathScratch_;
+    // The transforms the trees list (their active objects and the canvases' ancestors).
+    mutable std::vector<Ref<Transform>> listed_;
     mutable std::vector<std::pair<Graphic*, Canvas*>> drawScratch_;
     uint64_t nextStamp_ = 0;
     Ref<GameObject> hovered_;

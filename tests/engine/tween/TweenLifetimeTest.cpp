@@ -1,6 +1,9 @@
 // Tween lifetimes: kills by target, destroyed targets, dead handles and callbacks that change the tween list.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTestKit.h"
@@ -184,3 +187,28 @@ TEST_F(TweenLifetimeTest, ClearingFromACallbackIsSafe) {
 }
 
 }  // namespace
+
+// Tweens end in another order than they were made: each one lets go of its callbacks (and what they
+// hold) at the end of the frame it ends in, wherever it sits among the live ones.
+TEST_F(TweenLifetimeTest, EndedTweensLetGoOfTheirCallbacksInAnyOrder) {
+    const float durations[] = {3.f, 0.5f, 1.5f, 1.f, 2.f};
+    std::vector<std::weak_ptr<int>> held;
+    for (float d : durations) {
+        auto token = std::make_shared<int>(0);
+        held.push_back(token);
+        Tweens::MoveX(Make("t"), 1, d).OnComplete([token] { ++*token; });
+    }
+    auto released = [&] {
+        std::vector<bool> out;
+        for (const auto& w : held) out.push_back(w.expired());
+        return out;
+    };
+    Frames(75);  // 1.25 s
+    EXPECT_EQ(released(), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(Tweens::Count(), 3);
+    Frames(75);  // 2.5 s
+    EXPECT_EQ(released(), (std::vector<bool>{false, true, true, true, true}));
+    Frames(40);
+    EXPECT_EQ(released(), (std::vector<bool>(5, true)));
+    EXPECT_EQ(Tweens::Count(), 0);
+}

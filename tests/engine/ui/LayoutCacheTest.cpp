@@ -102,6 +102,20 @@ TEST_F(LayoutCacheTest, HitAreasFollowEveryKindOfChange) {
          Px({-150, -150}), "R"},
         {"image destroyed", [](World& w) { DestroyImmediate(w.corner->GetComponent<Image>()); },
          Px({150, 150}), "none"},
+        {"element destroyed", [](World& w) { DestroyImmediate(w.corner->gameObject()); }, Px({150, 150}),
+         "none"},
+        {"image created on top inside the panel",
+         [this](World& w) { MakeImage("E", {150, 150}, {100, 100}, w.panel->transform()); },
+         Px({150, 150}), "E"},
+        {"hidden image on top shown after idle frames",
+         [this](World& w) {
+             GameObject* e = MakeImage("E", {150, 150}, {100, 100}, w.canvas->transform())->gameObject();
+             e->SetActive(false);
+             Frames(3);
+             EXPECT_EQ("C", HoveredAt(Px({150, 150})));
+             e->SetActive(true);
+         },
+         Px({150, 150}), "E"},
         {"image disabled", [](World& w) { w.corner->GetComponent<Image>()->SetEnabled(false); },
          Px({150, 150}), "none"},
         {"parent deactivated", [](World& w) { w.panel->gameObject()->SetActive(false); }, Px({150, 150}),
@@ -114,6 +128,7 @@ TEST_F(LayoutCacheTest, HitAreasFollowEveryKindOfChange) {
         engine->screen.SetSize(540, 960);
         World w = Build();
         ASSERT_EQ("C", HoveredAt(Px({150, 150})));
+        Frames(3);  // idle frames: the layout settles and stops checking until something changes
         c.change(w);
         EXPECT_EQ(c.want, HoveredAt(c.probe));
         // What the pointer sees is what the live queries say.
