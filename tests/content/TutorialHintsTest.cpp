@@ -53,7 +53,7 @@ protected:
     void SweepUntil(F done) {
         Press({270, 300});
         for (float t = 0; t < 10 && !done(); t += 1 / 60.f) {
-            MoveTo({270 + 120 * std::sin(t * 3), 300});
+            MoveTo({270 + 250 * std::sin(t * 5), 300});  // across all three pits
             Frames(1);
         }
         Release();
@@ -97,13 +97,11 @@ TEST_F(TutorialHintsTest, EachPartOfTheRunBringsItsOwnHint) {
         }
     }
     ASSERT_TRUE(player->isMiniGame);
-    RunFor(2.5f);  // the cup is taken and pouring starts
+    Frames(1);
     ExpectShowing(TutorialHintsController::Pour);
-    RunFor(3);
-    EXPECT_EQ(hints->Current(), TutorialHintsController::Pour)
-        << "standing over one pit is not moving between pits";
-    SweepUntil([&] { return hints->Done(TutorialHintsController::Pour); });
-    ASSERT_TRUE(hints->Done(TutorialHintsController::Pour));
+    RunFor(2);  // the cup is being taken: standing still teaches nothing
+    EXPECT_EQ(hints->Current(), TutorialHintsController::Pour);
+    // (Moving from pit to pit is learnt in PourIsLearntByMovingBetweenPits; this pour is short.)
     for (int i = 0; i < 60 * 60 && hints->Current() != TutorialHintsController::Shoot; ++i) Frames(1);
     ExpectShowing(TutorialHintsController::Shoot);
     RunFor(2);
@@ -113,6 +111,33 @@ TEST_F(TutorialHintsTest, EachPartOfTheRunBringsItsOwnHint) {
     RunFor(TutorialHintsController::kMinimumSeconds);
     ExpectShowing(-1);
     EXPECT_FALSE(HandShows());
+}
+
+// At the machine: the pour hint goes once the player drags the cup from one pit to another, and not
+// while the pits only pass under a runner standing still.
+TEST_F(TutorialHintsTest, PourIsLearntByMovingBetweenPits) {
+    Load(0);
+    GameObject* pitA = GameObject::Create("Pit A");
+    GameObject* pitB = GameObject::Create("Pit B");
+    player->isMiniGame = true;  // as the machine's gate makes it
+    RunFor(TutorialHintsController::kMinimumSeconds + 0.1f);  // the steering hint had its time
+    ExpectShowing(TutorialHintsController::Pour);
+    player->currentDispenser = pitA;
+    RunFor(1);
+    player->currentDispenser = pitB;  // the pits pass under a runner that does not steer
+    RunFor(TutorialHintsController::kMinimumSeconds);
+    EXPECT_EQ(hints->Current(), TutorialHintsController::Pour);
+    Press({270, 300});
+    for (int i = 0; i < 20; ++i) {
+        MoveTo({270.f + 10.f * static_cast<float>(i), 300});
+        if (i == 5) player->currentDispenser = pitA;
+        if (i == 15) player->currentDispenser = pitB;
+        Frames(1);
+    }
+    Release();
+    Frames(1);
+    EXPECT_TRUE(hints->Done(TutorialHintsController::Pour));
+    ExpectShowing(-1);
 }
 
 TEST_F(TutorialHintsTest, APlayerPastTheTutorialSeesNoHint) {
