@@ -114,8 +114,14 @@ public:
         ApplyOutsideInput(engine, frame);
         return true;
     }
+    // A screenshot of a bot's run: the window only draws, the bot plays in fixed steps.
+    void DrawTo(FrontEnd* window) { window_ = window; }
+    void Present(Engine& engine, float) override {
+        if (window_) window_->Render(engine);
+    }
 
 private:
+    FrontEnd* window_ = nullptr;
     uint64_t seed_;
     BotStyle style_;
     AutoplayBot tapper_;
@@ -296,13 +302,29 @@ std::unique_ptr<PrefsStore> MakePrefs(const std::filesystem::path& path) {
 
 // A windowed game reports to local files and really opens links; headless runs keep the recording
 // backends, so a bot never spawns a browser and remote settings never change a replay.
-platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath) {
+platform::ServiceSet DesktopServices(const std::filesystem::path& prefsPath, FrontEnd* window) {
     platform::ServiceSet set;
     if (!prefsPath.empty())
         set.analytics = std::make_unique<platform::LocalAnalytics>(
             platform::LocalAnalyticsOptions::BesidePrefs(prefsPath));
-    set.haptics = std::make_unique<platform::DesktopHaptics>();
+    // Felt as a connected game controller's rumble (the window's front end has the controllers).
+    set.haptics = std::make_unique<platform::PatternHaptics>(
+        [window](std::span<const int> pattern) { return window && window->Rumble(pattern); },
+        "this computer (no game controller)");
     set.urlOpener = std::make_unique<platform::SystemUrlOpener>();
+    return set;
+}
+
+// A run given --remote-settings reads them from that file, headless runs included (so a test or the
+// bot plays under settings); its level events still go beside a windowed game's preferences.
+platform::ServiceSet RunServices(const Options& options, bool headless,
+                                 const std::filesystem::path& prefsPath, FrontEnd* window) {
+    platform::ServiceSet set = headless ? platform::ServiceSet{} : DesktopServices(prefsPath, window);
+    if (options.remoteSettingsPath.empty()) return set;
+    platform::LocalAnalyticsOptions o;
+    if (!headless && !prefsPath.empty()) o = platform::LocalAnalyticsOptions::BesidePrefs(prefsPath);
+    o.remoteSettingsPath = options.remoteSettingsPath;
+    set.analytics = std::make_unique<platform::LocalAnalytics>(std::move(o));
     return set;
 }
 
@@ -464,9 +486,12 @@ std::unique_ptr<FrameSource> MakeSource(const Options& options, std::unique_ptr<
                                         RunSetup& setup) {
     const ReplayHeader& h = setup.header;
     if (setup.replay) return std::make_unique<ReplaySource>(std::move(setup.replay));
-    if (setup.headless || !window)
-        return std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
-                                                options.botStyle);
+    if (setup.headless || !window || options.autoplayLevels) {
+        auto bot = std::make_unique<AutoplaySource>(options.autoplaySeed.value_or(h.seed), h.width, h.height,
+                                                    options.botStyle);
+        if (!setup.headless && window) bot->DrawTo(&*window);
+        return bot;
+    }
     return std::make_unique<WindowSource>(*window, ScreenSize{h.width, h.height});
 }
 
@@ -702,7 +727,8 @@ int Run(const Options& options) {
     const std::filesystem::path prefsPath = PrefsPathFor(options, setup.headless);
     engine.SetPrefs(MakePrefs(prefsPath));
     std::optional<platform::ServicesScope> services;
-    if (!setup.headless) services.emplace(DesktopServices(prefsPath));
+    if (!setup.headless || !options.remoteSettingsPath.empty())
+        services.emplace(RunServices(options, setup.headless, prefsPath, window.get()));
     engine.random.Seed(setup.header.seed);
 
     ReplayWriter recorder;

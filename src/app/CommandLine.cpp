@@ -152,6 +152,7 @@ const std::vector<OptionDef>& Definitions() {
         {"--replay", true, PathInto(&Options::replayPath, "--replay")},
         {"--size", true, SetSize},
         {"--screenshot", true, PathInto(&Options::screenshotPath, "--screenshot")},
+        {"--remote-settings", true, PathInto(&Options::remoteSettingsPath, "--remote-settings")},
         {"--stats", false, Flag(&Options::stats)},
         {"--digest", false, Flag(&Options::digest)},
         {"--developer", false, Flag(&Options::developer)},
@@ -260,7 +261,7 @@ std::string CheckCombinations(const Options& o) {
         if (!o.screenshotPath.empty())
             return "--screenshot cannot be used with --replay: replays run headless";
     }
-    if (o.autoplayLevels && !o.headless && o.replayPath.empty())
+    if (o.autoplayLevels && !o.headless && o.replayPath.empty() && o.screenshotPath.empty())
         return "--autoplay needs --headless (or --replay of an autoplay run)";
     if (!o.screenshotPath.empty()) {
         if (o.headless) return "--screenshot cannot be used with --headless: it needs the window";
@@ -455,6 +456,8 @@ std::string UsageText() {
            "  --replay FILE       replay a recorded run, headless\n"
            "  --size WxH          window size in pixels (default 540x960)\n"
            "  --screenshot FILE   with --frames N: render N frames, save the last as PNG, exit\n"
+           "                      (with --autoplay N: of the bot's game, in 1/60 s steps)\n"
+           "  --remote-settings FILE  read the remote settings from FILE (JSON), in any run\n"
            "  --stats             print the median frame time after the run\n"
            "  --digest            print a hash of the final scene state after the run\n"
            "  --developer         offer the developer page (variable editor) on the start panel\n"

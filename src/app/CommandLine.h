@@ -26,6 +26,9 @@ struct Options {
     std::string recordPath;
     std::string replayPath;
     std::string screenshotPath;
+    // The remote settings of this run (any run, headless included) instead of the file beside the
+    // preferences.
+    std::string remoteSettingsPath;
     int width = 540;
     int height = 960;
     bool sizeGiven = false;

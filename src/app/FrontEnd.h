@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     // rendered", "No space left on device") when no whole file was written.
     virtual bool WriteFramePng(const std::string& path, std::string& error) const = 0;
     virtual DesktopStats Stats() const = 0;
+    // Rumbles a connected game controller with a vibration pattern (milliseconds on, off, on...);
+    // false when none is connected.
+    virtual bool Rumble(std::span<const int> pattern) {
+        (void)pattern;
+        return false;
+    }
 };
 
 // The module's one entry point: a new, unopened desktop front end.

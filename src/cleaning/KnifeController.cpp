@@ -164,6 +164,7 @@ void KnifeController::OnTriggerEnter(Collider& other) {
 
 void KnifeController::Cut(SoapChildController* piece) {
     if (PlayerController* pc = PlayerComponent()) pc->OnFirstCutSoap();
+    OnSoapCut.Raise();
     WombixSDK::Wombix::VibrateMedium();
     piece->HitByKnife();
     Transform* layer = piece->transform()->parent();

@@ -35,6 +35,8 @@ public:
     float fireRate = 1.f;            // seconds between strokes, never below 0.15
 
     static inline Event<> OnKnifeUpgraded;
+    // A knife cut a soap piece (the tutorial waits for the first).
+    static inline Event<> OnSoapCut;
     // A knife cut a piece of a soap gate's bar: the gate.
     static inline Event<GameObject*> OnGateSoapCut;
 

@@ -105,7 +105,8 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
     dish->SetTag(FillManager::kPlacedTag);
     dish->AddComponent<Rigidbody>()->isKinematic = true;
     auto* tapBox = dish->AddComponent<BoxCollider>();
-    tapBox->size = plate ? Vec3(0.9f, 0.3f, 0.9f) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
+    tapBox->size =
+        plate ? Vec3(kCellSpacing, 0.3f, kCellSpacing) : Vec3(0.45f, 0.8f, 0.45f + 0.5f * (d.cells - 1));
     tapBox->center = plate ? Vec3(0) : Vec3(0, 0.4f, 0.25f * (d.cells - 1));
     tapBox->SetEnabled(false);
     auto* ctrl = dish->AddComponent<DishObjectController>();
@@ -118,7 +119,10 @@ GameObject* MakeDishTemplate(Transform* holder, const FridgeLayout::Dish& d, int
 
     GameObject* model;
     if (plate) {
-        model = Box("Model", dish->transform(), Vec3(0, 0.05f, 0), Vec3(0.9f, 0.04f, 0.9f), d.color,
+        // A plate takes one cell: it is drawn inside that cell, not spread over its neighbours and
+        // off the tray's edge.
+        constexpr float kPlate = kCellSpacing * 0.92f;
+        model = Box("Model", dish->transform(), Vec3(0, 0.05f, 0), Vec3(kPlate, 0.04f, kPlate), d.color,
                     PrimitiveMesh::Cylinder);
     } else {
         const float len = 0.42f + kCellSpacing * (d.cells - 1);
@@ -336,10 +340,12 @@ void BuildFridgeScene(VariableStore& variables, const FridgeLayout& layout) {
 
     // The tutorial: a caption and a hand that the fill manager moves between screen positions.
     Transform* ui = set.safeArea->transform();
-    RectTransform* caption = UiNode("TutorialText", ui, {0.5f, 1}, {0, -430}, {900, 160});
+    // The caption sits in the free band above the buttons, never over the drawers it talks about.
+    RectTransform* caption = UiNode("TutorialText", ui, {0.5f, 0}, {0, 230}, {1000, 150});
     auto* text = caption->gameObject()->AddComponent<TextLabel>();
-    text->text = "Open a drawer, pick a box and drag the dishes onto the tray";
-    text->fontSize = 46;
+    text->text = "Open a drawer, pick a box\nand drag the dishes onto the tray";
+    text->fontSize = 50;
+    text->wordWrap = false;
     text->color = Color{0.12f, 0.2f, 0.38f, 1};
     text->bold = true;
     RectTransform* hand = UiNode("TutorialHand", set.canvas->transform(), {0.5f, 0.5f}, {0, 0}, {150, 150});

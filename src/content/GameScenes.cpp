@@ -13,6 +13,7 @@
 #include "core/Data.h"
 #include "core/LevelController.h"
 #include "core/LevelSequence.h"
+#include "core/RemoteVariables.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -45,6 +46,7 @@ void BuildLoadingScene(VariableStore& variables) {
     Data::InitializePrefs(variables.upgrades, variables.Float("totalCurrency"),
                           variables.Float("gemTotalCurrency"));
     BuildBareScene("Suds");
+    GameObject::Create("RemoteVariables")->AddComponent<RemoteVariables>();
     GameObject::Create("LevelController")->AddComponent<LevelController>();
 }
 

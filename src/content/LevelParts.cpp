@@ -26,6 +26,11 @@ TextLabel* WorldText(const std::string& name, Transform* parent, Vec3 localPos, 
     label->text = text;
     label->fontSize = size;
     label->rectSize = rect;
+    // A number that grows ("9.9 lbs" to "20.6 lbs") shrinks to its plate instead of wrapping off it.
+    label->wordWrap = false;
+    label->autoSize = true;
+    label->fontSizeMax = size;
+    label->fontSizeMin = size * 0.5f;
     label->color = colour;
     label->bold = true;
     label->outlineWidth = 0.15f;

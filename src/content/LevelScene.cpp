@@ -33,6 +33,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/util/SplineFollower.h"
@@ -45,6 +46,7 @@
 #include "runner/NormalGateController.h"
 #include "runner/ObstacleController.h"
 #include "runner/PlayerController.h"
+#include "runner/TutorialHintsController.h"
 #include "ui/LevelCompletedPanel.h"
 
 namespace suds::content {
@@ -645,24 +647,36 @@ RectTransform* UiNode(const std::string& name, Transform* parent, Vec2 anchor, V
     return rt;
 }
 
-// The tutorial's hints on the gameplay screen: child 0 goes at the first cut, child 1 with the cup.
-GameObject* BuildHints(Transform* hud) {
-    RectTransform* hints = UiNode("TutorialTexts", hud, {0.5f, 0.5f}, {0, 0}, {1000, 1800});
+// The tutorial's hints on the gameplay screen, one per mechanic, and the one hand that shows them.
+// They sit in the band under the runner (its feet are a third of the screen up in every phase), so
+// the hint never covers the character, the soap ahead, the pits or the dishes it talks about.
+void BuildHints(Transform* hud, PlayerController* player) {
+    RectTransform* holder = UiNode("TutorialTexts", hud, {0.5f, 0.f}, {0, 0}, {1000, 560});
+    auto* hints = holder->gameObject()->AddComponent<TutorialHintsController>();
+    hints->player = player;
     const char* texts[] = {"Drag left and right to steer\nTake the blue gates, dodge the red",
-                           "Pour the soap over the dispensers"};
-    for (int i = 0; i < 2; ++i) {
+                           "Run into the soap bars\nYour knives cut them for the machine",
+                           "Drag from pit to pit\nFill every dispenser",
+                           "Steer to aim\nHit the dirty dishes with soap"};
+    for (int i = 0; i < TutorialHintsController::kStepCount; ++i) {
         RectTransform* node =
-            UiNode("Hint" + std::to_string(i), hints->transform(), {0.5f, 0.5f}, {0, -420}, {960, 200});
+            UiNode("Hint" + std::to_string(i), holder->transform(), {0.5f, 0.f}, {0, 360}, {1000, 150});
         auto* label = node->gameObject()->AddComponent<TextLabel>();
         label->text = texts[i];
-        label->fontSize = 50;
+        label->fontSize = 54;
         label->bold = true;
+        label->wordWrap = false;
         label->color = Color::White();
         label->outlineWidth = 0.12f;
         label->outlineColor = Color{0.1f, 0.2f, 0.45f, 1};
-        if (i == 1) node->gameObject()->SetActive(false);
+        hints->hints[static_cast<size_t>(i)] = node->gameObject();
     }
-    return hints->gameObject();
+    RectTransform* hand = UiNode("TutorialHand", holder->transform(), {0.5f, 0.f}, {30, 140}, {170, 170});
+    auto* image = hand->gameObject()->AddComponent<Image>();
+    image->SetPicture("hand");
+    image->preserveAspect = true;
+    image->raycastTarget = false;
+    hints->hand = hand;
 }
 
 // The completed panel says what the level's dishes will pay in the fridge.
@@ -689,8 +703,8 @@ void BuildLevelScene(VariableStore& variables, const LevelLayout& layout, bool d
     Track track(*path);
     BuildScenery(track, layout);
 
-    GameObject* hints = layout.tutorial ? BuildHints(set.gamePlay->transform()) : nullptr;
-    Character character = BuildCharacter(variables, *path, layout, camera, hints);
+    Character character = BuildCharacter(variables, *path, layout, camera, nullptr);
+    if (layout.tutorial) BuildHints(set.gamePlay->transform(), character.player.Get());
     camera->follow = character.root->transform();
     SoapKit soapKit(SoapColours(variables), ReachableSoapLevels(variables, SoapColours(variables).size()));
     BuildGates(track, layout, SoapColours(variables), soapKit);

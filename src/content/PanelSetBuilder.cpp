@@ -8,6 +8,7 @@
 
 #include "content/AssetLibrary.h"
 #include "core/AudioCues.h"
+#include "core/RemoteVariables.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventTrigger.h"
@@ -174,7 +175,8 @@ GameObject* Card(Transform* panel, Vec2 size, const std::string& title, Color ti
     AddImage(Filling("Dim", panel), kDim, "", 0, true);
     GameObject* card = Node("Card", panel, kCentre, {0, 40}, size);
     AddImage(card, kCard, "", 56);
-    Text("Title", card->transform(), kTop, {0, -50}, {size.x - 80, 130}, title, 88, titleColour);
+    // The title leaves the corners to a close button.
+    Text("Title", card->transform(), kTop, {0, -50}, {size.x - 280, 130}, title, 88, titleColour);
     return card;
 }
 
@@ -187,11 +189,13 @@ StartPanel* BuildStart(Transform* root, const PanelSetBuilder::Options& o) {
     GameObject* area = Filling("StartArea", t);
     AddImage(area, Color::Clear(), "", 0, true);
     panel->startGameButton = area->AddComponent<EventTrigger>();
+    // The prompt and its hand sit in the band between the runner and the upgrade buttons, so
+    // neither covers the character the player is about to steer.
     TextLabel* prompt =
-        Text("TapToStart", area->transform(), kCentre, {0, -250}, {960, 170}, "TAP TO START", 104, kWhite);
-    Tweens::Scale(prompt->transform(), 1.08f, 0.7f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
-    GameObject* hand = Node("Hand", area->transform(), kCentre, {60, -460}, {160, 160});
-    AddImage(hand, kWhite, "hand");
+        Text("TapToStart", area->transform(), kBottom, {-60, 420}, {720, 130}, "TAP TO START", 92, kWhite);
+    Tweens::Scale(prompt->transform(), 1.06f, 0.7f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
+    GameObject* hand = Node("Hand", area->transform(), kBottom, {400, 400}, {140, 140});
+    AddImage(hand, kWhite, "hand_tap");
 
     TextLabel* levelText = nullptr;
     panel->level = LevelPill(t, {0, -60}, &levelText);
@@ -515,24 +519,26 @@ SettingsPanel* BuildSettings(Transform* root) {
     return panel;
 }
 
+// An upgrade button: its name, icon, level and price stacked on the face without touching
+// (face units, centre 0: name 142..86, icon 80..-20, level -26..-74, price -82..-146).
 template <class Controller>
-void AddUpgradeButton(Transform* holder, const std::string& name, float x, const std::string& icon,
-                      Color colour, const std::shared_ptr<UpgradeVariable>& upgrade,
+void AddUpgradeButton(Transform* holder, const std::string& name, const std::string& title, float x,
+                      const std::string& icon, Color colour, const std::shared_ptr<UpgradeVariable>& upgrade,
                       Panel::SidePanels panels) {
     Button* b = MakeButton(name, holder, kCentre, {x, 0}, {300, 330}, colour);
     Transform* face = FaceOf(b);
     auto* controller = b->gameObject()->AddComponent<Controller>();
     controller->upgradeVar = upgrade;
+    controller->buttonTitle = title;
     controller->upgradeButtonShownPanels = panels;
-    controller->buttonNameLabel =
-        Text("Name", face, kTop, {0, -18}, {280, 60}, upgrade ? upgrade->UpgradeName : name, 40, kWhite);
-    controller->buttonIcon = AddImage(Node("Icon", face, kCentre, {0, 32}, {120, 120}), kWhite, icon);
-    controller->buttonLevelText = Text("Level", face, kCentre, {0, -60}, {280, 56}, "LEVEL 1", 40, kWhite);
-    GameObject* price = Node("Price", face, kBottom, {0, 18}, {260, 70});
-    AddImage(price, kPill, "", 35);
-    AddImage(Node("Coin", price->transform(), kLeft, {10, 0}, {54, 54}), kGold, "coin");
+    controller->buttonNameLabel = Text("Name", face, kTop, {0, -18}, {280, 56}, title, 44, kWhite);
+    controller->buttonIcon = AddImage(Node("Icon", face, kCentre, {0, 30}, {100, 100}), kWhite, icon);
+    controller->buttonLevelText = Text("Level", face, kCentre, {0, -50}, {280, 48}, "LEVEL 1", 36, kWhite);
+    GameObject* price = Node("Price", face, kBottom, {0, 14}, {260, 64});
+    AddImage(price, kPill, "", 32);
+    AddImage(Node("Coin", price->transform(), kLeft, {10, 0}, {50, 50}), kGold, "coin");
     controller->buttonPriceText =
-        Text("PriceText", price->transform(), kRight, {-12, 0}, {180, 60}, "0", 44, kWhite);
+        Text("PriceText", price->transform(), kRight, {-12, 0}, {180, 56}, "0", 42, kWhite);
 }
 
 UpgradePanel* BuildUpgrade(Transform* root, VariableStore& vars, const PanelSetBuilder::Options& o) {
@@ -545,10 +551,11 @@ UpgradePanel* BuildUpgrade(Transform* root, VariableStore& vars, const PanelSetB
     GameObject* holder = Node("Buttons", obj->transform(), kBottom, {0, 50}, {1000, 340});
     Transform* h = holder->transform();
     Panel::SidePanels panels = o.upgradePanelShownPanels;
-    AddUpgradeButton<CutRateUpgradeController>(h, "CutRate", -340, "knife", kBlue, vars.Upgrade("CutRate"),
-                                               panels);
-    AddUpgradeButton<IncomeIncremental>(h, "Income", 0, "coin", kGreen, vars.Upgrade("Income"), panels);
-    AddUpgradeButton<KnifeLevelIncrementalController>(h, "KnifeLevel", 340, "soap", kOrange,
+    AddUpgradeButton<CutRateUpgradeController>(h, "CutRate", "Cut Rate", -340, "stopwatch", kBlue,
+                                               vars.Upgrade("CutRate"), panels);
+    AddUpgradeButton<IncomeIncremental>(h, "Income", "Income", 0, "coin", kGreen, vars.Upgrade("Income"),
+                                        panels);
+    AddUpgradeButton<KnifeLevelIncrementalController>(h, "KnifeLevel", "Knife", 340, "knife", kOrange,
                                                       vars.Upgrade("KnifeLevel"), panels);
     return panel;
 }
@@ -639,13 +646,18 @@ Button* PanelSetBuilder::AddTextButton(Transform* parent, const std::string& nam
 
 PanelSetBuilder::Result PanelSetBuilder::Build(VariableStore& variables, const Options& options) {
     Result r;
+    // The first scene of a run reads the remote settings (a run started in any scene included);
+    // later scenes' copies remove themselves.
+    GameObject::Create("RemoteVariables")->AddComponent<RemoteVariables>();
     r.controller = BuildController(variables, options);
     if (RunnerGameController* c = r.controller.Get()) AudioCues::EquipRunnerController(*c);
 
     GameObject* canvasObj = GameObject::Create("Canvas");
     auto* canvas = canvasObj->AddComponent<Canvas>();
     canvas->referenceResolution = {1080, 1920};
-    canvas->matchWidthOrHeight = 0.5f;
+    // Every screen shape from 9:21 to landscape shows the whole portrait layout: the spare length of
+    // the longer side goes to the space between the anchored corners and edges.
+    canvas->scaleMode = Canvas::ScaleMode::Expand;
     canvasObj->AddComponent<RectTransform>();
     r.canvas = canvasObj;
 

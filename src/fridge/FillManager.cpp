@@ -177,6 +177,16 @@ void FillManager::Update() {
         }
     }
     if (tutorialDish && currentDishDone) KeepTutorialOn(tutorialDish.Get());
+    KeepOneHand();
+}
+
+// While a finger is down the finger's own hand shows where it is; the tutorial's hand steps aside
+// so that never two hands show at once.
+void FillManager::KeepOneHand() {
+    GameObject* hand = tutorial.Get();
+    if (!tutorialHandShown_ || !hand) return;
+    const bool show = !GetInput().GetPointer();
+    if (hand->activeSelf() != show) hand->SetActive(show);
 }
 
 void FillManager::RackSlider(GameObject* under) {
@@ -224,6 +234,7 @@ void FillManager::Tapped(GameObject* obj) {
         tutorialTextInactive = true;
         if (Tutorial(0) == 0 && tutorialTextInactive) {
             if (GameObject* hand = tutorial.Get()) hand->SetActive(true);
+            tutorialHandShown_ = true;
             Transform* first = drawers ? drawers->transform()->GetChild(0) : nullptr;
             MoveTutorialTo(first ? first->gameObject() : nullptr);
             GetPrefs().SetInt(Data::FillTutorial, 1);

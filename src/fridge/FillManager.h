@@ -95,6 +95,8 @@ private:
     void MoveCameraToBackDrawers();
     GameObject* FirstBoxWithDishes() const;
     int Tutorial(int missing) const;
+    void KeepOneHand();
+    bool tutorialHandShown_ = false;  // the tutorial hand was put up and has not been taken down
     // The tutorial hand: to a point of the screen (a button), or kept on an object as it moves.
     void MoveTutorialToPoint(Vec3 screen);
     void KeepTutorialOn(GameObject* obj);

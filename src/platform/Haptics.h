@@ -1,6 +1,8 @@
 // Haptics: preset impacts, a support report and a vibration plugin; recording and desktop backends.
 #pragma once
 
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,34 @@ public:
     void VibratePop() override {}
     void VibratePeek() override {}
     void Vibrate() override {}
+};
+
+// A device's vibration motor as the browser's Vibration API and a game controller's rumble both
+// take it: milliseconds on, off, on... Answers whether the device took the pattern.
+using VibrationMotor = std::function<bool(std::span<const int> pattern)>;
+
+// What each preset and plugin vibration feels like, on and off in milliseconds: short ticks for
+// the impacts (stronger is longer), three pulses for a failure, a long buzz for the plain vibration.
+std::span<const int> HapticPattern(Haptic h);
+
+// Haptics played on a motor. Where the motor takes nothing (no Vibration API, no controller
+// connected) each request is a no-op, and the first one says so once in the log with `where`.
+class PatternHaptics : public Haptics {
+public:
+    PatternHaptics(VibrationMotor motor, std::string where);
+
+    bool PresetsSupported() const override { return true; }
+    void PlayPreset(HapticPreset preset) override;
+    void InitVibration() override {}
+    void VibratePop() override { Play(Haptic::Pop); }
+    void VibratePeek() override { Play(Haptic::Peek); }
+    void Vibrate() override { Play(Haptic::Vibrate); }
+
+private:
+    void Play(Haptic h);
+    VibrationMotor motor_;
+    std::string where_;
+    bool toldNoMotor_ = false;
 };
 
 }  // namespace suds::platform

@@ -66,7 +66,8 @@ void UpgradeButtonController::OnDisable() {
 
 void UpgradeButtonController::SetButtonName() {
     if (!upgradeVar) return;
-    if (TextLabel* l = buttonNameLabel.Get()) l->text = upgradeVar->UpgradeName;
+    if (TextLabel* l = buttonNameLabel.Get())
+        l->text = buttonTitle.empty() ? upgradeVar->UpgradeName : buttonTitle;
 }
 
 int UpgradeButtonController::StoredLevel() const {

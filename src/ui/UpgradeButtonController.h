@@ -24,6 +24,8 @@ public:
     static constexpr int kHighestStoredLevel = 100000;
 
     std::shared_ptr<UpgradeVariable> upgradeVar;
+    // What the player reads on the button; the upgrade's key stem (UpgradeName) when empty.
+    std::string buttonTitle;
     Ref<TextLabel> buttonNameLabel;
     Ref<Image> buttonIcon;  // hidden once the last level is bought
     Ref<TextLabel> buttonLevelText;

@@ -32,6 +32,7 @@
 #include "runner/PlayerController.h"
 #include "runner/Shooter.h"
 #include "runner/Throwable.h"
+#include "runner/TutorialHintsController.h"
 #include "runner/ThrowablePoolManager.h"
 #include "testkit/SceneFixture.h"
 #include "ui/GamePlayPanel.h"
@@ -83,7 +84,12 @@ TEST_F(LevelSceneTest, EveryLevelBuildsTheGatesObstaclesAndEndFieldOfItsFile) {
         EXPECT_EQ(big, bigRows) << n;
         EXPECT_EQ(end, 3 * (layout->end.rows - bigRows) + bigRows) << n;
         EXPECT_NE(GameObject::FindWithTag(EndGameManager::kHighscoreTag), nullptr) << n;
-        EXPECT_EQ(Player()->tutorialTexts != nullptr, layout->tutorial) << n;
+        bool hints = false;
+        engine->ForEachObject([&](GameObject* o) {
+            hints = hints || o->GetComponent<TutorialHintsController>();
+            return true;
+        });
+        EXPECT_EQ(hints, layout->tutorial) << n;
         EXPECT_FALSE(Logged("[error]")) << n;
     }
 }

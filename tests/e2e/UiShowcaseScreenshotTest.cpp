@@ -30,9 +30,9 @@ protected:
     suds::test::TestFolder folder{"suds_showcase"};
 };
 
-// Screen boxes of the layout, as fractions from the top left: the prompt sits a little below the
-// middle, the level label in the middle of the top edge.
-constexpr double kPrompt[] = {0.1, 0.58, 0.9, 0.67};
+// Screen boxes of the layout, as fractions from the top left: the prompt sits in the band between the
+// runner and the upgrade buttons, the level label in the middle of the top edge.
+constexpr double kPrompt[] = {0.12, 0.71, 0.78, 0.79};
 constexpr double kLevelLabel[] = {0.32, 0.03, 0.68, 0.08};
 // A box of plain sky between the label and the prompt where the start panel draws nothing.
 constexpr double kSky[] = {0.05, 0.2, 0.25, 0.26};

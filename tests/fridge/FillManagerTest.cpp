@@ -411,6 +411,22 @@ INSTANTIATE_TEST_SUITE_P(Table, TutorialTest,
                          ::testing::Values(TutorialCase{-1, true, false}, TutorialCase{1, true, true},
                                            TutorialCase{2, false, false}));
 
+// The finger shows its own hand while it is down: the tutorial's hand steps aside until it lifts.
+TEST_F(FillManagerTest, TheTutorialHandGivesWayWhileAFingerIsDown) {
+    prefs().SetInt("FillTutorial", 0);
+    prefs().SetInt("PlateCount", 2);
+    Build();
+    GameObject* hand = fill()->tutorial.Get();
+    ASSERT_NE(hand, nullptr);
+    Press(ScreenOf(drawers[0]->gameObject()));
+    Frames(1);
+    EXPECT_EQ(prefs().GetInt("FillTutorial", -1), 1) << "the first tap starts the tutorial";
+    EXPECT_FALSE(hand->activeSelf()) << "one hand at a time: the finger's";
+    Release();
+    Frames(1);
+    EXPECT_TRUE(hand->activeSelf());
+}
+
 // Once the selected box is empty the hand glides to the next box that holds dishes, keeps pointing
 // at it while the rack slides, and goes to the next button when the drawer closes.
 TEST_F(FillManagerTest, TheTutorialHandGlidesToTheNextBoxAndFollowsItAsTheRackSlides) {

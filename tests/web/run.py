@@ -337,7 +337,9 @@ def check_phone(native, server, work, shots, check):
         wasm = [r for r in browser.responses.values() if r["url"].endswith(".wasm")]
         encodings = {r["url"].rsplit("/", 1)[-1].split("?")[0]: r["headers"].get("content-encoding", r["headers"].get("Content-Encoding", ""))
                      for r in browser.responses.values() if r["kind"] == "page"}
-        plain = sorted(n for n, e in encodings.items() if e != "br" and not n.endswith(".png"))
+        # remote-settings.json is the publisher's file beside the page, not the build's: this site has none.
+        plain = sorted(n for n, e in encodings.items()
+                       if e != "br" and not n.endswith(".png") and n != "remote-settings.json")
         # The page compiles the WebAssembly whole, and says so, only when it did not come as application/wasm.
         whole = [t for t in browser.console() if "compiling it whole" in t]
         check(ready and sent <= TRANSFER_BYTES and wasm and wasm[0]["mimeType"] == "application/wasm" and not plain

@@ -435,6 +435,10 @@ float DesktopWindow::WaitFrame(Engine& engine) {
     return std::clamp(dt, 0.f, 0.1f);
 }
 
+bool DesktopWindow::Rumble(std::span<const int> pattern) {
+    return rumble_.Play(pattern);
+}
+
 DesktopStats DesktopWindow::Stats() const {
     const Impl& w = *impl_;
     DesktopStats s;

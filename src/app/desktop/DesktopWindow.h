@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/FrontEnd.h"
+#include "app/desktop/ControllerRumble.h"
 #include "engine/Input.h"
 
 namespace suds {
@@ -44,6 +45,8 @@ public:
     bool ReadFrame(std::vector<uint8_t>& rgb, int& width, int& height) const override;
     bool WriteFramePng(const std::string& path, std::string& error) const override;
     DesktopStats Stats() const override;
+    // A connected game controller's rumble (see ControllerRumble).
+    bool Rumble(std::span<const int> pattern) override;
     // Drawable pixels per window point (2 on a high-DPI screen).
     float PixelScale() const;
     // SDL's id of the window (0 when closed), for events addressed to it.
@@ -54,6 +57,7 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    ControllerRumble rumble_;
 };
 
 }  // namespace suds::app

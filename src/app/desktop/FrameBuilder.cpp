@@ -2,12 +2,14 @@
 #include "app/desktop/FrameBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 
 #include <glm/gtc/matrix_access.hpp>
 
 #include "engine/Engine.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "app/desktop/UiPainter.h"
 #include "engine/render/LiquidVolume.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/TextLabel.h"
+#include "engine/ui/WorldLabelLayout.h"
 
 namespace suds::app {
 namespace {
@@ -173,6 +176,8 @@ void FrameBuilder::Build(Engine& engine, FrameData& out) {
         out.cameraForward = camForward_;
         camRotation_ = glm::mat4_cast(cam->transform()->rotation());
         pixelsPerUnitAtOne_ = out.projection[1][1] * static_cast<float>(engine.screen.height) * 0.5f;
+        projection_ = out.projection;
+        screenSize_ = {static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)};
     }
     auto walk = [&](Scene* scene) {
         if (!scene) return;
@@ -390,15 +395,119 @@ void FrameBuilder::Visit(GameObject* obj, const Mat4& parentWorld, const Outline
 
 // Labels lie in their object's XY plane, centred on it, or turn with the camera when they face it.
 // They were collected on the scene walk, which already skips inactive objects and disabled parts.
-void FrameBuilder::AddWorldLabels(FrameData& out) {
-    for (TextLabel* label : worldLabels_) {
-        Transform* t = label->transform();
-        Mat4 m = label->faceCamera
-                     ? glm::scale(glm::translate(Mat4(1.f), t->position()) * camRotation_, t->lossyScale())
-                     : t->localToWorldMatrix();
-        Vec2 r = label->RectSize();
-        text_->Append(*label, glm::translate(m, Vec3(-r.x * 0.5f, -r.y * 0.5f, 0)), out.worldText);
+namespace {
+Mat4 LabelMatrix(const TextLabel& label, const Mat4& camRotation) {
+    Transform* t = label.transform();
+    Mat4 m = label.faceCamera
+                 ? glm::scale(glm::translate(Mat4(1.f), t->position()) * camRotation, t->lossyScale())
+                 : t->localToWorldMatrix();
+    Vec2 r = label.RectSize();
+    return glm::translate(m, Vec3(-r.x * 0.5f, -r.y * 0.5f, 0));
+}
+
+// The box the label's lines cover, in the label's units (origin at its rectangle's bottom left).
+Rect InkBox(const TextLabel& label) {
+    const TextLayout& layout = label.Layout();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (const TextLine& line : layout.lines) {
+        if (line.text.empty()) continue;
+        x0 = std::min(x0, line.x);
+        x1 = std::max(x1, line.x + line.width);
+        y0 = std::min(y0, line.y);
+        y1 = std::max(y1, line.y + layout.lineHeight);
     }
+    if (x1 < x0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+}  // namespace
+
+void FrameBuilder::AddWorldLabels(FrameData& out) {
+    const std::vector<Vec3> shifts = WorldLabelShifts();
+    for (size_t i = 0; i < worldLabels_.size(); ++i) {
+        const TextLabel* label = worldLabels_[i];
+        if (hiddenLabels_[i]) continue;
+        text_->Append(*label, glm::translate(Mat4(1.f), shifts[i]) * LabelMatrix(*label, camRotation_),
+                      out.worldText);
+    }
+}
+
+// The offset within the label's own plane (so it stays in front of what it is written on) that
+// moves it by `px` pixels on screen; zero when the plane is seen edge-on.
+Vec3 FrameBuilder::InLabelPlane(const Mat4& label, Vec2 px) const {
+    auto toPx = [&](Vec3 p) {
+        Vec4 c = viewProj_ * Vec4(p, 1);
+        return c.w > 0.05f ? (Vec2(c) / c.w * 0.5f + 0.5f) * screenSize_ : Vec2(NAN);
+    };
+    const Vec3 o(label[3]), ax(label[0]), ay(label[1]);
+    const Vec2 po = toPx(o), dx = toPx(o + ax) - po, dy = toPx(o + ay) - po;
+    const float det = dx.x * dy.y - dx.y * dy.x;
+    if (!std::isfinite(det) || std::abs(det) < 1e-3f) return Vec3(0);
+    const float a = (px.x * dy.y - px.y * dy.x) / det;
+    const float b = (dx.x * px.y - dx.y * px.x) / det;
+    return ax * a + ay * b;
+}
+
+// Whether a solid object stands between the camera and the label's centre (a block in front of the
+// end field's farther health numbers): the label is hidden then, as the depth test would hide it
+// only where it does not stick out. Its own object and what carries it never hide it.
+bool FrameBuilder::BehindSomething(const TextLabel& label) const {
+    const Vec3 centre = label.transform()->position();
+    const Vec3 to = centre - camPos_;
+    const float distance = glm::length(to);
+    constexpr float kInFrontOf = 0.3f;  // a label resting on a face is not behind that face
+    if (distance <= kInFrontOf) return false;
+    RaycastHit hit;
+    if (!Physics::Raycast({camPos_, to / distance}, hit, distance - kInFrontOf, kAllLayers,
+                          /*hitTriggers=*/false))
+        return false;
+    Transform* blocker = hit.transform.Get();
+    return blocker && !label.transform()->IsChildOf(blocker);
+}
+
+// Projects each label's ink onto the screen, lets the placement keep them all on it and apart, and
+// turns each pixel shift back into a world offset across the view at the label's distance.
+std::vector<Vec3> FrameBuilder::WorldLabelShifts() {
+    std::vector<Vec3> shifts(worldLabels_.size(), Vec3(0));
+    hiddenLabels_.assign(worldLabels_.size(), false);
+    if (!(screenSize_.x > 0 && screenSize_.y > 0)) return shifts;
+    std::vector<LabelBox> boxes(worldLabels_.size());
+    std::vector<float> depth(worldLabels_.size(), 0);
+    for (size_t i = 0; i < worldLabels_.size(); ++i) {
+        const Rect ink = InkBox(*worldLabels_[i]);
+        const Mat4 toClip = viewProj_ * LabelMatrix(*worldLabels_[i], camRotation_);
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, w = 0;
+        bool inFront = ink.width > 0;
+        for (Vec2 c : {Vec2(ink.x, ink.y), Vec2(ink.x + ink.width, ink.y), Vec2(ink.x, ink.y + ink.height),
+                       Vec2(ink.x + ink.width, ink.y + ink.height)}) {
+            Vec4 clip = toClip * Vec4(c, 0, 1);
+            if (clip.w <= 0.05f) inFront = false;
+            if (!inFront) break;
+            Vec2 px = (Vec2(clip) / clip.w * 0.5f + 0.5f) * screenSize_;
+            x0 = std::min(x0, px.x), x1 = std::max(x1, px.x), y0 = std::min(y0, px.y),
+            y1 = std::max(y1, px.y);
+            w = std::max(w, clip.w);
+        }
+        if (!inFront) continue;  // an empty box: left where it is
+        if (BehindSomething(*worldLabels_[i])) {
+            hiddenLabels_[i] = true;  // neither drawn nor making room for
+            continue;
+        }
+        boxes[i] = {{x0, y0, x1 - x0, y1 - y0}, w};
+        depth[i] = w;
+    }
+    const float margin = 0.01f * std::min(screenSize_.x, screenSize_.y);
+    const std::vector<Vec2> px = PlaceWorldLabels(boxes, {0, 0, screenSize_.x, screenSize_.y}, margin);
+    const Vec3 right(camRotation_[0]), up(camRotation_[1]);
+    for (size_t i = 0; i < px.size(); ++i) {
+        if (px[i] == Vec2(0) || depth[i] <= 0) continue;
+        shifts[i] = InLabelPlane(LabelMatrix(*worldLabels_[i], camRotation_), px[i]);
+        if (shifts[i] != Vec3(0)) continue;
+        // Seen edge-on: across the view instead, 2w / (P * size) world units per pixel at depth w.
+        const float perPxX = 2 * depth[i] / (projection_[0][0] * screenSize_.x);
+        const float perPxY = 2 * depth[i] / (projection_[1][1] * screenSize_.y);
+        shifts[i] = right * (px[i].x * perPxX) + up * (px[i].y * perPxY);
+    }
+    return shifts;
 }
 
 // Each world-space canvas is one entry of the transparent pass, at the depth of its origin, so its

@@ -157,6 +157,11 @@ private:
     MeshKind Lod(MeshKind mesh, const Mat4& model) const;
     void Flush(FrameData& out);
     void AddWorldLabels(FrameData& out);
+    // Each label's world offset that keeps it on screen and off the others.
+    std::vector<Vec3> WorldLabelShifts();
+    Vec3 InLabelPlane(const Mat4& label, Vec2 px) const;
+    bool BehindSomething(const TextLabel& label) const;
+    std::vector<bool> hiddenLabels_;  // per world label of this frame: behind a solid object
     void AddWorldCanvases(FrameData& out);
 
     Mat4 viewProj_{1.f};
@@ -165,6 +170,8 @@ private:
     Mat4 camRotation_{1.f};
     bool hasCamera_ = false;
     float pixelsPerUnitAtOne_ = 1;  // on-screen pixels of one world unit at distance one
+    Mat4 projection_{1.f};
+    Vec2 screenSize_{0, 0};
     Groups opaque_, liquid_, outlines_, shadows_;
     // How far each figure has run and how hard it is staggering, by renderer; kept while it is drawn.
     struct Motion {

@@ -166,8 +166,13 @@ bool PictureParts(std::string_view id, std::vector<Part>& p) {
         p.push_back({Box(0.41f, 0.12f, 0.59f, 0.88f), 1.f});
         p.push_back({Box(0.12f, 0.41f, 0.88f, 0.59f), 1.f});
     } else if (id == "knife") {
-        p.push_back({{{0.1f, 0.45f}, {0.62f, 0.45f}, {0.62f, 0.7f}, {0.3f, 0.66f}}, 1.25f});
-        p.push_back({RoundedRect(0.6f, 0.44f, 0.32f, 0.14f, 0.05f), 0.6f});
+        p.push_back({{{0.04f, 0.34f}, {0.62f, 0.34f}, {0.62f, 0.72f}, {0.26f, 0.66f}}, 1.25f});
+        p.push_back({RoundedRect(0.6f, 0.37f, 0.36f, 0.2f, 0.07f), 0.6f});
+    } else if (id == "stopwatch") {
+        Arc(p, {0.5f, 0.44f}, 0.3f, 0.4f, 0.f, 360.f, 1.f, 28);
+        p.push_back({Box(0.43f, 0.84f, 0.57f, 0.96f), 1.f});
+        p.push_back({Bar({0.5f, 0.44f}, {0.66f, 0.6f}, 0.07f), 1.f});
+        p.push_back({Ellipse(0.5f, 0.44f, 0.06f, 0.06f, 12), 1.f});
     } else if (id == "soap") {
         p.push_back({RoundedRect(0.1f, 0.22f, 0.8f, 0.46f, 0.14f), 1.f});
         p.push_back({Ellipse(0.72f, 0.78f, 0.08f, 0.08f, 16), 1.4f});

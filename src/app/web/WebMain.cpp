@@ -26,6 +26,7 @@
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/TextCache.h"
 #include "app/desktop/UiPainter.h"
+#include "app/web/WebDevice.h"
 #include "app/web/WebServices.h"
 #include "content/Scenes.h"
 #include "engine/Engine.h"
@@ -617,6 +618,11 @@ int RunInPage(const WebOptions& o) {
     g.engine.SetPrefs(platform::BrowserPrefs::Open(*g.storage));
     platform::ServiceSet set;
     set.urlOpener = std::make_unique<WebUrlOpener>();
+    // A headless page plays as the desktop's headless run does: no settings, nothing felt.
+    if (!o.headless) {
+        set.haptics = MakeWebHaptics();
+        set.analytics = FetchRemoteSettings();
+    }
     g.services.emplace(std::move(set));
     const uint64_t seed = o.seed.value_or(static_cast<uint64_t>(emscripten_random() * 4294967296.0));
     g.options.seed = seed;

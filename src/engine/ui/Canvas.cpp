@@ -1,6 +1,7 @@
 // Canvas scaling and its registration with the UI system.
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -27,6 +28,9 @@ float Canvas::ComputeScaleFactor(const ScaleCache& in) const {
     if (in.width <= 0 || in.height <= 0) return 1.f;
     if (!(in.reference.x > 0) || !(in.reference.y > 0)) return 1.f;
     // Blending on a log scale keeps a halfway match symmetric: twice as wide and half as tall gives 1.
+    if (in.mode == ScaleMode::Expand)
+        return std::min(static_cast<float>(in.width) / in.reference.x,
+                        static_cast<float>(in.height) / in.reference.y);
     float logW = std::log2(static_cast<float>(in.width) / in.reference.x);
     float logH = std::log2(static_cast<float>(in.height) / in.reference.y);
     float match = math::Clamp01(in.match);

@@ -23,6 +23,8 @@ public:
     enum class ScaleMode {
         ConstantPixelSize,    // one canvas unit is `constantScaleFactor` pixels
         ScaleWithScreenSize,  // fit `referenceResolution`, matching width, height or between
+        Expand,               // the largest scale at which all of `referenceResolution` is on screen:
+                              // a layout made for it fits any shape, and the longer side gains room
     };
 
     enum class RenderMode {

@@ -14,7 +14,7 @@ const std::vector<std::string_view>& All() {
         "gem",   "coin",  "hand",  "hand_tap", "lock",      "gear",         "pause",
         "play",  "retry", "close", "sound_on", "sound_off", "vibration_on", "vibration_off",
         "star",  "arrow", "check", "plus",     "circle",    "rounded",      "progress_bar",
-        "knife", "soap",  "plate", "glass",    "fridge"};
+        "knife", "soap",  "plate", "glass",    "fridge",    "stopwatch"};
     return kAll;
 }
 

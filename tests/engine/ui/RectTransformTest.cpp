@@ -30,6 +30,10 @@ TEST_F(RectTransformTest, ScaleFactorFollowsScreenAndMatch) {
         {1080, 1080, Canvas::ScaleMode::ScaleWithScreenSize, 1.f, 0.5625f},
         {1080, 1080, Canvas::ScaleMode::ScaleWithScreenSize, 0.5f, 0.75f},
         {1080, 1080, Canvas::ScaleMode::ConstantPixelSize, 0.f, 2.f},
+        // Expand: the whole reference on screen whatever the shape (landscape, 9:21, 4:3 portrait).
+        {960, 540, Canvas::ScaleMode::Expand, 0.f, 540.f / 1920.f},
+        {1080, 2520, Canvas::ScaleMode::Expand, 1.f, 1.f},
+        {1536, 2048, Canvas::ScaleMode::Expand, 0.f, 2048.f / 1920.f},
     };
     for (const Case& c : cases) {
         engine->screen.SetSize(c.w, c.h);
