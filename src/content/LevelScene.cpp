@@ -159,6 +159,32 @@ GameObject* BuildKnives(Transform* player) {
     return knives;
 }
 
+// The item the runner wears on its cap once unlocked (the latest of the stored unlocks): drawn only,
+// it has no collider and changes nothing of the run.
+void WearUnlockedItem(Transform* look) {
+    const int item = WornItem(GetPrefs().GetInt(Data::CurrentCharacter, 0));
+    if (item < 0) return;
+    const std::string& name = UnlockItems()[static_cast<size_t>(item)];
+    GameObject* worn = GameObject::Create("UnlockedItem", look);
+    Transform* t = worn->transform();
+    if (name == "knife") {
+        Part("knife", t, {0, 2.58f, -0.02f}, {0.06f, 0.5f, 0.46f}, Color{0.86f, 0.9f, 0.96f, 1});
+        Part("Grip", t, {0, 2.33f, -0.02f}, {0.1f, 0.1f, 0.5f}, Color{0.45f, 0.27f, 0.14f, 1});
+    } else if (name == "soap") {
+        Part("soap", t, {0, 2.44f, 0}, {0.54f, 0.24f, 0.36f}, Color{0.98f, 0.55f, 0.78f, 1});
+    } else if (name == "plate") {
+        Part("plate", t, {0, 2.3f, 0.04f}, {1.15f, 0.04f, 1.15f}, Color{0.97f, 0.97f, 1.f, 1},
+             PrimitiveMesh::Cylinder);
+        Part("Rim", t, {0, 2.31f, 0.04f}, {0.7f, 0.045f, 0.7f}, Color{0.55f, 0.75f, 0.95f, 1},
+             PrimitiveMesh::Cylinder);
+    } else if (name == "glass") {
+        Part("glass", t, {0, 2.55f, 0}, {0.42f, 0.3f, 0.42f}, Color{0.7f, 0.9f, 1.f, 0.6f}, PrimitiveMesh::Cylinder);
+    } else if (name == "fridge") {
+        Part("fridge", t, {0, 2.66f, 0}, {0.48f, 0.62f, 0.42f}, Color{0.9f, 0.95f, 1.f, 1});
+        Part("Handle", t, {0.17f, 2.7f, 0.22f}, {0.05f, 0.3f, 0.05f}, Color{0.3f, 0.35f, 0.45f, 1});
+    }
+}
+
 struct Character {
     Ref<GameObject> root;
     Ref<PlayerController> player;
@@ -194,6 +220,7 @@ Character BuildCharacter(VariableStore& variables, const SplinePath& path, const
          PrimitiveMesh::Sphere);
     Part("Cap", look->transform(), {0, 2.25f, 0.05f}, {0.66f, 0.16f, 0.7f}, Color{0.3f, 0.55f, 1.f, 1},
          PrimitiveMesh::Cylinder);
+    WearUnlockedItem(look->transform());
     GameObject* knives = BuildKnives(player->transform());
     GameObject* dispensers = GameObject::Create("Dispensers", player->transform());
     dispensers->transform()->SetLocalPosition({0, 0, -0.6f});

@@ -1,6 +1,7 @@
-// Looks: character limbs.
+// Looks: character limbs and the unlockable items.
 #include "content/Looks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,16 @@ FigurePtr CharacterLimbs(float shoulder, Color sleeves, Color trousers, Color sk
     }
     f->limbs.push_back({PrimitiveMesh::Cylinder, skin, {0, 0.72f, 0}, {0.22f, 0.26f, 0.22f}, 0.f, 0.f, 0.f});
     return f;
+}
+
+const std::vector<std::string>& UnlockItems() {
+    static const std::vector<std::string> kItems{"knife", "soap", "plate", "glass", "fridge"};
+    return kItems;
+}
+
+int WornItem(int unlockedCount) {
+    if (unlockedCount <= 0) return -1;
+    return std::min(unlockedCount, static_cast<int>(UnlockItems().size())) - 1;
 }
 
 }  // namespace suds::content

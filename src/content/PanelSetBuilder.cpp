@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/AssetLibrary.h"
+#include "content/Looks.h"
 #include "core/AudioCues.h"
 #include "core/RemoteVariables.h"
 #include "engine/tween/Tweens.h"
@@ -58,8 +59,8 @@ constexpr Color kGold{1.f, 0.8f, 0.2f};
 constexpr Color kGem{0.42f, 0.86f, 1.f};
 constexpr Color kTrack{0.85f, 0.88f, 0.94f};
 
-// Unlockable items in unlock order (pictures of the front end).
-const std::vector<std::string> kUnlockPictures{"knife", "soap", "plate", "glass", "fridge"};
+// Unlockable items in unlock order (pictures of the front end, and what the runner wears).
+const std::vector<std::string>& kUnlockPictures = UnlockItems();
 
 Color Darker(Color c, float f = 0.7f) {
     return {c.r * f, c.g * f, c.b * f, c.a};

@@ -16,6 +16,7 @@
 #include "cleaning/SoapParentController.h"
 #include "cleaning/UnCuttableSoapController.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
 #include "content/GameScenes.h"
@@ -35,7 +36,9 @@
 #include "runner/TutorialHintsController.h"
 #include "runner/ThrowablePoolManager.h"
 #include "testkit/SceneFixture.h"
+#include "engine/ui/Image.h"
 #include "ui/GamePlayPanel.h"
+#include "ui/LevelCompletedPanel.h"
 #include "ui/PanelManager.h"
 #include "ui/StartPanel.h"
 
@@ -232,6 +235,48 @@ TEST_F(LevelSceneTest, EverySoapBlockShowsTheVariantOfTheStoredSoapLevelWherever
         colours.push_back(shown);
     }
     EXPECT_NE(colours[0], colours[1]) << "another soap level, another colour";
+}
+
+// Every third completed level unlocks an item on the completed panel; from the next runner level on
+// the runner wears the latest one, drawn only, and it is the item the panel pictured.
+TEST_F(LevelSceneTest, TheRunnerWearsTheItemTheCompletedPanelUnlockedFromTheNextLevelOn) {
+    auto worn = [] () -> std::string {
+        GameObject* item = GameObject::Find("UnlockedItem");
+        if (!item) return "";
+        Transform* t = item->transform();
+        EXPECT_TRUE(t->IsChildOf(GameObject::Find("Player")->transform())) << "worn by the runner";
+        for (Transform* part : t->children())
+            EXPECT_EQ(part->gameObject()->GetComponent<Collider>(), nullptr) << "drawn only";
+        return t->childCount() > 0 ? t->GetChild(0)->gameObject()->name() : "(empty)";
+    };
+    struct Case {
+        int completed;
+        std::string worn;
+    } cases[] = {{0, ""}, {1, ""}, {2, ""}, {3, "knife"}, {4, "knife"}, {5, "knife"}, {6, "soap"}};
+    std::string pictured;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.completed);
+        if (c.completed > 0) {
+            prefs().SetInt(Data::Level, c.completed);
+            PanelManager::ShowPanel<LevelCompletedPanel>(false, true);
+            auto* panel = PanelManager::GetPanel<LevelCompletedPanel>();
+            ASSERT_NE(panel, nullptr);
+            pictured = panel->progressSlider->transform()->GetChild(0)->gameObject()->GetComponent<Image>()->pictureId;
+            prefs().SetInt(Data::Level, c.completed + 1);
+        }
+        Load(2);
+        EXPECT_EQ(c.worn, worn());
+        if (c.completed % 3 == 0 && c.completed > 0) {
+            EXPECT_EQ(pictured, c.worn);
+        }
+    }
+    // A stored count past the items keeps the last one on; a damaged one puts nothing on.
+    prefs().SetInt(Data::CurrentCharacter, 99);
+    Load(2);
+    EXPECT_EQ("fridge", worn());
+    prefs().SetInt(Data::CurrentCharacter, -2);
+    Load(2);
+    EXPECT_EQ("", worn());
 }
 
 TEST_F(LevelSceneTest, AStoredLevelPastTheLastFilePlaysItsGeneratedLayout) {
