@@ -168,8 +168,12 @@ void WearUnlockedItem(Transform* look) {
     GameObject* worn = GameObject::Create("UnlockedItem", look);
     Transform* t = worn->transform();
     if (name == "knife") {
-        Part("knife", t, {0, 2.58f, -0.02f}, {0.06f, 0.5f, 0.46f}, Color{0.86f, 0.9f, 0.96f, 1});
-        Part("Grip", t, {0, 2.33f, -0.02f}, {0.1f, 0.1f, 0.5f}, Color{0.45f, 0.27f, 0.14f, 1});
+        // A big knife slung across the back, its grip over the left shoulder.
+        GameObject* knife = GameObject::Create("knife", t);
+        knife->transform()->SetLocalPosition({0, 1.15f, -0.36f});
+        knife->transform()->SetLocalEulerAngles({0, 0, 35.f});
+        Part("Blade", knife->transform(), {0, -0.1f, 0}, {0.2f, 0.95f, 0.05f}, Color{0.86f, 0.9f, 0.96f, 1});
+        Part("Grip", knife->transform(), {0, 0.55f, 0}, {0.12f, 0.36f, 0.08f}, Color{0.45f, 0.27f, 0.14f, 1});
     } else if (name == "soap") {
         Part("soap", t, {0, 2.44f, 0}, {0.54f, 0.24f, 0.36f}, Color{0.98f, 0.55f, 0.78f, 1});
     } else if (name == "plate") {
@@ -180,8 +184,10 @@ void WearUnlockedItem(Transform* look) {
     } else if (name == "glass") {
         Part("glass", t, {0, 2.55f, 0}, {0.42f, 0.3f, 0.42f}, Color{0.7f, 0.9f, 1.f, 0.6f}, PrimitiveMesh::Cylinder);
     } else if (name == "fridge") {
-        Part("fridge", t, {0, 2.66f, 0}, {0.48f, 0.62f, 0.42f}, Color{0.9f, 0.95f, 1.f, 1});
-        Part("Handle", t, {0.17f, 2.7f, 0.22f}, {0.05f, 0.3f, 0.05f}, Color{0.3f, 0.35f, 0.45f, 1});
+        // A little fridge, its door and handle turned to the camera behind the runner.
+        Part("fridge", t, {0, 2.66f, 0}, {0.48f, 0.62f, 0.42f}, Color{0.72f, 0.9f, 0.98f, 1});
+        Part("Door", t, {0, 2.78f, -0.215f}, {0.44f, 0.015f, 0.01f}, Color{0.3f, 0.4f, 0.55f, 1});
+        Part("Handle", t, {0.15f, 2.6f, -0.23f}, {0.05f, 0.22f, 0.04f}, Color{0.3f, 0.35f, 0.45f, 1});
     }
 }
 
