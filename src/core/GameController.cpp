@@ -189,13 +189,18 @@ void GameController::CollectMoney(GameObject* collectable, float Amount, bool Sa
     CollectAny(collectable, Amount, SaveCollectable, destroyCollectable, true);
 }
 
+float GameController::CountedAmount(float Amount) const {
+    return moneyCollectSelection == MoneyCollectSelection::onSceneObject ? Amount + static_cast<float>(income)
+                                                                          : Amount;
+}
+
 void GameController::CollectAny(GameObject* collectable, float Amount, bool SaveCollectable,
                                 bool destroyCollectable, bool money) {
     // The gameplay panel listens from its start-up on; without one nothing is shown.
     if (!OnStackCollectableOnUI.HasListeners())
         LogWarning("GameController: no gameplay panel in this scene; nothing is shown for the pickup");
     if (moneyCollectSelection == MoneyCollectSelection::onSceneObject) {
-        float counted = Amount + static_cast<float>(income);
+        float counted = CountedAmount(Amount);
         Transform* from = collectable ? collectable->transform() : nullptr;
         if (from) {
             if (money) {

@@ -60,6 +60,8 @@ public:
     // A pickup of gems (Collect) or money (CollectMoney); see MoneyCollectSelection.
     void Collect(GameObject* collectable, float Amount, bool SaveCollectable, bool destroyCollectable);
     void CollectMoney(GameObject* collectable, float Amount, bool SaveCollectable, bool destroyCollectable);
+    // What a pickup of `Amount` counts into the totals: with the income added on the scene-object path.
+    float CountedAmount(float Amount) const;
     // Adds to the stored gem / money total (negative to spend), saves and tells the counters.
     void SetCollectable(float Amount);
     void SetMoneyCollectable(float Amount);

@@ -33,12 +33,16 @@ Routine DishObjectController::SetPosition() {
     const float money = static_cast<float>(moneyCount);
     co_await NextFrame();
     if (!self) co_return;
-    if (auto* gc = GameController::instance.Get()) gc->CollectMoney(self->gameObject(), money, true, false);
+    if (auto* gc = GameController::instance.Get()) {
+        self->paid_ = gc->CountedAmount(money);
+        gc->CollectMoney(self->gameObject(), money, true, false);
+    }
 }
 
 Routine DishObjectController::UnSetPosition() {
     ForEachCheckPoint(Grids.Get(), [](CheckPosition* c) { c->UnSet(); });
-    const float money = static_cast<float>(moneyCount);
+    const float money = paid_ >= 0 ? paid_ : static_cast<float>(moneyCount);
+    paid_ = -1;
     co_await NextFrame();
     if (auto* gc = GameController::instance.Get()) gc->SetMoneyCollectable(-money);
 }

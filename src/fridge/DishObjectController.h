@@ -23,8 +23,12 @@ public:
     // Takes the cells under the check points, then pays the dish's money (started by the fill
     // manager on itself).
     Routine SetPosition();
-    // Frees the cells, then takes the money back.
+    // Frees the cells, then takes back the money its placing paid (the income included), so placing
+    // and taking back a dish again and again earns nothing.
     Routine UnSetPosition();
+
+private:
+    float paid_ = -1;  // what the last placing counted; below 0 while it paid nothing
 };
 
 }  // namespace suds

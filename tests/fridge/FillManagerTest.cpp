@@ -1,6 +1,7 @@
 // The organizing level: restoring and buying drawers, selecting boxes, placing and undoing dishes, leaving.
 #include <gtest/gtest.h>
 
+#include "core/GameController.h"
 #include "engine/render/MeshRenderer.h"
 #include "fridge/CheckPosition.h"
 #include "fridge/DrawerList.h"
@@ -266,6 +267,25 @@ TEST_F(PlacementTest, UndoFreesExactlyTheDishCellsTakesItsMoneyBackAndHappensOnc
     // A press on the tray background ends undo mode.
     Tap(ScreenOf(Cell(0, 4, 1)));
     EXPECT_FALSE(fill()->isUndo);
+}
+
+TEST_F(PlacementTest, UndoTakesBackWhatThePlacingPaidIncomeIncluded) {
+    // With income, placing pays the dish's money plus the income; taking it back must take both, or
+    // placing and undoing the same dish would earn money every time.
+    ASSERT_NE(GameController::instance.Get(), nullptr);
+    GameController::instance.Get()->income = 3;
+    DragOver({Cell(0, 0, 0)}, 12);
+    RunFor(0.6f);
+    ASSERT_EQ(fill()->setDishes.size(), 1u);
+    ASSERT_EQ(Money(), 8);
+    Ref<GameObject> placed = fill()->setDishes[0];
+    GamePlayPanel::OnUndoButtonPressed.Raise();
+    Press(ScreenOf(placed.Get()));
+    Frames(12);
+    Release();
+    RunFor(0.5f);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(Money(), 0);
 }
 
 TEST_F(FillManagerTest, NextWithADrawerOpenClosesItAndLoadsTheNextLevelOnceAfterTheCoversShut) {
