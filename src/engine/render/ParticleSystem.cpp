@@ -52,6 +52,7 @@ ParticleSystem* ParticleSystem::PlayBurst(const Vec3& at, const BurstSpec& spec)
     ps->gravity = spec.gravity;
     ps->coneAngle = spec.coneAngle;
     ps->sizeOverLifetime = spec.sizeOverLifetime;
+    ps->Stop(false);  // adding it may have started it already, with the default settings
     ps->Play(false);
     Destroy(o, ps->startLifetime + 0.1f);
     return ps;
