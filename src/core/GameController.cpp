@@ -118,9 +118,9 @@ void GameController::PlayConfetti() {
     const Camera* cam = Camera::main();
     if (!cam) return;
     const Transform* t = cam->transform();
-    const Vec3 at = t->position() + t->forward() * 6.f - t->up() * 1.5f;
+    const Vec3 at = t->position() + t->forward() * 6.f + t->up() * 2.f;
     for (Color c : {Color{1.f, 0.35f, 0.45f, 1}, Color{1.f, 0.85f, 0.25f, 1}, Color{0.35f, 0.8f, 1.f, 1}, Color{0.5f, 1.f, 0.5f, 1}})
-        ParticleSystem::PlayBurst(at, {c, ParticleSystem::Look::Sparkle, 14, 7.f, 0.22f, 1.6f, 6.f, 45.f, 0.7f});
+        ParticleSystem::PlayBurst(at, {c, ParticleSystem::Look::Sparkle, 16, 6.f, 0.24f, 1.8f, 4.f, 80.f, 0.7f});
 }
 
 void GameController::LevelCompleted() {
