@@ -9,6 +9,7 @@
 #include "core/Data.h"
 #include "core/Wombix.h"
 #include "core/WombixExtensions.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "runner/PlayerController.h"
 #include "ui/CutRateUpgradeController.h"
@@ -165,6 +166,7 @@ void KnifeController::OnTriggerEnter(Collider& other) {
 void KnifeController::Cut(SoapChildController* piece) {
     if (PlayerController* pc = PlayerComponent()) pc->OnFirstCutSoap();
     OnSoapCut.Raise();
+    ParticleSystem::PlayBurst(piece->transform()->position(), {Color{0.9f, 0.97f, 1.f, 0.85f}, ParticleSystem::Look::Bubble, 8, 2.5f, 0.16f, 0.55f, 2.f});
     WombixSDK::Wombix::VibrateMedium();
     piece->HitByKnife();
     Transform* layer = piece->transform()->parent();

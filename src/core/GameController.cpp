@@ -14,6 +14,8 @@
 #include "core/LevelSequence.h"
 #include "core/NumberText.h"
 #include "core/SoundSetting.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "platform/Services.h"
 
@@ -111,12 +113,23 @@ void GameController::ResetCollectable() {
     SetValue(sessionCurrency, "sessionCurrency", 0);
 }
 
+// Confetti in front of the camera: one burst per colour.
+void GameController::PlayConfetti() {
+    const Camera* cam = Camera::main();
+    if (!cam) return;
+    const Transform* t = cam->transform();
+    const Vec3 at = t->position() + t->forward() * 6.f + t->up() * 2.f;
+    for (Color c : {Color{1.f, 0.35f, 0.45f, 1}, Color{1.f, 0.85f, 0.25f, 1}, Color{0.35f, 0.8f, 1.f, 1}, Color{0.5f, 1.f, 0.5f, 1}})
+        ParticleSystem::PlayBurst(at, {c, ParticleSystem::Look::Sparkle, 16, 6.f, 0.24f, 1.8f, 4.f, 80.f, 0.7f});
+}
+
 void GameController::LevelCompleted() {
     if (!GameScreens::IsGamePlayActive()) return;
     PrefsStore& prefs = GetPrefs();
     AudioCues::Play(AudioCue::Win);
     if (passLevel) {
         OnLevelCompleted.Raise();
+        PlayConfetti();
         LevelProgress::value = 0;
         GameScreens::ShowLevelCompleted();
         prefs.SetInt(Data::Level, NextLevel(Data::GetLevel()));

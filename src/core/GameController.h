@@ -53,6 +53,8 @@ public:
     void OnDestroy() override;
 
     void LevelCompleted();
+    // The burst of confetti on a passed level.
+    static void PlayConfetti();
     void LoadNextLevel();
     void LoadFillTheFridgeLevel();
     void RestartGame();

@@ -309,6 +309,7 @@ void PlayerController::OnObstacleHit(Collider& other) {
     cleaning::PlayOnGameControllerSource(&RunnerGameController::obstacleSound, this);
     if (obstacle) FeedbackEffects::Flash(obstacle->gameObject(), Color::White());
     if (obstacle) FeedbackEffects::Shake(obstacle->transform(), 0.35f, 14);
+    ParticleSystem::PlayBurst(transform()->position() + Vec3{0, 1.f, 0.6f}, {Color{0.55f, 0.8f, 1.f, 0.9f}, ParticleSystem::Look::Soft, 16, 4.f, 0.14f, 0.5f, 12.f, 70.f});
     if (obstacle && CountHitInARow() > kMaxKnockbacksInARow) {
         obstacle->GiveWay();
         SetPlayerSpeed();

@@ -6,6 +6,8 @@
 #include "core/CoreFixture.h"
 #include "core/Data.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "fridge/DrawerController.h"
 #include "fridge/FillManager.h"
 #include "ui/IncomeIncremental.h"
@@ -92,6 +94,28 @@ TEST_F(GameControllerTest, LevelCompletedTwiceCountsOnce) {
     EXPECT_TRUE(PanelManager::IsPanelActive<LevelCompletedPanel>());
     EXPECT_FALSE(PanelManager::GetPanel<ProbeGamePlayPanel>()->gameObject()->activeSelf());
     EXPECT_EQ(prefs().saveCount, saves + 1);
+}
+
+TEST_F(GameControllerTest, AWinThrowsConfettiInFrontOfTheCamera) {
+    Open("Level 3");
+    if (!Camera::main()) {
+        GameObject* made = GameObject::Create("Cam");
+        made->SetTag("MainCamera");
+        made->AddComponent<Camera>();
+    }
+    ASSERT_NE(Camera::main(), nullptr);
+    GameObject* cam = Camera::main()->gameObject();
+    controller()->LevelCompleted();
+    int bursts = 0, particles = 0;
+    engine->ForEachObject([&](GameObject* o) {
+        if (o->name() != "ParticleBurst") return true;
+        ++bursts;
+        particles += o->GetComponent<ParticleSystem>()->particleCount();
+        EXPECT_GT(glm::dot(o->transform()->position() - cam->transform()->position(), cam->transform()->forward()), 0.f);
+        return true;
+    });
+    EXPECT_GE(bursts, 1);
+    EXPECT_GT(particles, 0);
 }
 
 TEST_F(GameControllerTest, LevelCompletedInTheSameSceneSendsCompletedThenStarted) {

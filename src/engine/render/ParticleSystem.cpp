@@ -8,6 +8,11 @@
 
 namespace suds {
 
+uint64_t ParticleSystem::OwnRandom::NextSeed() {
+    static uint64_t count = 0;
+    return 0x9E3779B97F4A7C15ull + ++count;
+}
+
 template <class F>
 void ParticleSystem::ForSelfAndChildren(bool withChildren, F&& f) {
     if (!withChildren || !gameObject()) {
@@ -28,6 +33,31 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
+ParticleSystem* ParticleSystem::PlayBurst(const Vec3& at, const BurstSpec& spec) {
+    GameObject* o = GameObject::Create("ParticleBurst");
+    o->transform()->SetPosition(at);
+    o->transform()->SetRotation(math::Euler(-90, 0, 0));  // forward (+Z) turned to point up
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->loop = false;
+    ps->duration = 0.05f;
+    ps->emissionRate = 0;
+    ps->startColor = spec.color;
+    ps->look = spec.look;
+    ps->burstCount = std::max(0, spec.count);
+    ps->maxParticles = std::max(1, ps->burstCount);
+    ps->startSpeed = spec.speed;
+    ps->startSize = spec.size;
+    ps->startLifetime = std::max(spec.lifetime, 1e-3f);
+    ps->gravity = spec.gravity;
+    ps->coneAngle = spec.coneAngle;
+    ps->sizeOverLifetime = spec.sizeOverLifetime;
+    ps->Stop(false);  // adding it may have started it already, with the default settings
+    ps->Play(false);
+    Destroy(o, ps->startLifetime + 0.1f);
+    return ps;
+}
+
 void ParticleSystem::Stop(bool withChildren) {
     ForSelfAndChildren(withChildren, [](ParticleSystem& ps) {
         ps.emitting_ = false;
@@ -44,7 +74,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::EmitOne() {
-    Random& rng = Engine::Get().random;
+    Random& rng = random_.rng;
     // A direction inside the cone around forward: pick an angle off the axis and a turn around it.
     float off = rng.Range(0.f, std::max(0.f, coneAngle)) * math::kDeg2Rad;
     float turn = rng.Range(0.f, 2.f * math::kPi);

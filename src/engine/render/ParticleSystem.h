@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 
 namespace suds {
 
@@ -38,6 +39,21 @@ public:
     enum class Look { Soft, Bubble, Sparkle };
     Look look = Look::Soft;
 
+    // A one-off burst that needs no object of its own in the scene: PlayBurst makes one at `at`,
+    // spraying upwards around +Y, and destroys it once the last particle has faded.
+    struct BurstSpec {
+        Color color = Color::White();
+        Look look = Look::Soft;
+        int count = 12;
+        float speed = 3.f;
+        float size = 0.15f;
+        float lifetime = 0.5f;
+        float gravity = 6.f;
+        float coneAngle = 60.f;
+        float sizeOverLifetime = 0.4f;
+    };
+    static ParticleSystem* PlayBurst(const Vec3& at, const BurstSpec& spec);
+
     // Starts emitting from the beginning of a pass (emits the burst); with `withChildren` the particle
     // systems below this object follow.
     void Play(bool withChildren = true);
@@ -65,8 +81,22 @@ public:
     void Update() override;
     // Advances by `dt` seconds (Update passes the scaled frame time).
     void Simulate(float dt);
+    // Restarts this system's own random source (directions of new particles). Particles never draw
+    // from the engine's game random source, so effects cannot change what the game rolls.
+    void SeedParticles(uint64_t seed) { random_.rng.Seed(seed); }
 
 private:
+    // Each system gets its own seed from a running count, a copy (Instantiate) a fresh one, so pooled
+    // copies of one effect do not spray in lockstep; a run that builds the same scenes sees the same
+    // particles.
+    struct OwnRandom {
+        static uint64_t NextSeed();
+        Random rng{NextSeed()};
+        OwnRandom() = default;
+        OwnRandom(const OwnRandom&) : rng(NextSeed()) {}
+        OwnRandom& operator=(const OwnRandom&) { return *this; }
+    };
+
     template <class F>
     void ForSelfAndChildren(bool withChildren, F&& f);
     void EmitOne();
@@ -77,6 +107,7 @@ private:
     bool emitting_ = false;
     float time_ = 0;
     float emitDebt_ = 0;
+    OwnRandom random_;
 };
 
 }  // namespace suds

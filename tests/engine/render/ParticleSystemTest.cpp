@@ -67,8 +67,8 @@ TEST_F(ParticleSystemTest, OneShotEndsAfterItsDurationAndMaxParticlesCaps) {
 
 TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticlesAndPlayOnAwakeRunsOnActivation) {
     auto run = [&] {
-        engine->random.Seed(99);
         auto* ps = Make();
+        ps->SeedParticles(99);
         ps->Play();
         ps->Simulate(0.25f);
         return ps->particles();
@@ -84,6 +84,47 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameParticlesAndPlayOnAwakeRunsOnActi
     EXPECT_TRUE(fx->isPlaying());
     Frames(30);
     EXPECT_GT(fx->particleCount(), 5) << "advanced by the frame loop";
+}
+
+TEST_F(ParticleSystemTest, ParticlesLeaveTheGameRandomSequenceAlone) {
+    auto rolls = [&](bool withParticles) {
+        engine->random.Seed(7);
+        std::vector<uint32_t> out;
+        for (int i = 0; i < 4; ++i) {
+            if (withParticles) {
+                Make()->Play();
+                ParticleSystem::PlayBurst({0, 0, 0}, {});
+                Frames(2);
+            }
+            out.push_back(engine->random.NextU32());
+        }
+        return out;
+    };
+    EXPECT_EQ(rolls(true), rolls(false));
+
+    // Copies of one effect get their own seeds, so pooled bursts do not spray in lockstep.
+    auto* fx = Make();
+    GameObject* copy = Instantiate(fx->gameObject());
+    fx->Play();
+    copy->GetComponent<ParticleSystem>()->Play();
+    EXPECT_FALSE(math::Approximately(fx->particles()[0].velocity, copy->GetComponent<ParticleSystem>()->particles()[0].velocity));
+}
+
+TEST_F(ParticleSystemTest, PlayBurstEmitsUpwardsAtThePointAndRemovesItselfAfterItsLifetime) {
+    ParticleSystem::BurstSpec spec;
+    spec.count = 9;
+    spec.coneAngle = 30;
+    spec.lifetime = 0.3f;
+    spec.gravity = 0;
+    ParticleSystem* ps = ParticleSystem::PlayBurst({1, 2, 3}, spec);
+    ASSERT_EQ(ps->particleCount(), 9);
+    for (const Particle& p : ps->particles()) {
+        EXPECT_TRUE(math::Approximately(p.position, Vec3{1, 2, 3}));
+        EXPECT_GT(p.velocity.y, 0.8f * spec.speed) << "within 30 degrees of straight up";
+    }
+    ASSERT_NE(GameObject::Find("ParticleBurst"), nullptr);
+    Frames(40);  // well past the lifetime and the removal delay at 60 frames a second
+    EXPECT_EQ(GameObject::Find("ParticleBurst"), nullptr);
 }
 
 }  // namespace
