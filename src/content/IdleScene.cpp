@@ -309,9 +309,4 @@ IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout) {
     return out;
 }
 
-void BuildIdleSceneFromFile(VariableStore& variables) {
-    auto layout = IdleLayout::Load(IdleLayout::DefaultPath());
-    if (layout) BuildIdleScene(variables, *layout);
-}
-
 }  // namespace suds::content

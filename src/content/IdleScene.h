@@ -29,7 +29,5 @@ struct IdleScene {
 // label, the camera over the yard, a unit template per kind, the zones, the buildings of the stored
 // stage, and the mode's panel set.
 IdleScene BuildIdleScene(VariableStore& variables, const IdleLayout& layout);
-// The same from assets/idle.json, read at each load; a refused file builds nothing (logged).
-void BuildIdleSceneFromFile(VariableStore& variables);
 
 }  // namespace suds::content

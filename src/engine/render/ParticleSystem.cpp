@@ -33,7 +33,7 @@ void ParticleSystem::Play(bool withChildren) {
     });
 }
 
-ParticleSystem* ParticleSystem::PlayBurst(const Vec3& at, const BurstSpec& spec) {
+ParticleSystem* ParticleSystem::PlayBurst(const Vec3& at, const BurstSpec& burst) {
     GameObject* o = GameObject::Create("ParticleBurst");
     o->transform()->SetPosition(at);
     o->transform()->SetRotation(math::Euler(-90, 0, 0));  // forward (+Z) turned to point up
@@ -42,16 +42,16 @@ ParticleSystem* ParticleSystem::PlayBurst(const Vec3& at, const BurstSpec& spec)
     ps->loop = false;
     ps->duration = 0.05f;
     ps->emissionRate = 0;
-    ps->startColor = spec.color;
-    ps->look = spec.look;
-    ps->burstCount = std::max(0, spec.count);
+    ps->startColor = burst.color;
+    ps->look = burst.look;
+    ps->burstCount = std::max(0, burst.count);
     ps->maxParticles = std::max(1, ps->burstCount);
-    ps->startSpeed = spec.speed;
-    ps->startSize = spec.size;
-    ps->startLifetime = std::max(spec.lifetime, 1e-3f);
-    ps->gravity = spec.gravity;
-    ps->coneAngle = spec.coneAngle;
-    ps->sizeOverLifetime = spec.sizeOverLifetime;
+    ps->startSpeed = burst.speed;
+    ps->startSize = burst.size;
+    ps->startLifetime = std::max(burst.lifetime, 1e-3f);
+    ps->gravity = burst.gravity;
+    ps->coneAngle = burst.coneAngle;
+    ps->sizeOverLifetime = burst.sizeOverLifetime;
     ps->Stop(false);  // adding it may have started it already, with the default settings
     ps->Play(false);
     Destroy(o, ps->startLifetime + 0.1f);

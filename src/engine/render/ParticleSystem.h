@@ -52,7 +52,7 @@ public:
         float coneAngle = 60.f;
         float sizeOverLifetime = 0.4f;
     };
-    static ParticleSystem* PlayBurst(const Vec3& at, const BurstSpec& spec);
+    static ParticleSystem* PlayBurst(const Vec3& at, const BurstSpec& burst);
 
     // Starts emitting from the beginning of a pass (emits the burst); with `withChildren` the particle
     // systems below this object follow.

@@ -111,16 +111,16 @@ TEST_F(ParticleSystemTest, ParticlesLeaveTheGameRandomSequenceAlone) {
 }
 
 TEST_F(ParticleSystemTest, PlayBurstEmitsUpwardsAtThePointAndRemovesItselfAfterItsLifetime) {
-    ParticleSystem::BurstSpec spec;
-    spec.count = 9;
-    spec.coneAngle = 30;
-    spec.lifetime = 0.3f;
-    spec.gravity = 0;
-    ParticleSystem* ps = ParticleSystem::PlayBurst({1, 2, 3}, spec);
+    ParticleSystem::BurstSpec burst;
+    burst.count = 9;
+    burst.coneAngle = 30;
+    burst.lifetime = 0.3f;
+    burst.gravity = 0;
+    ParticleSystem* ps = ParticleSystem::PlayBurst({1, 2, 3}, burst);
     ASSERT_EQ(ps->particleCount(), 9);
     for (const Particle& p : ps->particles()) {
         EXPECT_TRUE(math::Approximately(p.position, Vec3{1, 2, 3}));
-        EXPECT_GT(p.velocity.y, 0.8f * spec.speed) << "within 30 degrees of straight up";
+        EXPECT_GT(p.velocity.y, 0.8f * burst.speed) << "within 30 degrees of straight up";
     }
     ASSERT_NE(GameObject::Find("ParticleBurst"), nullptr);
     Frames(40);  // well past the lifetime and the removal delay at 60 frames a second
